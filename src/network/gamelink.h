@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "cards/cardlist.h"
+#include "cards/gamestate.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace sabilot {
+
+// A move of a remote seat as read from the shared folder: a pass, or the slots of that seat's
+// hand in the order of the move's cards.
+struct RemoteMove {
+    bool isPass = false;
+    CardList handSlots;
+};
+
+// What the table needs from a network game. A single-player table has no link at all and
+// writes no files. Calls that wait finish through their callback, never by blocking.
+class GameLink : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~GameLink() override = default;
+
+    // The host publishes deck and gets it back; every other seat gets the host's deck of this
+    // deal once it is complete.
+    virtual void exchangeDeck(const Deck& deck, std::function<void(const Deck&)> done) = 0;
+    // The four join lines of the names file, index 0 = seat 1, once the file is there.
+    virtual void seatNames(std::function<void(const std::array<QString, 4>&)> done) = 0;
+    // Records the move just applied by turnSeat; the table state already holds it.
+    virtual void writeMove(const GameState& g, bool isPass, const CardList& cards) = 0;
+    // Polled every 50 ms while a remote seat is awaited: that seat's next move, checked
+    // against the rules from that seat's view, or nothing yet.
+    virtual std::optional<RemoteMove> readMove(const GameState& g) = 0;
+    // The end-of-deal handshake; done runs when all four seats are ready for the next deal.
+    virtual void readyHandshake(const GameState& g, std::function<void()> done) = 0;
+    // Stops every wait and heartbeat; no callback runs afterwards.
+    virtual void leave() = 0;
+
+signals:
+    // A condition the table shows in its status line (a slow or unreachable folder, a seat
+    // that sends invalid moves); an empty text clears it.
+    void status(const QString& text);
+    // A seat whose instance has stopped answering.
+    void seatLost(int seat, const QString& text);
+};
+
+} // namespace sabilot

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace sabilot {
+
+class Scheduler;
+class MessageBoxes;
+class RandomSource;
+class LinkOpener;
+
+// The program's title in message boxes and link failures.
+inline const QString AppTitle = QStringLiteral("Sabilot");
+
+// The values the windows of one running program share, and the services they use. Owned by
+// the table window and handed to every dialog, so one process can run several tables.
+class CardModule {
+public:
+    CardModule(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
+               LinkOpener& links)
+        : scheduler(scheduler), messages(messages), random(random), links(links) {}
+
+    bool dialogOpen = false;
+    QString playerName;
+    // "C" = this instance's computer, "P" = a person. Index 0 unused.
+    std::array<QString, 5> seatPlayers = {QString(), QStringLiteral("C"), QStringLiteral("C"),
+                                          QStringLiteral("C"), QStringLiteral("C")};
+    QDate startDate;
+
+    Scheduler& scheduler;
+    MessageBoxes& messages;
+    RandomSource& random;
+    LinkOpener& links;
+
+    // The half-second beat of the game: then runs 500 ms later, events handled meanwhile.
+    void pause(std::function<void()> then);
+};
+
+} // namespace sabilot

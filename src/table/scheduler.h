@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QtGlobal>
+
+#include <functional>
+#include <map>
+
+class QTimer;
+
+namespace sabilot {
+
+// Every wait of the program is a task scheduled to run later, never a nested event loop, so
+// the window stays responsive and tests can run minutes of play in virtual time.
+class Scheduler {
+public:
+    using TaskId = quint64;
+    virtual ~Scheduler() = default;
+    // Milliseconds on a monotonic clock.
+    virtual qint64 now() const = 0;
+    // Runs task once after ms milliseconds. Returns an id for cancel().
+    virtual TaskId after(int ms, std::function<void()> task) = 0;
+    // Cancelling an unknown or finished task does nothing.
+    virtual void cancel(TaskId id) = 0;
+};
+
+class QtScheduler final : public Scheduler {
+public:
+    QtScheduler();
+    ~QtScheduler() override;
+    qint64 now() const override;
+    TaskId after(int ms, std::function<void()> task) override;
+    void cancel(TaskId id) override;
+
+private:
+    QElapsedTimer m_clock;
+    QHash<TaskId, QTimer*> m_timers;
+    TaskId m_next = 1;
+};
+
+// Virtual time for tests: nothing runs until advance() or runFor().
+class ManualScheduler final : public Scheduler {
+public:
+    qint64 now() const override { return m_now; }
+    TaskId after(int ms, std::function<void()> task) override;
+    void cancel(TaskId id) override;
+
+    // Runs every task due within the next ms milliseconds, in time order, moving the clock.
+    void advance(qint64 ms);
+    // Runs tasks until none is due before now + limitMs, or until stop() returns true after a
+    // task. Returns whether stop() ended it.
+    bool runUntil(const std::function<bool()>& stop, qint64 limitMs);
+    std::size_t pending() const { return m_tasks.size(); }
+
+private:
+    struct Key {
+        qint64 due;
+        TaskId id;
+        bool operator<(const Key& o) const { return due != o.due ? due < o.due : id < o.id; }
+    };
+    bool runNext(qint64 until);
+    std::map<Key, std::function<void()>> m_tasks;
+    qint64 m_now = 0;
+    TaskId m_next = 1;
+};
+
+} // namespace sabilot
