@@ -56,7 +56,9 @@ constexpr CardTables makeTables() {
 // The tables never change once built; the rules read this copy.
 inline constexpr CardTables kTables = makeTables();
 
-constexpr bool isCard(unsigned v) { return v < CardCount; }
+constexpr bool isCard(unsigned v) {
+    return v < CardCount;
+}
 
 // The card-face library's number for a real card: face position * 4 + library suit, where the
 // library counts clubs 0, diamonds 1, hearts 2, spades 3.

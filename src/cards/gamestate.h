@@ -83,7 +83,9 @@ struct GameState {
 };
 
 // Cards held by a seat (topIndex + 1), never negative.
-inline int cardsHeld(const GameState& g, Seat s) { return g.topIndex[s] + 1; }
+inline int cardsHeld(const GameState& g, Seat s) {
+    return g.topIndex[s] + 1;
+}
 
 // A player's total: the sum of the seat's row.
 int playerTotal(const GameState& g, Seat s);

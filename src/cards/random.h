@@ -19,7 +19,8 @@ public:
 
 class SeededRandom final : public RandomSource {
 public:
-    explicit SeededRandom(std::uint64_t seed) : m_engine(seed) {}
+    explicit SeededRandom(std::uint64_t seed)
+        : m_engine(seed) {}
     double uniform() override;
 
 private:

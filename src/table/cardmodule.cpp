@@ -5,6 +5,8 @@
 
 namespace sabilot {
 
-void CardModule::pause(std::function<void()> then) { scheduler.after(500, std::move(then)); }
+void CardModule::pause(std::function<void()> then) {
+    scheduler.after(500, std::move(then));
+}
 
 } // namespace sabilot

@@ -23,7 +23,10 @@ class CardModule {
 public:
     CardModule(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
                LinkOpener& links)
-        : scheduler(scheduler), messages(messages), random(random), links(links) {}
+        : scheduler(scheduler)
+        , messages(messages)
+        , random(random)
+        , links(links) {}
 
     bool dialogOpen = false;
     QString playerName;

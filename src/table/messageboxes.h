@@ -19,8 +19,8 @@ enum class MessageIcon { None, Information, Warning, Stop };
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
-    virtual void show(QWidget* parent, MessageIcon icon, const QString& title,
-                      const QString& text, std::function<void()> closed = {}) = 0;
+    virtual void show(QWidget* parent, MessageIcon icon, const QString& title, const QString& text,
+                      std::function<void()> closed = {}) = 0;
 };
 
 // Window-modal boxes that do not block the caller: the turn chain goes on in closed.
@@ -40,7 +40,8 @@ public:
         QString text;
         qint64 at;
     };
-    explicit RecordingMessageBoxes(Scheduler& scheduler) : m_scheduler(scheduler) {}
+    explicit RecordingMessageBoxes(Scheduler& scheduler)
+        : m_scheduler(scheduler) {}
     void show(QWidget* parent, MessageIcon icon, const QString& title, const QString& text,
               std::function<void()> closed) override;
 

@@ -5,11 +5,17 @@
 
 namespace sabilot {
 
-QtScheduler::QtScheduler() { m_clock.start(); }
+QtScheduler::QtScheduler() {
+    m_clock.start();
+}
 
-QtScheduler::~QtScheduler() { qDeleteAll(m_timers); }
+QtScheduler::~QtScheduler() {
+    qDeleteAll(m_timers);
+}
 
-qint64 QtScheduler::now() const { return m_clock.elapsed(); }
+qint64 QtScheduler::now() const {
+    return m_clock.elapsed();
+}
 
 Scheduler::TaskId QtScheduler::after(int ms, std::function<void()> task) {
     const TaskId id = m_next++;

@@ -12,7 +12,7 @@ namespace {
 // The full tables by face (rows A, 2, 3 ... K) and suit (clubs, spades, hearts, diamonds).
 constexpr int kRank[13] = {12, 13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 constexpr int kStrength[13][4] = {
-    {56, 57, 58, 60}, {61, 62, 63, 65}, {1, 2, 3, 5},     {6, 7, 8, 10},  {11, 12, 13, 15},
+    {56, 57, 58, 60}, {61, 62, 63, 65}, {1, 2, 3, 5},     {6, 7, 8, 10},    {11, 12, 13, 15},
     {16, 17, 18, 20}, {21, 22, 23, 25}, {26, 27, 28, 30}, {31, 32, 33, 35}, {36, 37, 38, 40},
     {41, 42, 43, 45}, {46, 47, 48, 50}, {51, 52, 53, 55}};
 constexpr int kFace[13][4] = {
@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SortHandTest,
     testing::Values(
         // NoCard, 3D, 3C, 2C, AH -> 3C, 3D, AH, 2C, NoCard
-        SortCase{{NoCard, 41, 2, 1, 26}, {2, 41, 26, 1, NoCard}},
-        SortCase{{7}, {7}}, SortCase{{NoCard, NoCard}, {NoCard, NoCard}},
+        SortCase{{NoCard, 41, 2, 1, 26}, {2, 41, 26, 1, NoCard}}, SortCase{{7}, {7}},
+        SortCase{{NoCard, NoCard}, {NoCard, NoCard}},
         // kings of all suits with a 2 and an ace: suits clubs, spades, hearts, diamonds
         SortCase{{51, 38, 25, 12, 14, 0}, {12, 25, 38, 51, 0, 14}}));
 

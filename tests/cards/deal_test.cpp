@@ -75,8 +75,7 @@ TEST(Deal, LocalHandSortedOthersInDealOrder) {
         dealFromDeck(g);
         for (Seat s = 1; s <= 4; ++s) {
             EXPECT_EQ(g.topIndex[s], 12);
-            std::vector<CardIndex> dealt(g.deck.begin() + 13 * (s - 1),
-                                         g.deck.begin() + 13 * s);
+            std::vector<CardIndex> dealt(g.deck.begin() + 13 * (s - 1), g.deck.begin() + 13 * s);
             std::vector<CardIndex> held(g.hands[s].begin(), g.hands[s].end());
             if (s == you) {
                 sortHand(dealt);
