@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+#include "cards/cardfaces.h"
+
+#include "cards/cardfaces_paint.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <cmath>
+#include <unordered_map>
+
+namespace sabilot {
+namespace {
+
+// Ratios beyond this would only make huge images; the table never asks for them.
+constexpr qreal MaxDevicePixelRatio = 8.0;
+
+bool isValidRequest(int card, int mode) {
+    switch (mode) {
+    case ModeFace:
+    case ModeHighlight:
+        return card >= 0 && card < 52;
+    case ModeBack:
+        return card >= FirstBackDesign && card <= LastBackDesign;
+    default:
+        return false;
+    }
+}
+
+qreal saneRatio(qreal dpr) {
+    if (!std::isfinite(dpr) || dpr <= 0)
+        return 1.0;
+    return std::min(dpr, MaxDevicePixelRatio);
+}
+
+struct FaceCache {
+    // Node-based, so the references cardPixmap hands out survive later insertions.
+    std::unordered_map<quint64, QPixmap> pixmaps;
+    bool releaseRegistered = false;
+};
+
+FaceCache& faceCache() {
+    static FaceCache cache;
+    return cache;
+}
+
+// Pixmaps must go before the application does, not at static destruction.
+void releaseAtExit() {
+    faceCache().pixmaps.clear();
+    faceCache().releaseRegistered = false;
+}
+
+quint64 cacheKey(int card, int mode, qreal dpr) {
+    const auto ratio = static_cast<quint64>(std::llround(dpr * 1000));
+    return (ratio << 16) | (static_cast<quint64>(mode) << 8) | static_cast<quint64>(card);
+}
+
+QPixmap render(int card, int mode, qreal dpr) {
+    QImage image(static_cast<int>(std::ceil(CardPixelWidth * dpr - 1e-6)),
+                 static_cast<int>(std::ceil(CardPixelHeight * dpr - 1e-6)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (mode == ModeBack)
+            faces::paintBack(p, card, dpr);
+        else
+            faces::paintFace(p, card, mode == ModeHighlight, dpr);
+    }
+    return QPixmap::fromImage(std::move(image));
+}
+
+const QPixmap& nullPixmap() {
+    static const QPixmap none;
+    return none;
+}
+
+} // namespace
+
+bool cdtInit(int& width, int& height) {
+    width = CardPixelWidth;
+    height = CardPixelHeight;
+    // Images are made on first use; without a GUI application there are no pixmaps to make.
+    return qGuiApp != nullptr;
+}
+
+// The colour argument is part of the library's call; faces are always on white paper.
+bool cdtDraw(QPainter* dc, int x, int y, int card, int mode, QRgb /*colour*/) {
+    if (!dc || !dc->isActive() || !isValidRequest(card, mode))
+        return false;
+    const QPaintDevice* device = dc->device();
+    const QPixmap& pixmap = cardPixmap(card, mode, device ? device->devicePixelRatioF() : 1.0);
+    if (pixmap.isNull())
+        return false;
+    dc->drawPixmap(QPointF(x, y), pixmap);
+    return true;
+}
+
+bool cdtTerm() {
+    faceCache().pixmaps.clear();
+    return true;
+}
+
+const QPixmap& cardPixmap(int card, int mode, qreal devicePixelRatio) {
+    if (!isValidRequest(card, mode) || !qGuiApp)
+        return nullPixmap();
+    const qreal dpr = saneRatio(devicePixelRatio);
+    FaceCache& cache = faceCache();
+    const quint64 key = cacheKey(card, mode, dpr);
+    if (const auto it = cache.pixmaps.find(key); it != cache.pixmaps.end())
+        return it->second;
+    if (!cache.releaseRegistered) {
+        qAddPostRoutine(releaseAtExit);
+        cache.releaseRegistered = true;
+    }
+    return cache.pixmaps.emplace(key, render(card, mode, dpr)).first->second;
+}
+
+} // namespace sabilot
