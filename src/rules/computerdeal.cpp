@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#include "rules/computerdeal.h"
+
+#include "cards/deal.h"
+#include "rules/computer.h"
+#include "rules/playflow.h"
+
+#include <algorithm>
+
+namespace sabilot {
+
+GameState computerDealState(const Deck& deck) {
+    GameState g;
+    g.nYou = NoCard;
+    g.tables = kTables;
+    g.deck = deck;
+    for (Seat s = 1; s <= 4; ++s)
+        std::copy_n(deck.begin() + 13 * (s - 1), HandSlots, g.hands[s].begin());
+    g.turnSeat = openingSeat(deck);
+    return g;
+}
+
+DealResult playComputerDeal(GameState& g, DealObserver* observer) {
+    DealResult result;
+    SeatArray<int> before{};
+    for (Seat s = 1; s <= 4; ++s)
+        before[s] = playerTotal(g, s);
+
+    auto report = [&](DealEvent::Kind kind, Seat seat, const CardList& cards) {
+        if (observer)
+            observer->onEvent(DealEvent{kind, seat, cards});
+    };
+
+    // Every lead is a play and every play takes cards, so the deal always ends.
+    while (g.nPlayerWinner == 0) {
+        const bool tableWasSet = g.tablePlay.has_value();
+        advanceTurn(g);
+        if (tableWasSet && !g.tablePlay)
+            report(DealEvent::Kind::Clear, 0, {});
+        g.advancePending = true;
+        const Hand hand = g.hands[g.turnSeat];
+        g.otherPlay = chooseComputerMove(g, hand, g.tablePlay);
+        markMove(g, g.otherPlay);
+        ++result.moves;
+        if (!g.otherPlay) {
+            applyPass(g);
+            report(DealEvent::Kind::Pass, g.turnSeat, {});
+        } else {
+            applyPlay(g);
+            report(DealEvent::Kind::Play, g.turnSeat, *g.tablePlay);
+        }
+    }
+
+    scoreDeal(g);
+    result.winner = g.nPlayerWinner;
+    result.factor = g.nSabilot;
+    for (Seat s = 1; s <= 4; ++s) {
+        result.cardsLeft[s] = cardsHeld(g, s);
+        result.points[s] = playerTotal(g, s) - before[s];
+    }
+    return result;
+}
+
+} // namespace sabilot

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+#include "rules/playflow.h"
+
+#include "cards/deal.h"
+
+#include <algorithm>
+
+namespace sabilot {
+
+namespace {
+
+bool isSeat(Seat s) {
+    return s >= 1 && s <= 4;
+}
+
+// The chosen cards of a seat in slot order, as many as its moveCount says, in hand order.
+CardList chosenCards(const GameState& g, Seat seat) {
+    CardList out;
+    const std::size_t wanted = std::min<std::size_t>(g.moveCount[seat], HandSlots);
+    for (int slot = 0; slot < HandSlots && out.size() < wanted; ++slot) {
+        if (g.selected[seat][slot])
+            out.push_back(g.hands[seat][slot]);
+    }
+    sortHand(out.span());
+    return out;
+}
+
+} // namespace
+
+void collectMyPlay(GameState& g) {
+    if (!isSeat(g.nYou))
+        return;
+    g.myPlay = chosenCards(g, g.nYou);
+}
+
+void collectTablePlay(GameState& g) {
+    g.tablePlay = chosenCards(g, g.turnSeat);
+}
+
+void removePlayedCards(GameState& g) {
+    collectTablePlay(g);
+    for (CardIndex& c : g.hands[g.turnSeat]) {
+        if (g.tablePlay->contains(c))
+            c = NoCard;
+    }
+}
+
+void markMove(GameState& g, const std::optional<CardList>& slots) {
+    if (!slots) {
+        g.moveCount[g.turnSeat] = NoCard;
+        return;
+    }
+    g.moveCount[g.turnSeat] = static_cast<std::uint8_t>(slots->size());
+    for (std::uint8_t slot : *slots) {
+        if (slot < HandSlots)
+            g.selected[g.turnSeat][slot] = true;
+    }
+}
+
+void applyPass(GameState& g) {
+    g.lastWasPass = true;
+    g.advancePending = true;
+}
+
+void applyPlay(GameState& g) {
+    const std::uint8_t chosen = g.moveCount[g.turnSeat];
+    if (chosen == 0 || chosen == NoCard)
+        return; // nothing chosen: the move is not made, as with Drop on an empty selection
+    g.lastWasPass = false;
+    removePlayedCards(g);
+    g.advancePending = true;
+    g.selCount = 0;
+    g.selOrder.fill(NoCard);
+    clearSelections(g);
+    sortHand(g.hands[g.turnSeat]);
+    g.countdown = NoCard;
+    const int highest = static_cast<int>(g.tablePlay->size()) - 1;
+    if (highest < g.topIndex[g.turnSeat])
+        g.topIndex[g.turnSeat] = static_cast<std::int16_t>(g.topIndex[g.turnSeat] - (highest + 1));
+    else
+        g.nPlayerWinner = g.turnSeat; // topIndex stays for the scoring
+}
+
+void advanceTurn(GameState& g) {
+    g.awaitingMove = true;
+    g.passRun = g.lastWasPass ? static_cast<std::uint8_t>(g.passRun + 1) : 0;
+    if (g.passRun > 2) {
+        g.tablePlay.reset();
+        g.passRun = 0;
+    }
+    g.moveCount[g.turnSeat] = 0;
+    // The opening seat that is not the local one has not moved yet when the turn is first
+    // handed on, so it keeps the turn.
+    if (!g.firstMove || g.turnSeat == g.nYou)
+        ++g.turnSeat;
+    g.firstMove = false;
+    if (g.turnSeat > 4)
+        g.turnSeat = 1;
+}
+
+bool winningPlayDoubles(const CardList& play) {
+    return std::any_of(play.begin(), play.end(),
+                       [](CardIndex c) { return isCard(c) && kTables.rankOf[c] == 13; });
+}
+
+void scoreDeal(GameState& g) {
+    const Seat w = g.nPlayerWinner;
+    if (!isSeat(w))
+        return;
+    g.nSabilot = g.tablePlay && winningPlayDoubles(*g.tablePlay) ? 2 : 1;
+    for (Seat k = 1; k <= 4; ++k)
+        g.aPlayerPoints[w][k] += cardsHeld(g, k) * g.nSabilot;
+    for (Seat k = 1; k <= 4; ++k)
+        g.aPlayerPoints[k][w] -= cardsHeld(g, k) * g.nSabilot;
+    g.topIndex[w] = -1;
+}
+
+} // namespace sabilot
