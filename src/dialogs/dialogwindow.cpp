@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#include "dialogs/dialogwindow.h"
+
+#include "table/cardmodule.h"
+
+#include <QCloseEvent>
+
+namespace sabilot {
+
+DialogWindow::DialogWindow(CardModule& module, QWidget* mainWindow, TableWhileOpen table,
+                           QSize clientSize)
+    : QWidget(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_module(module)
+    , m_mainWindow(mainWindow)
+    , m_table(table) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(clientSize);
+}
+
+void DialogWindow::disableMainWindow() {
+    if (m_table != TableWhileOpen::Disabled || !m_mainWindow)
+        return;
+    m_mainWindow->setEnabled(false);
+    // A child window is disabled with its parent unless it is enabled explicitly.
+    setEnabled(true);
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+    m_module.dialogOpen = false;
+    if (m_table == TableWhileOpen::Disabled && m_mainWindow)
+        m_mainWindow->setEnabled(true);
+    event->accept();
+}
+
+} // namespace sabilot

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+namespace sabilot {
+
+class CardModule;
+
+// What the program's dialogs share: a fixed window over the table with only a title bar,
+// deleted when closed. Closing clears dialogOpen and, for a window that holds the table
+// disabled, enables the table again, however the window was closed.
+class DialogWindow : public QWidget {
+    Q_OBJECT
+public:
+    enum class TableWhileOpen { Enabled, Disabled };
+
+protected:
+    DialogWindow(CardModule& module, QWidget* mainWindow, TableWhileOpen table, QSize clientSize);
+    // The load handlers disable the table through here: the dialog itself stays usable.
+    void disableMainWindow();
+    void closeEvent(QCloseEvent* event) override;
+
+    CardModule& m_module;
+    QPointer<QWidget> m_mainWindow;
+
+private:
+    TableWhileOpen m_table;
+};
+
+} // namespace sabilot

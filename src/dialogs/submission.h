@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "dialogs/settings.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+namespace sabilot {
+
+// A number as the program joins it into a text: a blank in place of the sign when it is not
+// negative ("Player " and 2 read "Player  2").
+QString signedForm(int n);
+
+// The system's date separator, from the short date format of its locale; "/" when it has none.
+QChar systemDateSeparator();
+
+// name~email~country~points~mm/dd/yyyy, the texts as typed.
+QString submissionRecord(const QString& name, const QString& email, const QString& country,
+                         int myPoints, const QDate& startDate, QChar dateSeparator);
+
+inline constexpr int MaxRecordLength = 255;
+
+// Empty when the record can be submitted, else the message for the player. A record must fit
+// in 255 characters, and each character must scramble into a byte that the page carries and
+// the browser posts back unchanged.
+QString recordProblem(const QString& record, int amount = scrambleAmount);
+
+// Every character lowered by amount. Only defined where recordProblem() is empty.
+QString scrambleText(const QString& text, int amount = scrambleAmount);
+
+// For a single-quoted attribute or plain page text: the browser decodes it back.
+QString htmlEscape(const QString& text);
+
+struct PageSettings {
+    QString top20Site = top20SiteAddress;
+    QString formMail = formMailAddress;
+    QString recipient = recipientAddress;
+};
+
+// The twelve lines of the submission page, CRLF each, as Latin-1 bytes.
+QByteArray submissionPage(const QString& scrambledRecord, const PageSettings& settings = {});
+
+} // namespace sabilot
