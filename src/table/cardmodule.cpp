@@ -5,8 +5,8 @@
 
 namespace sabilot {
 
-void CardModule::pause(std::function<void()> then) {
-    scheduler.after(500, std::move(then));
+quint64 CardModule::pause(std::function<void()> then) {
+    return scheduler.after(500, std::move(then));
 }
 
 } // namespace sabilot

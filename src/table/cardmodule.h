@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QtGlobal>
 
 #include <array>
 #include <functional>
@@ -41,7 +42,8 @@ public:
     LinkOpener& links;
 
     // The half-second beat of the game: then runs 500 ms later, events handled meanwhile.
-    void pause(std::function<void()> then);
+    // The id lets a window that goes away first cancel it.
+    quint64 pause(std::function<void()> then);
 };
 
 } // namespace sabilot
