@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+#include "simtool.h"
+
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    return sabilot::sim::runSim(args, std::cin, std::cout, std::cerr);
+}

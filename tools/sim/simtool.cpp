@@ -1,0 +1,445 @@
+// SPDX-License-Identifier: MIT
+#include "simtool.h"
+
+#include "cards/deal.h"
+#include "cards/gamestate.h"
+#include "cards/random.h"
+#include "rules/combo.h"
+#include "rules/computer.h"
+#include "rules/computerdeal.h"
+#include "rules/validate.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <istream>
+#include <ostream>
+#include <random>
+#include <vector>
+
+namespace sabilot::sim {
+
+namespace {
+
+struct Malformed {
+    std::string reason;
+};
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::vector<std::string_view> splitWords(std::string_view s) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+            ++i;
+        const std::size_t from = i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t')
+            ++i;
+        if (i > from)
+            words.push_back(s.substr(from, i - from));
+    }
+    return words;
+}
+
+std::vector<std::string_view> splitFields(std::string_view s) {
+    std::vector<std::string_view> fields;
+    for (;;) {
+        const std::size_t bar = s.find('|');
+        fields.push_back(trim(s.substr(0, bar)));
+        if (bar == std::string_view::npos)
+            return fields;
+        s.remove_prefix(bar + 1);
+    }
+}
+
+// Only plain decimal digits: no sign, no blanks, no leading plus.
+std::optional<std::uint64_t> parseUnsigned(std::string_view word) {
+    if (word.empty() || word.size() > 19)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size())
+        return std::nullopt;
+    return value;
+}
+
+std::uint64_t number(std::string_view word, std::uint64_t max, const std::string& what) {
+    const auto v = parseUnsigned(word);
+    if (!v || *v > max)
+        throw Malformed{what + " must be a number 0.." + std::to_string(max) + ", not '" +
+                        std::string(word) + "'"};
+    return *v;
+}
+
+bool flag(std::string_view word, const std::string& what) {
+    if (word == "0")
+        return false;
+    if (word == "1")
+        return true;
+    throw Malformed{what + " must be 0 or 1, not '" + std::string(word) + "'"};
+}
+
+enum class Entries { CardsOnly, CardsOrNoCard };
+
+// A list of card numbers; every real card at most once.
+std::vector<CardIndex> cards(std::string_view field, Entries allowed, const std::string& what) {
+    std::vector<CardIndex> out;
+    std::array<bool, CardCount> seen{};
+    for (std::string_view w : splitWords(field)) {
+        const auto v = parseUnsigned(w);
+        const bool ok =
+            v && (*v < CardCount || (allowed == Entries::CardsOrNoCard && *v == NoCard));
+        if (!ok)
+            throw Malformed{what + ": '" + std::string(w) + "' is not a card" +
+                            (allowed == Entries::CardsOrNoCard ? " (0..51) or 100" : " (0..51)")};
+        const auto c = static_cast<CardIndex>(*v);
+        if (c != NoCard) {
+            if (seen[c])
+                throw Malformed{what + ": card " + std::to_string(c) + " appears twice"};
+            seen[c] = true;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+CardList playList(std::string_view field, Entries allowed, const std::string& what) {
+    const auto list = cards(field, allowed, what);
+    if (list.empty() || list.size() > 5)
+        throw Malformed{what + " must hold 1 to 5 cards"};
+    return CardList(std::span<const CardIndex>(list));
+}
+
+std::optional<CardList> tableList(std::string_view field, Entries allowed) {
+    if (field == "-")
+        return std::nullopt;
+    return playList(field, allowed, "table");
+}
+
+Hand handSlots(std::string_view field) {
+    const auto list = cards(field, Entries::CardsOrNoCard, "hand");
+    if (list.size() != HandSlots)
+        throw Malformed{"hand must hold 13 slots, not " + std::to_string(list.size())};
+    Hand h;
+    std::copy(list.begin(), list.end(), h.begin());
+    return h;
+}
+
+std::string slotText(std::uint8_t slot) {
+    return slot < HandSlots ? std::to_string(slot) : std::string("-");
+}
+
+std::string search(std::string_view args) {
+    const auto words = splitWords(args);
+    if (words.size() < 2)
+        throw Malformed{"search needs a start position and at least one list entry"};
+    const auto start = static_cast<std::uint8_t>(number(words[0], 255, "start position"));
+    std::vector<CardIndex> list;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const auto v = parseUnsigned(words[i]);
+        if (!v || !(*v < CardCount || *v == NoCard))
+            throw Malformed{"list: '" + std::string(words[i]) + "' is not a card (0..51) or 100"};
+        list.push_back(static_cast<CardIndex>(*v));
+    }
+    if (list.size() > 255)
+        throw Malformed{"search list is longer than 255 entries"};
+    std::int16_t score = 0;
+    const auto found = findFiveCardCombo(start, list, score);
+    if (!found)
+        return "none\n";
+    std::string out = "found " + std::to_string(score);
+    for (std::uint8_t p : *found)
+        out += p == NoPosition ? std::string(" -") : " " + std::to_string(p);
+    return out + "\n";
+}
+
+std::string validate(std::string_view args) {
+    const auto fields = splitFields(args);
+    if (fields.size() != 4)
+        throw Malformed{"validate expects FIRST LOCAL | TABLE | CANDIDATE | HAND"};
+    const auto head = splitWords(fields[0]);
+    if (head.size() != 2)
+        throw Malformed{"validate expects FIRST LOCAL before the first ' | '"};
+    GameState g;
+    g.firstMove = flag(head[0], "FIRST");
+    const bool local = flag(head[1], "LOCAL");
+    g.turnSeat = 1;
+    g.nYou = local ? 1 : NoCard;
+    std::optional<CardList> table = tableList(fields[1], Entries::CardsOrNoCard);
+    const CardList candidate = playList(fields[2], Entries::CardsOnly, "candidate");
+    g.hands[1] = handSlots(fields[3]);
+    if (validateMove(g, candidate, table))
+        return "ok\n";
+    return "refused " + g.errorText + "\n";
+}
+
+std::string choose(std::string_view args) {
+    const auto fields = splitFields(args);
+    if (fields.size() != 3)
+        throw Malformed{"choose expects TOP | TABLE | HAND"};
+    GameState g;
+    g.nYou = NoCard;
+    g.turnSeat = 1;
+    g.topIndex[1] = static_cast<std::int16_t>(number(fields[0], 12, "TOP"));
+    g.tablePlay = tableList(fields[1], Entries::CardsOnly);
+    g.hands[1] = handSlots(fields[2]);
+    if (std::none_of(g.hands[1].begin(), g.hands[1].end(), [](CardIndex c) { return isCard(c); }))
+        throw Malformed{"hand holds no card"};
+    const Hand hand = g.hands[1];
+    const auto move = chooseComputerMove(g, hand, g.tablePlay);
+    if (!move)
+        return "pass\n";
+    std::string out = "play";
+    for (std::uint8_t slot : *move)
+        out += " " + slotText(slot);
+    return out + "\n";
+}
+
+class TraceWriter final : public DealObserver {
+public:
+    explicit TraceWriter(std::string& out)
+        : m_out(out) {}
+    void onEvent(const DealEvent& e) override {
+        switch (e.kind) {
+        case DealEvent::Kind::Clear:
+            m_out += "clear\n";
+            break;
+        case DealEvent::Kind::Pass:
+            m_out += std::to_string(e.seat) + " pass\n";
+            break;
+        case DealEvent::Kind::Play:
+            m_out += std::to_string(e.seat) + " play";
+            for (CardIndex c : e.cards)
+                m_out += " " + std::to_string(c);
+            m_out += "\n";
+            break;
+        }
+    }
+
+private:
+    std::string& m_out;
+};
+
+void writeResult(const DealResult& r, std::string& out) {
+    out += "winner " + std::to_string(r.winner) + " double " + std::to_string(r.factor) + " left";
+    for (Seat s = 1; s <= 4; ++s)
+        out += " " + std::to_string(r.cardsLeft[s]);
+    out += "\npoints";
+    for (Seat s = 1; s <= 4; ++s)
+        out += " " + std::to_string(r.points[s]);
+    out += "\nend\n";
+}
+
+DealResult traceDeal(const Deck& deck, std::string& out) {
+    GameState g = computerDealState(deck);
+    TraceWriter writer(out);
+    const DealResult r = playComputerDeal(g, &writer);
+    writeResult(r, out);
+    return r;
+}
+
+std::string deal(std::string_view args) {
+    const auto list = cards(args, Entries::CardsOnly, "deck");
+    if (list.size() != CardCount)
+        throw Malformed{"deal needs the 52 cards of a deck, not " + std::to_string(list.size())};
+    Deck deck = GameState::emptyDeck();
+    std::copy(list.begin(), list.end(), deck.begin());
+    std::string out;
+    traceDeal(deck, out);
+    return out;
+}
+
+} // namespace
+
+std::string answerRequest(std::string_view line) {
+    line = trim(line);
+    if (line.empty())
+        return {};
+    const std::size_t gap = line.find_first_of(" \t");
+    const std::string_view verb = line.substr(0, gap);
+    const std::string_view args =
+        gap == std::string_view::npos ? std::string_view{} : line.substr(gap + 1);
+    try {
+        if (verb == "search")
+            return search(args);
+        if (verb == "validate")
+            return validate(args);
+        if (verb == "choose")
+            return choose(args);
+        if (verb == "deal")
+            return deal(args);
+        throw Malformed{"unknown request '" + std::string(verb) +
+                        "' (expected search, validate, choose or deal)"};
+    } catch (const Malformed& m) {
+        return "error " + m.reason + "\n";
+    }
+}
+
+void runBatch(std::istream& in, std::ostream& out) {
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string answer = answerRequest(line);
+        if (answer.empty())
+            continue;
+        out << answer;
+        out.flush();
+    }
+}
+
+std::optional<PlayOptions> parsePlayOptions(std::span<const std::string_view> args,
+                                            std::string& error) {
+    PlayOptions o;
+    bool dealsGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (a == "--trace") {
+            o.trace = true;
+        } else if (a == "--deals" || a == "--seed") {
+            if (i + 1 >= args.size()) {
+                error = std::string(a) + " needs a number";
+                return std::nullopt;
+            }
+            const auto v = parseUnsigned(args[++i]);
+            if (!v || (a == "--deals" && *v == 0)) {
+                error = std::string(a) + " needs a " + (a == "--deals" ? "positive " : "") +
+                        "number, not '" + std::string(args[i]) + "'";
+                return std::nullopt;
+            }
+            if (a == "--deals") {
+                o.deals = *v;
+                dealsGiven = true;
+            } else {
+                o.seed = *v;
+                o.seedGiven = true;
+            }
+        } else {
+            error = "unknown option '" + std::string(a) + "' for play";
+            return std::nullopt;
+        }
+    }
+    if (!dealsGiven) {
+        error = "play needs --deals N";
+        return std::nullopt;
+    }
+    return o;
+}
+
+void runPlay(const PlayOptions& options, std::ostream& out) {
+    const std::uint64_t seed = options.seedGiven ? options.seed : std::random_device{}();
+    SeededRandom random(seed);
+    SeatArray<std::uint64_t> wins{};
+    std::uint64_t cardsLeftByLosers = 0;
+    std::uint64_t doubled = 0;
+    std::uint64_t moves = 0;
+    std::string trace;
+
+    const auto begin = std::chrono::steady_clock::now();
+    for (std::uint64_t d = 0; d < options.deals; ++d) {
+        const Deck deck = shuffleDeck(random);
+        DealResult r;
+        if (options.trace) {
+            trace.clear();
+            r = traceDeal(deck, trace);
+            out << trace;
+        } else {
+            GameState g = computerDealState(deck);
+            r = playComputerDeal(g);
+        }
+        ++wins[r.winner];
+        for (Seat s = 1; s <= 4; ++s)
+            cardsLeftByLosers += static_cast<std::uint64_t>(r.cardsLeft[s]);
+        doubled += r.factor == 2 ? 1 : 0;
+        moves += static_cast<std::uint64_t>(r.moves);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+
+    const auto n = static_cast<double>(options.deals);
+    char buf[256];
+    out << "deals: " << options.deals << "\n";
+    out << "seed: " << seed << "\n";
+    std::snprintf(buf, sizeof buf, "%.0f", seconds > 0 ? n / seconds : 0.0);
+    out << "deals per second: " << buf << "\n";
+    out << "wins per seat:";
+    for (Seat s = 1; s <= 4; ++s)
+        out << " " << static_cast<int>(s) << ": " << wins[s];
+    out << "\n";
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(cardsLeftByLosers) / (3 * n));
+    out << "average cards left per losing seat: " << buf << "\n";
+    std::snprintf(buf, sizeof buf, "%.1f%%", 100.0 * static_cast<double>(doubled) / n);
+    out << "doubled deals: " << buf << "\n";
+    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(moves) / n);
+    out << "average moves per deal: " << buf << "\n";
+    out.flush();
+}
+
+std::string helpText() {
+    return "Usage: sabilot-sim batch\n"
+           "       sabilot-sim play --deals N [--seed S] [--trace]\n"
+           "       sabilot-sim --help\n"
+           "\n"
+           "batch   Reads one request a line on standard input and answers each on standard\n"
+           "        output. Cards are numbers 0..51, 100 is no card; fields are separated by\n"
+           "        ' | '. A malformed request answers 'error' and a reason.\n"
+           "          search S c0 c1 ... cm\n"
+           "            the five-card search from position S: 'none' or\n"
+           "            'found SCORE p0 p1 p2 p3 p4' ('-' for an empty position)\n"
+           "          validate FIRST LOCAL | TABLE | CANDIDATE | HAND\n"
+           "            FIRST 1 on the opening play, LOCAL 1 when the local seat is on turn,\n"
+           "            TABLE the table play or '-', HAND 13 slots: 'ok' or 'refused REASON'\n"
+           "          choose TOP | TABLE | HAND\n"
+           "            the computer's move for a seat holding TOP+1 cards: 'play SLOTS' or\n"
+           "            'pass'\n"
+           "          deal c0 c1 ... c51\n"
+           "            plays a whole deal of four computer seats from this deck: one line per\n"
+           "            move ('S play CARDS', 'S pass', 'clear'), then\n"
+           "            'winner W double F left C1 C2 C3 C4', 'points T1 T2 T3 T4' and 'end'\n"
+           "play    Plays N shuffled deals of four computer seats and prints deals per second,\n"
+           "        wins per seat, cards left per losing seat, the share of doubled deals and\n"
+           "        moves per deal. --seed S repeats a run; --trace prints each deal as the\n"
+           "        batch 'deal' answer.\n";
+}
+
+int runSim(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
+           std::ostream& err) {
+    if (args.empty()) {
+        err << "sabilot-sim: missing command (batch or play); see sabilot-sim --help\n";
+        return 2;
+    }
+    const std::string_view command = args[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+        out << helpText();
+        return 0;
+    }
+    if (command == "batch") {
+        if (args.size() > 1) {
+            err << "sabilot-sim: batch takes no options\n";
+            return 2;
+        }
+        runBatch(in, out);
+        return 0;
+    }
+    if (command == "play") {
+        std::string error;
+        const auto options = parsePlayOptions(args.subspan(1), error);
+        if (!options) {
+            err << "sabilot-sim: " << error << "\n";
+            return 2;
+        }
+        runPlay(*options, out);
+        return 0;
+    }
+    err << "sabilot-sim: unknown command '" << command << "'; see sabilot-sim --help\n";
+    return 2;
+}
+
+} // namespace sabilot::sim
