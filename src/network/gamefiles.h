@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "cards/cardlist.h"
+#include "cards/gamestate.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The game files of the shared folder, as bytes. Everything read here comes from another
+// machine and is checked before anything uses it; nothing here touches the file system.
+namespace sabilot::gamefiles {
+
+// Endings of the five game files, behind the host's prefix.
+inline constexpr std::string_view JoinEnding = "._p2";
+inline constexpr std::string_view NamesEnding = ".nam";
+inline constexpr std::string_view DeckEnding = ".dsc";
+inline constexpr std::string_view MoveEnding = ".pmv";
+inline constexpr std::string_view ReadyEnding = ".beg";
+
+// No game file is anywhere near this long; a longer one is not read at all.
+inline constexpr std::size_t MaxFileBytes = 4096;
+// Longest name a line may carry; the lobby allows 8 characters, other programs may allow more.
+inline constexpr std::size_t MaxNameBytes = 64;
+inline constexpr std::size_t MaxNameLength = 8;
+
+// " 15", "-3": one blank in place of the sign of a number that is not negative.
+std::string signedForm(int n);
+// " 15 ": the deck file's form.
+std::string printedForm(int n);
+
+// The lines of a file, each ended by CR LF (a lone LF or a last line without an end is taken
+// too). Nothing when the file exceeds MaxFileBytes or holds more than maxLines lines.
+std::optional<std::vector<std::string>> splitLines(std::string_view bytes, std::size_t maxLines);
+// A whole decimal number with or without surrounding blanks, in lo..hi.
+std::optional<int> parseNumber(std::string_view text, int lo, int hi);
+
+struct JoinLine {
+    int number = 0; // 1..4
+    std::string name;
+    friend bool operator==(const JoinLine&, const JoinLine&) = default;
+};
+
+// The join line: "1Ann" for the creator, " 2Bob" for a joiner.
+std::string joinLineText(int number, std::string_view name);
+std::string writeJoinFile(int number, std::string_view name);
+// The first character after leading blanks is the join number, the rest the name.
+std::optional<JoinLine> parseJoinLine(std::string_view line);
+std::optional<JoinLine> readJoinFile(std::string_view bytes);
+// The first line of a join file as it stands, for the lobby's list; nothing when unreadable.
+std::optional<std::string> readFirstLine(std::string_view bytes);
+
+// Four join lines in seat order.
+std::string writeNamesFile(const std::array<std::string, 4>& lines);
+// Up to six lines; index s-1 belongs to seat s. Nothing when a line is too long to be a name.
+std::optional<std::vector<std::string>> readNamesFile(std::string_view bytes);
+
+std::string writeDeckFile(const Deck& deck);
+// 53 lines, a permutation of 0..51 followed by 100; anything else is not a deck (yet).
+std::optional<Deck> readDeckFile(std::string_view bytes);
+
+struct MoveRecord {
+    Seat seat = 0;
+    bool isPass = false;
+    CardList cards; // CardIndex values in table order
+    friend bool operator==(const MoveRecord&, const MoveRecord&) = default;
+};
+
+std::string writeMoveFile(const MoveRecord& move);
+// A complete move: seat 1..4, then "100" or one to five distinct cards, then "~"; at most ten
+// lines are kept, and a file with more is no move.
+std::optional<MoveRecord> readMoveFile(std::string_view bytes);
+
+// "1" from the host, " 2" .. " 4" from the others.
+std::string writeReadyFile(int seat);
+std::optional<int> readReadyFile(std::string_view bytes);
+
+// Side files of our own. A peer that does not write them still plays; among our instances
+// they add order and completeness.
+
+// A seat's heartbeat: a counter that its instance raises every period.
+std::string writeHeartbeat(std::uint32_t counter);
+std::optional<std::uint32_t> readHeartbeat(std::string_view bytes);
+
+// Which deal the deck file belongs to, and the checksum of its exact bytes.
+struct DeckMark {
+    std::uint32_t deal = 0;
+    std::uint32_t checksum = 0;
+    friend bool operator==(const DeckMark&, const DeckMark&) = default;
+};
+std::string writeDeckMark(const DeckMark& mark);
+std::optional<DeckMark> readDeckMark(std::string_view bytes);
+// FNV-1a, 32 bits.
+std::uint32_t checksum(std::string_view bytes);
+
+// A typed name checked for use in file names on Windows and Linux.
+enum class NameCheck { Accepted, Changed, Refused };
+struct SafeName {
+    NameCheck check = NameCheck::Accepted;
+    std::string name; // what the game uses; empty when refused
+};
+// Keeps printable ASCII other than \ / : * ? " < > | and at most MaxNameLength characters,
+// without leading or trailing dots or blanks; refuses a name that is then empty or names a
+// device (CON, NUL, COM1 ...). An empty typed name becomes "You".
+SafeName fileSafeName(std::string_view typed);
+// Whether text may stand in a file name as it is (the same rules, no length limit).
+bool isFileSafe(std::string_view text);
+
+} // namespace sabilot::gamefiles
