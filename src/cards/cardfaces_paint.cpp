@@ -42,7 +42,7 @@ constexpr int SpadesSuit = 3;
 
 // Suit outlines are designed in a 100 x 100 box so the union below stays smooth; they are
 // scaled down when used. Width over height of each symbol.
-constexpr std::array<qreal, SuitCount> SuitAspect = {1.0, 0.76, 1.04, 0.92};
+constexpr std::array<qreal, SuitCount> SuitAspect = {0.96, 0.76, 1.04, 0.92};
 
 QPainterPath designHeart() {
     QPainterPath p;
@@ -194,7 +194,7 @@ void paintIndex(QPainter& p, int face, int suit) {
     constexpr qreal columnCentre = 7.6;
     constexpr qreal top = 4.5;
     constexpr qreal capHeight = 9.5;
-    constexpr qreal maxWidth = 12.0;
+    constexpr qreal maxWidth = 11.5;
     QPainterPath glyphs = rankGlyphs(face);
     const QRectF b = glyphs.boundingRect();
     const qreal sy = capHeight / glyphCapHeight();
@@ -248,10 +248,10 @@ std::span<const Pip> pipLayout(int count) {
 }
 
 void paintPips(QPainter& p, int count, int suit) {
-    constexpr qreal columns[3] = {22.5, W / 2, W - 22.5};
+    constexpr qreal columns[3] = {23.5, W / 2, W - 23.5};
     constexpr qreal firstRow = 17.5;
     constexpr qreal lastRow = H - 17.5;
-    constexpr qreal pipHeight = 13.5;
+    constexpr qreal pipHeight = 13;
     for (const Pip& pip : pipLayout(count)) {
         const qreal y = firstRow + pip.row * (lastRow - firstRow);
         // Pips below the middle face the other way, as the card reads from both ends.
@@ -340,11 +340,21 @@ void paintCourtHalf(QPainter& p, int face, int suit) {
     collar.quadTo(0, -12, -8.5, -15);
     p.setBrush(Gold);
     p.drawPath(collar);
-    // Shoulder trim.
-    p.setPen(QPen(Gold, 1.1));
-    p.drawLine(QPointF(-15.5, -10), QPointF(-11, -5));
-    p.drawLine(QPointF(15.5, -10), QPointF(11, -5));
+    // Folds of the sleeves: one arm across the chest, the other holding the emblem.
+    p.setPen(QPen(c.robe.darker(150), 0.9));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath sleeves;
+    sleeves.moveTo(-15, -13);
+    sleeves.quadTo(-11, -7, -4, -5.5);
+    sleeves.moveTo(15.5, -12.5);
+    sleeves.quadTo(14.5, -10, 12, -8.5);
+    p.drawPath(sleeves);
     p.setPen(outline);
+    const auto hand = [&](QPointF at) {
+        p.setPen(outline);
+        p.setBrush(Skin);
+        p.drawEllipse(at, 1.8, 1.6);
+    };
 
     // Neck and head.
     p.setBrush(Skin);
@@ -394,6 +404,7 @@ void paintCourtHalf(QPainter& p, int face, int suit) {
         p.setPen(outline);
         p.setBrush(Gold);
         p.drawEllipse(QPointF(13.5, -28.5), 2, 2);
+        hand(QPointF(13.5, -9));
     } else if (face == 11) {
         // Queen: a tiara with pearls; a flower in her hand.
         QPainterPath tiara;
@@ -420,6 +431,7 @@ void paintCourtHalf(QPainter& p, int face, int suit) {
         }
         p.setBrush(Gold);
         p.drawEllipse(QPointF(13, -17), 1, 1);
+        hand(QPointF(12.7, -8));
     } else {
         // Jack: a beret with a feather; a halberd at his side.
         p.setBrush(c.trim);
@@ -442,6 +454,7 @@ void paintCourtHalf(QPainter& p, int face, int suit) {
         blade.closeSubpath();
         p.setBrush(QColor(200, 204, 212));
         p.drawPath(blade);
+        hand(QPointF(14, -9));
     }
 
     // The suit in the panel's corner.
@@ -489,35 +502,43 @@ void highlight(QPainter& p, qreal dpr) {
 
 const QRectF BackField(4.5, 4.5, W - 9, H - 9);
 
+// The patterns are laid out from the card's centre, so opposite edges end alike.
 void backLattice(QPainter& p) {
     p.fillRect(BackField, QColor(28, 62, 140));
+    constexpr qreal step = 7;
     p.setPen(QPen(QColor(140, 178, 240), 0.9));
-    for (qreal t = -H; t < W + H; t += 7) {
-        p.drawLine(QPointF(t, 0), QPointF(t + H, H));
-        p.drawLine(QPointF(t, H), QPointF(t + H, 0));
+    for (int k = -20; k <= 20; ++k) {
+        const qreal x = CardCentre.x() + k * step;
+        p.drawLine(QPointF(x - H, CardCentre.y() - H), QPointF(x + H, CardCentre.y() + H));
+        p.drawLine(QPointF(x + H, CardCentre.y() - H), QPointF(x - H, CardCentre.y() + H));
     }
+    // A light dot in every cell of the lattice.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(236, 242, 255));
-    for (qreal y = 0; y <= H; y += 7)
-        for (qreal x = std::fmod(y, 14) == 0 ? 0 : 3.5; x <= W; x += 7)
-            p.drawEllipse(QPointF(x + 1.5, y), 0.8, 0.8);
+    for (int j = -14; j <= 14; ++j)
+        for (int i = -11; i <= 11; ++i)
+            if ((i + j) % 2 != 0)
+                p.drawEllipse(CardCentre + QPointF(i * step / 2, j * step / 2), 0.8, 0.8);
 }
 
 void backStripes(QPainter& p) {
     p.fillRect(BackField, QColor(170, 26, 42));
     p.setPen(QPen(QColor(236, 120, 128), 2.4));
-    for (qreal t = -H; t < W + H; t += 6)
-        p.drawLine(QPointF(t, H), QPointF(t + H, 0));
+    for (int k = -20; k <= 20; ++k) {
+        const qreal x = CardCentre.x() + k * 6;
+        p.drawLine(QPointF(x - H, CardCentre.y() + H), QPointF(x + H, CardCentre.y() - H));
+    }
 }
 
 void backDots(QPainter& p) {
     p.fillRect(BackField, QColor(26, 110, 62));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(196, 236, 204));
-    int row = 0;
-    for (qreal y = BackField.top() + 3; y < BackField.bottom(); y += 5, ++row)
-        for (qreal x = BackField.left() + (row % 2 ? 5.5 : 3); x < BackField.right(); x += 5)
-            p.drawEllipse(QPointF(x, y), 1.4, 1.4);
+    constexpr qreal step = 5;
+    for (int j = -10; j <= 10; ++j)
+        for (int i = -8; i <= 8; ++i)
+            p.drawEllipse(CardCentre + QPointF(i * step + (j % 2 ? step / 2 : 0), j * step), 1.4,
+                          1.4);
 }
 
 void backFrames(QPainter& p) {
@@ -535,21 +556,27 @@ void backChecks(QPainter& p) {
     p.fillRect(BackField, QColor(122, 50, 14));
     const QColor light(214, 112, 40);
     constexpr qreal s = 6;
-    for (int j = 0; j * s < H; ++j)
-        for (int i = 0; i * s < W; ++i)
-            if ((i + j) % 2 == 0)
-                p.fillRect(QRectF(BackField.left() + i * s, BackField.top() + j * s, s, s), light);
+    for (int j = -9; j <= 8; ++j)
+        for (int i = -7; i <= 6; ++i)
+            if (((i + j) & 1) == 0)
+                p.fillRect(QRectF(CardCentre.x() + i * s, CardCentre.y() + j * s, s, s), light);
 }
 
 void backWaves(QPainter& p) {
     p.fillRect(BackField, QColor(14, 110, 114));
     p.setPen(QPen(QColor(140, 230, 220), 1.1));
     p.setBrush(Qt::NoBrush);
-    for (qreal y0 = BackField.top() + 1; y0 < BackField.bottom() + 2; y0 += 4.5) {
+    for (int k = -12; k <= 12; ++k) {
+        const qreal y0 = CardCentre.y() + k * 4.5;
         QPainterPath wave;
-        wave.moveTo(0, y0);
-        for (qreal x = 0; x <= W; x += 0.5)
-            wave.lineTo(x, y0 + 1.6 * std::sin(x * 2 * std::numbers::pi / 12));
+        for (qreal x = 0; x <= W; x += 0.5) {
+            const QPointF pt(x,
+                             y0 + 1.6 * std::sin((x - CardCentre.x()) * 2 * std::numbers::pi / 12));
+            if (x == 0)
+                wave.moveTo(pt);
+            else
+                wave.lineTo(pt);
+        }
         p.drawPath(wave);
     }
 }
@@ -558,24 +585,23 @@ void backArgyle(QPainter& p) {
     p.fillRect(BackField, QColor(118, 28, 66));
     constexpr qreal dw = 12;
     constexpr qreal dh = 16;
+    // Light diamonds on a grid centred on the card, the dark ones between them are the ground.
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(186, 74, 116));
-    for (int j = 0; j * dh / 2 < H + dh; ++j)
-        for (int i = 0; i * dw < W + dw; ++i) {
-            if ((i + j) % 2)
-                continue;
-            const QPointF c(BackField.left() + i * dw + (j % 2 ? dw / 2 : 0),
-                            BackField.top() + j * dh / 2);
+    p.setBrush(QColor(190, 78, 120));
+    for (int m = -4; m <= 4; ++m)
+        for (int i = -4; i <= 4; ++i) {
+            const QPointF c = CardCentre + QPointF(i * dw, m * dh);
             const QPointF pts[4] = {c + QPointF(0, -dh / 2), c + QPointF(dw / 2, 0),
                                     c + QPointF(0, dh / 2), c + QPointF(-dw / 2, 0)};
             p.drawPolygon(pts, 4);
         }
-    p.setPen(QPen(QColor(244, 200, 216), 0.6, Qt::DashLine));
-    for (qreal t = -H; t < W + H; t += dw) {
-        p.drawLine(QPointF(BackField.left() + t, BackField.top()),
-                   QPointF(BackField.left() + t + H * dw / dh, BackField.top() + H));
-        p.drawLine(QPointF(BackField.left() + t, BackField.top()),
-                   QPointF(BackField.left() + t - H * dw / dh, BackField.top() + H));
+    // Thin lines through the centres of all diamonds.
+    p.setPen(QPen(QColor(246, 210, 222), 0.6, Qt::DashLine));
+    for (int k = -12; k <= 12; ++k) {
+        const qreal x = CardCentre.x() + k * dw;
+        const qreal reach = H * dw / dh;
+        p.drawLine(QPointF(x - reach, CardCentre.y() - H), QPointF(x + reach, CardCentre.y() + H));
+        p.drawLine(QPointF(x + reach, CardCentre.y() - H), QPointF(x - reach, CardCentre.y() + H));
     }
 }
 
@@ -596,10 +622,10 @@ QPainterPath star(QPointF c, qreal r) {
 
 void backStars(QPainter& p) {
     p.fillRect(BackField, QColor(22, 34, 88));
-    int row = 0;
-    for (qreal y = BackField.top() + 4.5; y < BackField.bottom(); y += 8, ++row)
-        for (qreal x = BackField.left() + (row % 2 ? 9.5 : 4.5); x < BackField.right(); x += 10)
-            p.fillPath(star(QPointF(x, y), 2.6), QColor(240, 200, 80));
+    for (int j = -6; j <= 6; ++j)
+        for (int i = -4; i <= 4; ++i)
+            p.fillPath(star(CardCentre + QPointF(i * 10 + (j % 2 ? 5 : 0), j * 8), 2.6),
+                       QColor(240, 200, 80));
 }
 
 void backScales(QPainter& p) {
@@ -620,18 +646,19 @@ void backTartan(QPainter& p) {
     const QColor blue(26, 46, 120, 150);
     const QColor red(200, 40, 40);
     const QColor yellow(236, 214, 96);
-    for (qreal t = -2; t < H; t += 16) {
-        p.fillRect(QRectF(0, BackField.top() + t, W, 6), blue);
-        p.fillRect(QRectF(BackField.left() + t, 0, 6, H), blue);
-    }
-    for (qreal t = 8; t < H; t += 16) {
-        p.fillRect(QRectF(0, BackField.top() + t, W, 1), red);
-        p.fillRect(QRectF(BackField.left() + t, 0, 1, H), red);
-    }
-    for (qreal t = 12.5; t < H; t += 16) {
-        p.fillRect(QRectF(0, BackField.top() + t, W, 0.6), yellow);
-        p.fillRect(QRectF(BackField.left() + t, 0, 0.6, H), yellow);
-    }
+    // Bands across and down, centred on the card: wide blue, a red line, a fine yellow one.
+    const auto bands = [&](qreal offset, qreal width, const QColor& colour) {
+        for (int k = -4; k <= 4; ++k) {
+            const qreal x = CardCentre.x() + offset + k * 16 - width / 2;
+            const qreal y = CardCentre.y() + offset + k * 16 - width / 2;
+            p.fillRect(QRectF(0, y, W, width), colour);
+            p.fillRect(QRectF(x, 0, width, H), colour);
+        }
+    };
+    bands(0, 6, blue);
+    bands(8, 1, red);
+    bands(4, 0.6, yellow);
+    bands(-4, 0.6, yellow);
 }
 
 } // namespace
@@ -686,8 +713,13 @@ void paintBack(QPainter& p, int design, qreal dpr) {
     p.setPen(Qt::NoPen);
     patterns[design - FirstBackDesign](p);
     p.restore();
-    p.setPen(QPen(QColor(0, 0, 0, 90), 0.8));
     p.setBrush(Qt::NoBrush);
+    // A fine inner line frames the pattern, except where the pattern is itself frames.
+    if (design != FirstBackDesign + 3) {
+        p.setPen(QPen(QColor(255, 255, 255, 170), 1.0));
+        p.drawRoundedRect(BackField.adjusted(3, 3, -3, -3), 1.5, 1.5);
+    }
+    p.setPen(QPen(QColor(0, 0, 0, 90), 0.8));
     p.drawPath(field);
 }
 
