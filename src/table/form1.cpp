@@ -3,6 +3,8 @@
 
 #include "cards/cardfaces.h"
 #include "cards/deal.h"
+#include "dialogs/clicklabel.h"
+#include "dialogs/frmscore.h"
 #include "dialogs/linkopener.h"
 #include "dialogs/settings.h"
 #include "network/gamelink.h"
@@ -56,22 +58,16 @@ bool validSeat(int s) {
     return s >= 1 && s <= 4;
 }
 
-// A label that answers a click and keeps it from the table below.
-class ClickLabel final : public QLabel {
+// A clickable label on the table: its clicks are its own and never reach the hand below.
+class TableClickLabel final : public ClickLabel {
 public:
-    ClickLabel(QWidget* parent, std::function<void()> clicked)
-        : QLabel(parent)
-        , m_clicked(std::move(clicked)) {}
+    using ClickLabel::ClickLabel;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override {
+        ClickLabel::mousePressEvent(e);
         e->accept();
-        if (e->button() == Qt::LeftButton && m_clicked)
-            m_clicked();
     }
-
-private:
-    std::function<void()> m_clicked;
 };
 
 QLabel* passiveLabel(QWidget* parent, const QString& name, const QRect& rect) {
@@ -256,7 +252,9 @@ void Form1::buildControls() {
     lblMyMsg->setAlignment(Qt::AlignCenter);
     lblMyMsg->setWordWrap(true);
 
-    auto* web = new ClickLabel(s, [this] { txtWeb_Click(); });
+    auto* web = new TableClickLabel(s);
+    web->makeLink();
+    connect(web, &ClickLabel::clicked, this, [this] { txtWeb_Click(); });
     web->setObjectName(QStringLiteral("txtWeb"));
     web->setGeometry(twips(180, 6735, 975, 255));
     web->setText(QStringLiteral("Visit my site"));
@@ -267,7 +265,8 @@ void Form1::buildControls() {
     web->setCursor(Qt::PointingHandCursor);
     txtWeb = web;
 
-    auto* reveal = new ClickLabel(s, [this] { Label1_Click(); });
+    auto* reveal = new TableClickLabel(s);
+    connect(reveal, &ClickLabel::clicked, this, [this] { Label1_Click(); });
     reveal->setObjectName(QStringLiteral("Label1"));
     reveal->setGeometry(twips(0, 6735, 165, 240));
     Label1 = reveal;
@@ -371,6 +370,9 @@ void Form1::mnuScore_Click() {
     if (!mnuScore->isEnabled())
         return;
     m_module.dialogOpen = true;
+    auto* board = new frmScore(m_g, m_module, this);
+    board->show();
+    board->activateWindow();
 }
 
 void Form1::mnuExit_Click() {

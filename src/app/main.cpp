@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#include "cards/random.h"
+#include "dialogs/hyperlinkconnect.h"
+#include "table/form1.h"
+#include "table/messageboxes.h"
+#include "table/scheduler.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QIcon>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Sabilot"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/sabilot-64.png"));
+    icon.addFile(QStringLiteral(":/icons/sabilot-256.png"));
+    QApplication::setWindowIcon(icon);
+    sabilot::installFontSubstitutions();
+
+    sabilot::QtScheduler scheduler;
+    sabilot::QtMessageBoxes messages;
+    sabilot::SeededRandom random(static_cast<std::uint64_t>(QDateTime::currentMSecsSinceEpoch()));
+    sabilot::HyperlinkConnect links(messages);
+    sabilot::Form1 table(scheduler, messages, random, links);
+    table.show();
+    return app.exec();
+}

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+#include "support/tablebot.h"
+
+#include "rules/computer.h"
+#include "table/form1.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace sabilot {
+
+bool TableBot::myTurn() const {
+    const GameState& g = m_table.state();
+    return g.nYou >= 1 && g.nYou <= 4 && g.turnSeat == g.nYou && g.nPlayerWinner == 0 &&
+           !m_table.cmdHit->isHidden() && !m_table.chainBusy();
+}
+
+QPoint TableBot::cardPoint(const Form1& table, int slot) {
+    const GameState& g = table.state();
+    // Two pixels inside the left edge: left of it is the neighbour's zone, and the zone test is
+    // strict.
+    return QPoint(110 + slot * g.handSpacing + 2, 400);
+}
+
+void TableBot::clickAt(QPoint at) {
+    QWidget* surface = m_table.surface();
+    EXPECT_TRUE(surface->rect().contains(at)) << at.x() << "," << at.y();
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void TableBot::clickSlot(int slot) {
+    const QPoint at = cardPoint(m_table, slot);
+    EXPECT_EQ(m_table.slotAt(at.x(), at.y()), slot);
+    clickAt(at);
+}
+
+void TableBot::pressDrop() {
+    EXPECT_FALSE(m_table.cmdHit->isHidden());
+    QTest::mouseClick(m_table.cmdHit, Qt::LeftButton);
+}
+
+void TableBot::pressPass() {
+    EXPECT_FALSE(m_table.cmdPass->isHidden());
+    QTest::mouseClick(m_table.cmdPass, Qt::LeftButton);
+}
+
+bool TableBot::playIfMyTurn() {
+    if (!myTurn())
+        return false;
+    const GameState& g = m_table.state();
+    const Seat you = g.nYou;
+    // The chooser writes working values into its state: let it work on a copy.
+    GameState copy = g;
+    std::optional<CardList> table = copy.tablePlay;
+    const std::optional<CardList> choice = chooseComputerMove(copy, copy.hands[you], table);
+
+    // Marks left from clicks made while waiting go first.
+    for (int guard = 0; guard < HandSlots; ++guard) {
+        const auto& marks = g.selected[you];
+        const auto it = std::find(marks.begin(), marks.end(), true);
+        if (it == marks.end())
+            break;
+        clickSlot(static_cast<int>(it - marks.begin()));
+    }
+    const int movesBefore = m_moves;
+    if (choice && !choice->empty()) {
+        for (CardIndex slot : *choice)
+            clickSlot(slot);
+        for (CardIndex slot : *choice)
+            EXPECT_TRUE(g.selected[you][slot]) << "slot " << int(slot);
+        const bool wasTurn = g.turnSeat == you && !m_table.cmdHit->isHidden();
+        pressDrop();
+        ++m_moves;
+        if (wasTurn && !m_table.cmdHit->isHidden() && g.turnSeat == you) {
+            ++m_refusals;
+            ADD_FAILURE() << "the table refused the bot's move";
+        }
+    } else if (!m_table.cmdPass->isHidden()) {
+        pressPass();
+        ++m_moves;
+    }
+    return m_moves != movesBefore;
+}
+
+} // namespace sabilot

@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: MIT
+#include "tablefixture.h"
+
+#include "dialogs/settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace sabilot::test {
+namespace {
+
+using LoadTest = TableTest;
+
+TEST_F(LoadTest, IdleTableAfterLoad) {
+    const GameState& s = g();
+    EXPECT_EQ(table->windowTitle(), QStringLiteral("Sabilot v.1.0     Press F2 to start the game"));
+    EXPECT_EQ(s.cTitle, "Sabilot v.1.0  ");
+    EXPECT_EQ(s.nYou, 1);
+    EXPECT_EQ(s.countdown, NoCard);
+    EXPECT_FALSE(s.awaitingMove);
+    EXPECT_FALSE(s.revealAll);
+    EXPECT_FALSE(table->module().dialogOpen);
+    EXPECT_EQ(table->module().startDate, QDate::currentDate());
+    EXPECT_EQ(s.cardWidth, 71);
+    EXPECT_EQ(s.cardHeight, 96);
+    EXPECT_EQ(s.tables.strengthOf, kTables.strengthOf);
+    for (int p = 1; p <= 4; ++p)
+        for (int q = 1; q <= 4; ++q)
+            EXPECT_EQ(s.aPlayerPoints[p][q], 0);
+    for (QWidget* w :
+         {static_cast<QWidget*>(table->cmdHit), static_cast<QWidget*>(table->cmdPass),
+          static_cast<QWidget*>(table->cmdArrange), static_cast<QWidget*>(table->lblMano),
+          static_cast<QWidget*>(table->txtTalk), static_cast<QWidget*>(table->lblTalk),
+          static_cast<QWidget*>(table->lblCountDown)})
+        EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+    for (QLabel* l : table->lblPName)
+        EXPECT_TRUE(l->isHidden());
+    for (SpeechBox* b : table->speech)
+        EXPECT_TRUE(reinterpret_cast<QWidget*>(b)->isHidden());
+    EXPECT_EQ(table->lblMsg->text(), QStringLiteral("Sabilot"));
+    EXPECT_FALSE(table->txtWeb->isHidden());
+}
+
+TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
+    const QList<QAction*> menus = table->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("&Game"));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("&Help"));
+    auto captions = [](QMenu* m) {
+        QStringList out;
+        for (QAction* a : m->actions())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out;
+    };
+    EXPECT_EQ(captions(menus[0]->menu()), QStringList({"&New Game", "-", "&Score", "-", "&Exit"}));
+    EXPECT_EQ(captions(menus[1]->menu()), QStringList({"&Help Topics", "-", "&About Sabilot"}));
+    EXPECT_EQ(table->mnuNewGame->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_TRUE(table->mnuNewGame->isEnabled());
+    EXPECT_FALSE(table->mnuScore->isEnabled());
+    EXPECT_TRUE(table->mnuExit->isEnabled());
+    EXPECT_TRUE(table->mnuHelpTopic->isEnabled());
+    EXPECT_TRUE(table->mnuAbout->isEnabled());
+
+    startSingle(deckWithOpener(1, 2));
+    EXPECT_FALSE(table->mnuNewGame->isEnabled());
+    EXPECT_TRUE(table->mnuScore->isEnabled());
+    // Deals follow each other; nothing enables New Game again.
+    table->mnuNewGame->trigger();
+    EXPECT_FALSE(table->module().dialogOpen);
+}
+
+TEST_F(LoadTest, FixedGreenWindowWithoutMaximise) {
+    QWidget* surface = table->surface();
+    EXPECT_EQ(surface->size(), QSize(545, 485));
+    EXPECT_EQ(table->minimumSize(), table->maximumSize());
+    EXPECT_FALSE(table->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(table->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(table->palette().color(QPalette::Window), QColor(0, 128, 0));
+    // The surface sits right below the menu and the status line ends at its bottom edge.
+    EXPECT_EQ(surface->geometry().top(), table->menuBar()->geometry().bottom() + 1);
+    EXPECT_EQ(table->lblMsg->geometry().bottom() + 1, 485);
+    EXPECT_EQ(table->lblMsg->width(), 545);
+}
+
+struct ControlPlace {
+    const char* name;
+    QRect rect;
+};
+
+TEST_F(LoadTest, EveryControlAtItsPlace) {
+    const ControlPlace places[] = {
+        {"cmdPass", {216, 272, 97, 25}},    {"cmdHit", {216, 312, 97, 33}},
+        {"cmdArrange", {296, 448, 81, 20}}, {"lblPName0", {208, 448, 113, 17}},
+        {"lblPName1", {0, 40, 113, 17}},    {"lblPName2", {192, 0, 113, 17}},
+        {"lblPName3", {432, 40, 113, 17}},  {"lblCountDown", {128, 296, 73, 49}},
+        {"lblMano", {192, 264, 145, 25}},   {"txtTalk", {416, 424, 121, 19}},
+        {"lblTalk", {464, 448, 49, 17}},    {"lblMyMsg", {408, 312, 121, 41}},
+        {"txtWeb", {12, 449, 65, 17}},      {"Label1", {0, 449, 11, 16}},
+        {"lblMsg", {0, 466, 545, 19}},
+    };
+    for (const ControlPlace& c : places) {
+        auto* w = table->surface()->findChild<QWidget*>(QString::fromLatin1(c.name));
+        ASSERT_TRUE(w) << c.name;
+        EXPECT_EQ(w->geometry(), c.rect) << c.name;
+    }
+    // Speech labels sit at their places on the table, whatever box widget holds them.
+    const ControlPlace labels[] = {{"lblMsgTop", {224, 16, 121, 41}},
+                                   {"lblMsgLeft", {64, 56, 121, 41}},
+                                   {"lblMsgRight", {336, 56, 121, 41}},
+                                   {"lblMsgBottom", {408, 312, 121, 41}}};
+    for (const ControlPlace& c : labels) {
+        auto* w = table->surface()->findChild<QLabel*>(QString::fromLatin1(c.name));
+        ASSERT_TRUE(w) << c.name;
+        const QRect r(w->mapTo(table->surface(), QPoint(0, 0)), w->size());
+        EXPECT_EQ(r, c.rect) << c.name;
+    }
+}
+
+TEST_F(LoadTest, FontsAndColours) {
+    auto font = [this](const char* name) {
+        return table->surface()->findChild<QWidget*>(QString::fromLatin1(name))->font();
+    };
+    EXPECT_EQ(font("cmdHit").family(), QStringLiteral("Comic Sans MS"));
+    EXPECT_DOUBLE_EQ(font("cmdHit").pointSizeF(), 14.25);
+    EXPECT_TRUE(font("cmdHit").bold());
+    EXPECT_DOUBLE_EQ(font("cmdPass").pointSizeF(), 11.25);
+    EXPECT_DOUBLE_EQ(font("lblMano").pointSizeF(), 14.25);
+    EXPECT_EQ(font("lblCountDown").family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_DOUBLE_EQ(font("lblCountDown").pointSizeF(), 18);
+    EXPECT_TRUE(font("txtWeb").underline());
+    EXPECT_EQ(table->lblMano->text(), QStringLiteral("Buena Mano"));
+    EXPECT_EQ(table->lblMano->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+    EXPECT_EQ(table->lblCountDown->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(table->txtWeb->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(table->lblPName[0]->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(table->txtTalk->maxLength(), 50);
+    // The Comic Sans MS the table asks for resolves to a font this system has.
+    EXPECT_FALSE(QFont::substitutes(QStringLiteral("Comic Sans MS")).isEmpty());
+}
+
+TEST_F(LoadTest, VisitLabelOpensTheSite) {
+    QTest::mouseClick(table->txtWeb, Qt::LeftButton);
+    EXPECT_EQ(links.opened, QStringList{siteAddress});
+}
+
+TEST_F(LoadTest, RemarksInOrder) {
+    EXPECT_EQ(idleRemark(0), QStringLiteral("Don't just sit there hit the 3 clubs"));
+    EXPECT_EQ(idleRemark(1), QStringLiteral("Wakeup!!"));
+    EXPECT_EQ(idleRemark(5), QStringLiteral("Click the 3 flowers card then click DROP"));
+    EXPECT_EQ(idleRemark(7), QStringLiteral("Ohh.. Don't forget to visit my site."));
+    EXPECT_EQ(idleRemark(8), QStringLiteral("Visit ") + siteAddress);
+}
+
+TEST_F(LoadTest, ClicksBeforeTheFirstDealChangeNothing) {
+    bool painted = false;
+    QObject::connect(table.get(), &Form1::tablePainted, [&] { painted = true; });
+    table->Form_MouseDown(1, 0, 120, 400);
+    EXPECT_FALSE(painted);
+    for (const auto& marks : g().selected)
+        for (bool m : marks)
+            EXPECT_FALSE(m);
+}
+
+TEST_F(LoadTest, ExitAndCloseReleaseTheFaces) {
+    table->mnuExit->trigger();
+    EXPECT_FALSE(table->isVisible());
+    // The faces come back on the next draw; a second release is harmless.
+    table->close();
+    SUCCEED();
+}
+
+} // namespace
+} // namespace sabilot::test

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "cards/deal.h"
+#include "cards/random.h"
+#include "dialogs/linkopener.h"
+#include "support/tablebot.h"
+#include "table/form1.h"
+#include "table/messageboxes.h"
+#include "table/scheduler.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sabilot::test {
+
+// Hands out the numbers of a script first, then a fixed value.
+class ScriptedRandom final : public RandomSource {
+public:
+    double uniform() override {
+        if (script.empty())
+            return after;
+        const double v = script.front();
+        script.pop_front();
+        return v;
+    }
+    // The draws that make the next deal use this back design and deal this deck.
+    void scriptDeal(const Deck& deck, int backDesign = 53) {
+        script.push_back((backDesign - 53 + 0.5) / 10.0);
+        for (int card = 0; card < CardCount; ++card) {
+            for (int p = 0; p < CardCount; ++p) {
+                if (deck[p] == card)
+                    script.push_back((p + 0.5) / CardCount);
+            }
+        }
+    }
+    std::deque<double> script;
+    double after = 0.0;
+};
+
+class RecordingLinks final : public LinkOpener {
+public:
+    bool openLink(QWidget*, const QString& address, int) override {
+        opened.append(address);
+        return true;
+    }
+    QStringList opened;
+};
+
+// "3C", "TD", "AS", "2H": rank then suit.
+inline CardIndex card(const char* name) {
+    const std::string ranks = "A23456789TJQK";
+    const std::string suits = "CSHD";
+    return static_cast<CardIndex>(suits.find(name[1]) * 13 + ranks.find(name[0]));
+}
+
+// A deck from the four hands in dealing order, seat 1 first.
+inline Deck deckOf(const std::vector<std::vector<const char*>>& hands) {
+    Deck d = GameState::emptyDeck();
+    int p = 0;
+    for (const auto& hand : hands)
+        for (const char* c : hand)
+            d[p++] = card(c);
+    return d;
+}
+
+// A seeded deck turned so that seat holds the 3 of clubs.
+inline Deck deckWithOpener(std::uint64_t seed, Seat seat) {
+    SeededRandom r(seed);
+    Deck d = shuffleDeck(r);
+    const int at = static_cast<int>(std::find(d.begin(), d.end(), card("3C")) - d.begin());
+    std::swap(d[at], d[13 * (seat - 1)]);
+    return d;
+}
+
+struct Move {
+    int seat;
+    bool pass;
+    CardList cards;
+    qint64 at;
+};
+
+class TableTest : public testing::Test {
+protected:
+    void SetUp() override {
+        table = std::make_unique<Form1>(scheduler, messages, random, links);
+        QObject::connect(table.get(), &Form1::moveMade, table.get(),
+                         [this](int seat, bool pass, const CardList& cards) {
+                             moves.push_back({seat, pass, cards, scheduler.now()});
+                         });
+        table->show();
+        bot = std::make_unique<TableBot>(*table);
+    }
+    void TearDown() override {
+        bot.reset();
+        table.reset();
+    }
+
+    GameState& g() { return table->state(); }
+
+    // What the lobby's Play Now does for a single-player game.
+    void startSingle(const Deck& deck, const QString& name = QStringLiteral("Ann")) {
+        random.scriptDeal(deck);
+        auto& m = table->module();
+        for (int s = 1; s <= 4; ++s)
+            m.seatPlayers[s] = QStringLiteral("C");
+        m.playerName = name;
+        g().nYou = 1;
+        table->StartPlaying();
+    }
+    // Runs virtual time until the local seat is to move (or limitMs passes).
+    bool runToMyTurn(qint64 limitMs = 60000) {
+        return scheduler.runUntil([this] { return bot->myTurn(); }, limitMs);
+    }
+    // The slot of the local hand holding c.
+    int slotOf(const char* c) {
+        const Hand& h = g().hands[g().nYou];
+        return static_cast<int>(std::find(h.begin(), h.end(), card(c)) - h.begin());
+    }
+    bool shown(QWidget* w) const { return !w->isHidden(); }
+
+    ManualScheduler scheduler;
+    RecordingMessageBoxes messages{scheduler};
+    ScriptedRandom random;
+    RecordingLinks links;
+    std::unique_ptr<Form1> table;
+    std::vector<Move> moves;
+    std::unique_ptr<TableBot> bot;
+};
+
+} // namespace sabilot::test
