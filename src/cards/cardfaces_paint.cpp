@@ -135,35 +135,29 @@ QString rankText(int face) {
     return QString::fromLatin1(texts[face]);
 }
 
-// The rank as an outline with its ink box at the origin; the characters of "10" are set
-// tight so the index stays narrow.
-QPainterPath rankGlyphs(int face) {
+// The rank as an outline standing on the baseline y = 0, its ink starting at x = 0; the
+// characters of "10" are set tight so the index stays narrow.
+const QPainterPath& rankGlyphs(int face) {
     static std::array<QPainterPath, 13> cache;
     QPainterPath& cached = cache[static_cast<std::size_t>(face)];
     if (!cached.isEmpty())
         return cached;
     const QFont font = indexFont();
-    const QString text = rankText(face);
-    QPainterPath out;
     qreal x = 0;
-    for (const QChar c : text) {
+    for (const QChar c : rankText(face)) {
         QPainterPath g;
         g.addText(0, 0, font, QString(c));
         const QRectF b = g.boundingRect();
         g.translate(x - b.left(), 0);
-        out.addPath(g);
+        cached.addPath(g);
         x += b.width() + 5;
     }
-    const QRectF b = out.boundingRect();
-    out.translate(-b.left(), -b.top());
-    cached = out;
     return cached;
 }
 
-// The ranks share one cap height, taken from a letter without overshoot.
+// Every rank is scaled by the height of a capital without overshoot above the baseline.
 qreal glyphCapHeight() {
-    static const qreal h = rankGlyphs(12).boundingRect().height();
-    return h;
+    return -rankGlyphs(12).boundingRect().top();
 }
 
 QPainterPath cardOutline(qreal dpr) {
@@ -195,14 +189,19 @@ void paintIndex(QPainter& p, int face, int suit) {
     constexpr qreal top = 4.5;
     constexpr qreal capHeight = 9.5;
     constexpr qreal maxWidth = 11.5;
-    QPainterPath glyphs = rankGlyphs(face);
-    const QRectF b = glyphs.boundingRect();
-    const qreal sy = capHeight / glyphCapHeight();
-    const qreal sx = std::min(sy, maxWidth / b.width());
-    QTransform t;
-    t.translate(columnCentre - b.width() * sx / 2, top + (glyphCapHeight() - b.height()) * sy);
-    t.scale(sx, sy);
-    p.fillPath(t.map(glyphs), isRedSuit(suit) ? Red : Black);
+    const QPainterPath& glyphs = rankGlyphs(face);
+    const qreal glyphHeight = glyphCapHeight();
+    // Without any usable font the index keeps only its suit.
+    if (!glyphs.isEmpty() && glyphHeight > 0) {
+        // Tails below the baseline (J, Q) stay inside the box so they keep off the suit.
+        const QRectF b = glyphs.boundingRect();
+        const qreal sy = capHeight / std::max(glyphHeight, b.height());
+        const qreal sx = std::min(capHeight / glyphHeight, maxWidth / b.width());
+        QTransform t;
+        t.translate(columnCentre - b.width() * sx / 2, top - b.top() * sy);
+        t.scale(sx, sy);
+        p.fillPath(t.map(glyphs), isRedSuit(suit) ? Red : Black);
+    }
     fillSuit(p, suit, QPointF(columnCentre, top + capHeight + 6.5), 8.5, false);
 }
 
