@@ -40,6 +40,12 @@ constexpr int DiamondsSuit = 1;
 constexpr int HeartsSuit = 2;
 constexpr int SpadesSuit = 3;
 
+// Face positions: 0 = ace, 1 = two ... 9 = ten, then the court cards.
+constexpr int AceFace = 0;
+constexpr int JackFace = 10;
+constexpr int QueenFace = 11;
+constexpr int KingFace = 12;
+
 // Suit outlines are designed in a 100 x 100 box so the union below stays smooth; they are
 // scaled down when used. Width over height of each symbol.
 constexpr std::array<qreal, SuitCount> SuitAspect = {0.96, 0.76, 1.04, 0.92};
@@ -157,7 +163,7 @@ const QPainterPath& rankGlyphs(int face) {
 
 // Every rank is scaled by the height of a capital without overshoot above the baseline.
 qreal glyphCapHeight() {
-    return -rankGlyphs(12).boundingRect().top();
+    return -rankGlyphs(KingFace).boundingRect().top();
 }
 
 QPainterPath cardOutline(qreal dpr) {
@@ -281,9 +287,9 @@ CourtColours courtColours(int face, int suit) {
     CourtColours c;
     c.robe = redRobe ? CourtRed : CourtBlue;
     c.trim = redRobe ? CourtBlue : CourtRed;
-    c.hair = face == 12 ? QColor(150, 150, 156) : QColor(120, 76, 38);
-    if (face == 11)
-        c.hair = QColor(214, 160, 60);
+    c.hair = face == KingFace    ? QColor(150, 150, 156) // grey
+             : face == QueenFace ? QColor(214, 160, 60)  // golden
+                                 : QColor(120, 76, 38);  // brown
     return c;
 }
 
@@ -295,7 +301,7 @@ void paintCourtHalf(QPainter& p, int face, int suit) {
     p.setPen(outline);
 
     // Queen's long hair lies behind the head and shoulders.
-    if (face == 11) {
+    if (face == QueenFace) {
         QPainterPath hair;
         hair.moveTo(-7.5, -22);
         hair.cubicTo(-8, -30, 8, -30, 7.5, -22);
@@ -358,7 +364,7 @@ void paintCourtHalf(QPainter& p, int face, int suit) {
     // Neck and head.
     p.setBrush(Skin);
     p.drawRect(QRectF(-2.2, -18, 4.4, 4));
-    if (face == 10) {
+    if (face == JackFace) {
         // The jack's short hair shows under the cap.
         p.setBrush(c.hair);
         p.drawEllipse(QPointF(0, -23), 6.2, 6.2);
@@ -375,7 +381,7 @@ void paintCourtHalf(QPainter& p, int face, int suit) {
     p.drawLine(QPointF(-1.2, -19.4), QPointF(1.2, -19.4));
     p.setPen(outline);
 
-    if (face == 12) {
+    if (face == KingFace) {
         // King: beard and a pointed crown; a sceptre at his side.
         QPainterPath beard;
         beard.moveTo(-5, -21.5);
@@ -404,7 +410,7 @@ void paintCourtHalf(QPainter& p, int face, int suit) {
         p.setBrush(Gold);
         p.drawEllipse(QPointF(13.5, -28.5), 2, 2);
         hand(QPointF(13.5, -9));
-    } else if (face == 11) {
+    } else if (face == QueenFace) {
         // Queen: a tiara with pearls; a flower in her hand.
         QPainterPath tiara;
         tiara.moveTo(-5.5, -27);
@@ -679,9 +685,9 @@ void paintFace(QPainter& p, int card, bool highlighted, qreal dpr) {
     const int suit = card % 4;
     paintPaper(p, dpr, Paper);
     p.setPen(Qt::NoPen);
-    if (face == 0)
+    if (face == AceFace)
         paintAce(p, suit);
-    else if (face <= 9)
+    else if (face < JackFace)
         paintPips(p, face + 1, suit);
     else
         paintCourt(p, face, suit);
