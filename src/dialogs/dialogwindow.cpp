@@ -4,6 +4,7 @@
 #include "table/cardmodule.h"
 
 #include <QCloseEvent>
+#include <QFont>
 
 namespace sabilot {
 
@@ -15,6 +16,8 @@ DialogWindow::DialogWindow(CardModule& module, QWidget* mainWindow, TableWhileOp
     , m_table(table) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(clientSize);
+    // The layouts are in pixels, made for the classic dialog font.
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 }
 
 void DialogWindow::disableMainWindow() {

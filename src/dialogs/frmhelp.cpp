@@ -1,0 +1,323 @@
+// SPDX-License-Identifier: MIT
+#include "dialogs/frmhelp.h"
+
+#include "cards/card.h"
+#include "cards/cardfaces.h"
+#include "cards/cardfaces_paint.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+
+#include <vector>
+
+namespace sabilot {
+
+const std::array<QString, 9> frmHelp::topics = {
+    QStringLiteral("   What is Sabilot?"),
+    QStringLiteral("   Card Ranks"),
+    QStringLiteral("   How to play the game?"),
+    QStringLiteral("   New Game"),
+    QStringLiteral("   Score"),
+    QStringLiteral("   Drop button"),
+    QStringLiteral("   Pass button"),
+    QStringLiteral("   Counter"),
+    QStringLiteral("   About"),
+};
+
+namespace {
+
+const QString Break = QStringLiteral("\r\n");
+
+QString topicText(int position) {
+    switch (position) {
+    case 0:
+        return QStringLiteral(
+                   "Sabilot is a climbing card game of the Philippines, a cousin of Pusoy Dos "
+                   "and Big Two, played in homes, schools and at every fiesta. It is one of the "
+                   "most popular card games of the islands, and Filipinos abroad have carried it "
+                   "all over the world.  ") +
+               Break + Break +
+               QStringLiteral("The objectives of this game is to be the first player to drop all "
+                              "the cards in their hand while attempting to maximize the number of "
+                              "cards remaining in the other players deck.");
+    case 2:
+        return QStringLiteral("The game is played in a clockwise fashion beginning with the player "
+                              "that holds the lowest card the 3 of clubs. ") +
+               Break +
+               QStringLiteral("The player with the 3 of clubs may drop as a single card or with a "
+                              "combination of cards that includes the 3 of clubs.") +
+               Break + Break +
+               QStringLiteral("The next player and so on must drop a card higher in rank and with "
+                              "the same number of cards and the game will continue with that.") +
+               Break +
+               QStringLiteral("Click the Pass button if you don't have the higher card rank.") +
+               Break + QStringLiteral(" (see Card Rank for more info.)") + Break + Break +
+               QStringLiteral("If everyone passed, the last player who drop the last set of cards "
+                              "is now in control, called \"BUENA MANO\" has the choice to drop "
+                              "single or any combination depends on the best way to rid your "
+                              "cards.") +
+               Break + Break +
+               QStringLiteral("The score will depend on the number of remaining cards in their "
+                              "deck.  Score is considered doubled if the last player drop the "
+                              "highest card, the \"2\" in any suit, either single or any "
+                              "combination.");
+    case 3:
+        return QStringLiteral("To start a game click Game -> New Game or press F2") + Break +
+               Break + QStringLiteral("Your Name - Type your name") + Break + Break +
+               QStringLiteral("Single Player - to play as single player with 3 computer opponents "
+                              "click this button then click Play Now button.") +
+               Break + Break +
+               QStringLiteral(
+                   "Multi Players - Required 4 players connected to Local Area Network.  ");
+    case 4:
+        return QStringLiteral("The score will depend on the remaining cards of the player.") +
+               Break + Break +
+               QStringLiteral("Each player counts the remaining cards, then the total will be sum "
+                              "up to the points of the winner player.");
+    case 5:
+        return QStringLiteral(
+            "Select a card or combination of cards, then click Drop to hit the selected cards");
+    case 6:
+        return QStringLiteral("If you don't have higher card to drop or just want to skip your "
+                              "turn, press this button");
+    case 7:
+        return QStringLiteral("You have 20 seconds to drop your card, otherwise it will "
+                              "automatically PASS your turn");
+    case 8:
+        return QStringLiteral("Sabilot Info.");
+    default:
+        return {};
+    }
+}
+
+QFont titleFont() {
+    QFont f(QStringLiteral("Comic Sans MS"));
+    f.setPointSizeF(14.25);
+    f.setBold(true);
+    return f;
+}
+
+QLabel* titleLabel(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(titleFont());
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    l->setPalette(pal);
+    l->setGeometry(0, 0, 297, 33);
+    return l;
+}
+
+void whiteBackground(QWidget* w) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+// One of the four suits, 32 x 32.
+class SuitPicture final : public QWidget {
+public:
+    SuitPicture(int librarySuit, QWidget* parent)
+        : QWidget(parent)
+        , m_suit(librarySuit) {
+        setFixedSize(32, 32);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(faces::suitPath(m_suit, QPointF(16, 16), 28),
+                   faces::isRedSuit(m_suit) ? QColor(220, 0, 0) : Qt::black);
+    }
+
+private:
+    int m_suit;
+};
+
+// An example play in small cards drawn with our own faces, laid out from the right edge.
+class PlayPicture final : public QWidget {
+public:
+    PlayPicture(std::vector<CardIndex> cards, QWidget* parent)
+        : QWidget(parent)
+        , m_cards(std::move(cards)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        constexpr int Step = 12;
+        const int h = height();
+        const int w = h * CardPixelWidth / CardPixelHeight;
+        const int n = static_cast<int>(m_cards.size());
+        const int left = width() - w - Step * (n - 1);
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (int i = 0; i < n; ++i)
+            p.drawPixmap(QRect(left + Step * i, 0, w, h),
+                         cardPixmap(faceIndex(m_cards[i]), ModeFace, devicePixelRatioF()));
+    }
+
+private:
+    std::vector<CardIndex> m_cards;
+};
+
+QLabel* text(const QString& t, QWidget* parent, QPoint at, QColor colour, bool bold = false,
+             qreal points = 0) {
+    auto* l = new QLabel(t, parent);
+    QFont f = l->font();
+    f.setBold(bold);
+    if (points > 0)
+        f.setPointSizeF(points);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    l->setPalette(pal);
+    l->move(at);
+    l->adjustSize();
+    return l;
+}
+
+QFrame* rule(QWidget* parent, int y) {
+    auto* line = new QFrame(parent);
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    line->setGeometry(4, y, 337, 2);
+    return line;
+}
+
+QWidget* buildRanksPanel(QWidget* parent) {
+    auto* panel = new QWidget(parent);
+    whiteBackground(panel);
+    const QColor red(255, 0, 0);
+    titleLabel(QStringLiteral("Card Ranks"), panel);
+
+    text(QStringLiteral("Suit Ranks"), panel, {8, 60}, red, true);
+    // Clubs, spades, hearts, diamonds in the library's numbering.
+    const int suits[] = {0, 3, 2, 1};
+    for (int i = 0; i < 4; ++i)
+        (new SuitPicture(suits[i], panel))->move(120 + 56 * i, 52);
+    auto* lowest = text(QStringLiteral("Lowest"), panel, {0, 38}, Qt::black, false, 7);
+    lowest->move(136 - lowest->width() / 2, 38);
+    auto* highest = text(QStringLiteral("Highest"), panel, {0, 38}, Qt::black, false, 7);
+    highest->move(304 - highest->width() / 2, 38);
+
+    rule(panel, 92);
+    text(QStringLiteral("Lowest"), panel, {96, 98}, Qt::black, false, 7);
+    auto* ranksHighest = text(QStringLiteral("Highest"), panel, {0, 98}, Qt::black, false, 7);
+    ranksHighest->move(337 - ranksHighest->width(), 98);
+    text(QStringLiteral("Card Ranks"), panel, {8, 116}, red, true);
+    auto* ranks =
+        text(QStringLiteral("3 4 5 6 7 8 9 10 J Q K A 2"), panel, {96, 110}, Qt::black, true, 12);
+    ranks->setGeometry(96, 110, 241, ranks->height());
+    ranks->setAlignment(Qt::AlignJustify);
+
+    rule(panel, 138);
+    text(QStringLiteral("Combination"), panel, {8, 144}, red, true);
+    auto* comboHighest = text(QStringLiteral("Highest"), panel, {0, 146}, Qt::black, false, 7);
+    comboHighest->move(337 - comboHighest->width(), 146);
+
+    const struct {
+        const char* name;
+        const char* description;
+        QColor colour;
+        std::vector<CardIndex> example;
+    } rows[] = {
+        {"Royal",
+         "consists of 5 cards of the same suit in sequential",
+         QColor(0, 0, 64),
+         {21, 22, 23, 24, 25}},
+        {"Quadro",
+         "Four cards of the same rank with any single",
+         QColor(0, 0, 128),
+         {6, 19, 32, 45, 2}},
+        {"Full House",
+         "Three cards of the same rank with a pair",
+         QColor(0, 0, 192),
+         {12, 25, 38, 3, 42}},
+        {"Flushes", "Any 5 cards of the same suit", QColor(0, 0, 255), {27, 30, 33, 36, 38}},
+        {"Straight", "Any 5 cards in sequential order", QColor(0, 0, 255), {3, 43, 18, 32, 7}},
+        {"Trio", "Three matching rank cards", QColor(128, 128, 255), {8, 34, 47}},
+        {"Pairs", "Two matching rank cards", QColor(128, 128, 255), {24, 50}},
+    };
+    int y = 162;
+    for (const auto& row : rows) {
+        text(QString::fromLatin1(row.name), panel, {8, y}, row.colour, true);
+        auto* description =
+            text(QString::fromLatin1(row.description), panel, {8, y + 14}, row.colour, false, 7.5);
+        description->setFixedWidth(258);
+        auto* picture = new PlayPicture(row.example, panel);
+        picture->setGeometry(267, y, 70, 30);
+        y += 32;
+    }
+    return panel;
+}
+
+} // namespace
+
+frmHelp::frmHelp(CardModule& m, QWidget* mainWindow)
+    : DialogWindow(m, mainWindow, TableWhileOpen::Disabled, {545, 451}) {
+    setWindowTitle(QStringLiteral("Sabilot Help"));
+
+    auto* icon = new QLabel(this);
+    icon->setGeometry(0, 0, 48, 48);
+    icon->setPixmap(QApplication::windowIcon().pixmap(48, 48));
+
+    auto* contents = new QGroupBox(QStringLiteral("Contents"), this);
+    contents->setGeometry(8, 56, 161, 257);
+    lstContents = new QListWidget(contents);
+    lstContents->setGeometry(8, 16, 145, 225);
+    lstContents->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstContents->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    contentArea = new QFrame(this);
+    contentArea->setGeometry(176, 8, 361, 407);
+    contentArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    whiteBackground(contentArea);
+
+    textPanel = new QWidget(contentArea);
+    textPanel->setGeometry(8, 8, 345, 393);
+    whiteBackground(textPanel);
+    lblTitle = titleLabel({}, textPanel);
+    lblContent = new QLabel(textPanel);
+    lblContent->setGeometry(8, 32, 329, 345);
+    lblContent->setTextFormat(Qt::PlainText);
+    lblContent->setWordWrap(true);
+    lblContent->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    ranksPanel = buildRanksPanel(contentArea);
+    ranksPanel->setGeometry(8, 8, 345, 393);
+
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setGeometry(464, 424, 73, 25);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+
+    Form_Load();
+    connect(lstContents, &QListWidget::currentRowChanged, this, &frmHelp::TheContent);
+}
+
+void frmHelp::Form_Load() {
+    disableMainWindow();
+    for (const QString& topic : topics)
+        lstContents->addItem(topic);
+    lstContents->setCurrentRow(0);
+    TheContent(0);
+}
+
+void frmHelp::TheContent(int position) {
+    if (position < 0 || position >= static_cast<int>(topics.size()))
+        return;
+    ranksPanel->hide();
+    textPanel->show();
+    lblTitle->setText(topics[position].trimmed());
+    if (position == CardRanksTopic) {
+        textPanel->hide();
+        ranksPanel->show();
+        return;
+    }
+    lblContent->setText(topicText(position));
+}
+
+} // namespace sabilot

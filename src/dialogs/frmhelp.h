@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "dialogs/dialogwindow.h"
+
+#include <QString>
+
+#include <array>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace sabilot {
+
+// The help window: topics on the left, the chosen topic's text or the card ranks on the right.
+class frmHelp final : public DialogWindow {
+    Q_OBJECT
+public:
+    frmHelp(CardModule& m, QWidget* mainWindow);
+
+    // The list entries, indented by three blanks.
+    static const std::array<QString, 9> topics;
+    static constexpr int CardRanksTopic = 1;
+
+    // Shows the topic at position.
+    void TheContent(int position);
+
+    QListWidget* lstContents = nullptr;
+    QFrame* contentArea = nullptr;
+    QWidget* textPanel = nullptr;
+    QLabel* lblTitle = nullptr;
+    QLabel* lblContent = nullptr;
+    QWidget* ranksPanel = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+private:
+    void Form_Load();
+};
+
+} // namespace sabilot

@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: MIT
+#include "dialogs/frmhelp.h"
+
+#include "dialogfixture.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace sabilot {
+namespace {
+
+class HelpTest : public test::DialogTest {
+protected:
+    void SetUp() override {
+        module.dialogOpen = true;
+        help = new frmHelp(module, &table);
+        help->show();
+    }
+    void TearDown() override {
+        if (help)
+            help->close();
+    }
+    void choose(int position) {
+        QListWidget* list = help->lstContents;
+        const QRect item = list->visualItemRect(list->item(position));
+        ASSERT_TRUE(list->viewport()->rect().contains(item.center())) << position;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    }
+    bool showsText() const {
+        return help->textPanel->isVisible() && !help->ranksPanel->isVisible();
+    }
+
+    QPointer<frmHelp> help;
+};
+
+TEST_F(HelpTest, OpensOnTheFirstTopicAndHoldsTheTable) {
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Sabilot Help"));
+    EXPECT_EQ(help->size(), QSize(545, 451));
+    ASSERT_EQ(help->lstContents->count(), 9);
+    EXPECT_EQ(help->lstContents->currentRow(), 0);
+    EXPECT_EQ(help->lblTitle->text(), QStringLiteral("What is Sabilot?"));
+    EXPECT_TRUE(showsText());
+    EXPECT_FALSE(table.isEnabled());
+    EXPECT_TRUE(help->isEnabled());
+    EXPECT_TRUE(help->rect().contains(help->cmdClose->geometry()));
+
+    // The introduction is two sentences of our own, then a blank line and the objective.
+    const QString text = help->lblContent->text();
+    const QString objective =
+        "The objectives of this game is to be the first player to drop all the cards in their "
+        "hand while attempting to maximize the number of cards remaining in the other players "
+        "deck.";
+    const QStringList parts = text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_TRUE(parts[0].endsWith(QStringLiteral(".  ")));
+    EXPECT_EQ(parts[0].count(QStringLiteral(". ")), 2);
+    EXPECT_TRUE(parts[1].isEmpty());
+    EXPECT_EQ(parts[2], objective);
+}
+
+TEST_F(HelpTest, EveryTopicShowsItsTitleAndExactText) {
+    const QString br = QStringLiteral("\r\n");
+    const struct {
+        int position;
+        QString entry;
+        QString text;
+    } cases[] = {
+        {2, "   How to play the game?",
+         "The game is played in a clockwise fashion beginning with the player that holds the "
+         "lowest card the 3 of clubs. " +
+             br +
+             "The player with the 3 of clubs may drop as a single card or with a combination of "
+             "cards that includes the 3 of clubs." +
+             br + br +
+             "The next player and so on must drop a card higher in rank and with the same number "
+             "of cards and the game will continue with that." +
+             br + "Click the Pass button if you don't have the higher card rank." + br +
+             " (see Card Rank for more info.)" + br + br +
+             "If everyone passed, the last player who drop the last set of cards is now in "
+             "control, called \"BUENA MANO\" has the choice to drop single or any combination "
+             "depends on the best way to rid your cards." +
+             br + br +
+             "The score will depend on the number of remaining cards in their deck.  Score is "
+             "considered doubled if the last player drop the highest card, the \"2\" in any "
+             "suit, either single or any combination."},
+        {3, "   New Game",
+         "To start a game click Game -> New Game or press F2" + br + br +
+             "Your Name - Type your name" + br + br +
+             "Single Player - to play as single player with 3 computer opponents click this "
+             "button then click Play Now button." +
+             br + br + "Multi Players - Required 4 players connected to Local Area Network.  "},
+        {4, "   Score",
+         "The score will depend on the remaining cards of the player." + br + br +
+             "Each player counts the remaining cards, then the total will be sum up to the "
+             "points of the winner player."},
+        {5, "   Drop button",
+         "Select a card or combination of cards, then click Drop to hit the selected cards"},
+        {6, "   Pass button",
+         "If you don't have higher card to drop or just want to skip your turn, press this "
+         "button"},
+        {7, "   Counter",
+         "You have 20 seconds to drop your card, otherwise it will automatically PASS your "
+         "turn"},
+        {8, "   About", "Sabilot Info."},
+    };
+    for (const auto& c : cases) {
+        choose(c.position);
+        EXPECT_EQ(help->lstContents->item(c.position)->text(), c.entry);
+        EXPECT_EQ(help->lblTitle->text(), c.entry.trimmed());
+        EXPECT_EQ(help->lblContent->text(), c.text) << c.entry.toStdString();
+        EXPECT_TRUE(showsText());
+    }
+    EXPECT_EQ(help->lstContents->item(0)->text(), QStringLiteral("   What is Sabilot?"));
+    EXPECT_EQ(help->lstContents->item(1)->text(), QStringLiteral("   Card Ranks"));
+}
+
+TEST_F(HelpTest, CardRanksSwapsThePanelsAndAnyOtherTopicSwapsThemBack) {
+    choose(frmHelp::CardRanksTopic);
+    EXPECT_FALSE(help->textPanel->isVisible());
+    EXPECT_TRUE(help->ranksPanel->isVisible());
+    choose(4);
+    EXPECT_TRUE(showsText());
+    EXPECT_EQ(help->lblTitle->text(), QStringLiteral("Score"));
+    choose(frmHelp::CardRanksTopic);
+    choose(0);
+    EXPECT_TRUE(showsText());
+}
+
+TEST_F(HelpTest, TheCombinationsStandHighestFirstInTheirColours) {
+    const struct {
+        QString name, description;
+        QColor colour;
+    } rows[] = {
+        {"Royal", "consists of 5 cards of the same suit in sequential", QColor(0, 0, 64)},
+        {"Quadro", "Four cards of the same rank with any single", QColor(0, 0, 128)},
+        {"Full House", "Three cards of the same rank with a pair", QColor(0, 0, 192)},
+        {"Flushes", "Any 5 cards of the same suit", QColor(0, 0, 255)},
+        {"Straight", "Any 5 cards in sequential order", QColor(0, 0, 255)},
+        {"Trio", "Three matching rank cards", QColor(128, 128, 255)},
+        {"Pairs", "Two matching rank cards", QColor(128, 128, 255)},
+    };
+    auto find = [&](const QString& text) -> QLabel* {
+        for (QLabel* l : help->ranksPanel->findChildren<QLabel*>())
+            if (l->text() == text)
+                return l;
+        return nullptr;
+    };
+    int lastY = -1;
+    for (const auto& r : rows) {
+        QLabel* name = find(r.name);
+        QLabel* description = find(r.description);
+        ASSERT_TRUE(name && description) << r.name.toStdString();
+        EXPECT_TRUE(name->font().bold());
+        EXPECT_EQ(name->palette().color(QPalette::WindowText), r.colour);
+        EXPECT_EQ(description->palette().color(QPalette::WindowText), r.colour);
+        EXPECT_GT(name->y(), lastY) << r.name.toStdString();
+        lastY = name->y();
+        // Inside the panel, clear of the example on the right.
+        EXPECT_LE(description->geometry().right(), 266);
+    }
+    ASSERT_TRUE(find("3 4 5 6 7 8 9 10 J Q K A 2"));
+    for (const char* red : {"Suit Ranks", "Combination"})
+        EXPECT_EQ(find(red)->palette().color(QPalette::WindowText), QColor(255, 0, 0)) << red;
+}
+
+TEST_F(HelpTest, CloseReleasesTheTable) {
+    QTest::mouseClick(help->cmdClose, Qt::LeftButton);
+    EXPECT_FALSE(module.dialogOpen);
+    EXPECT_TRUE(table.isEnabled());
+    flushDeletes();
+    EXPECT_TRUE(help.isNull());
+}
+
+} // namespace
+} // namespace sabilot
