@@ -16,13 +16,6 @@ constexpr std::array<std::uint16_t, 10> makeRunMasks() {
 }
 constexpr std::array<std::uint16_t, 10> kRunMasks = makeRunMasks();
 
-constexpr std::array<std::uint8_t, 5> faceOffsets(int run) {
-    std::array<std::uint8_t, 5> f{};
-    for (int i = 0; i < 5; ++i)
-        f[i] = static_cast<std::uint8_t>((run + i) % 13);
-    return f;
-}
-
 constexpr int baseScore(ComboKind k) {
     switch (k) {
     case ComboKind::Royal:
@@ -39,133 +32,138 @@ constexpr int baseScore(ComboKind k) {
     return 0;
 }
 
-// What matching every pattern against the list would record, gathered in one pass: the first
-// positions of each card, each face and each suit, and the counts. A pattern's values match the
-// earliest cards that carry them, so these first positions are exactly the matched ones.
+// What matching the patterns needs to know about the cards from the start position, gathered
+// in one pass: which cards are there, and how many of each rank and suit (repeats included).
 struct Scan {
-    std::array<std::uint16_t, 4> suitFaces{}; // faces present per suit
-    std::uint16_t anyFaces = 0;
-    std::array<std::uint8_t, CardCount> cardPos{};
-    std::array<std::uint8_t, 13> facePos{};
+    std::uint64_t cards = 0;                  // bit 13 * suit + face
     std::array<std::uint8_t, 13> rankCount{}; // by rank number - 1
-    std::array<std::array<std::uint8_t, 4>, 13> rankPos{};
     std::array<std::uint8_t, 4> suitCount{};
-    std::array<std::array<std::uint8_t, 5>, 4> suitPos{};
 
     Scan(std::uint8_t start, std::span<const CardIndex> list) {
         for (std::size_t pos = start; pos < list.size(); ++pos) {
             const CardIndex c = list[pos];
             if (!isCard(c)) // 100 and above are no cards; nothing between 52 and 99 is one either
                 continue;
-            const auto p = static_cast<std::uint8_t>(pos);
-            const int suit = c / 13;
-            const int face = c % 13;
-            const auto bit = static_cast<std::uint16_t>(1u << face);
-            if (!(suitFaces[suit] & bit)) {
-                suitFaces[suit] = static_cast<std::uint16_t>(suitFaces[suit] | bit);
-                cardPos[c] = p;
-            }
-            if (!(anyFaces & bit)) {
-                anyFaces = static_cast<std::uint16_t>(anyFaces | bit);
-                facePos[face] = p;
-            }
-            const int r = kTables.rankOf[c] - 1;
-            if (rankCount[r] < 4)
-                rankPos[r][rankCount[r]] = p;
-            ++rankCount[r];
-            if (suitCount[suit] < 5)
-                suitPos[suit][suitCount[suit]] = p;
-            ++suitCount[suit];
+            cards |= std::uint64_t{1} << c;
+            ++rankCount[kTables.rankOf[c] - 1];
+            ++suitCount[c / 13];
         }
+    }
+    std::uint16_t faces(int suit) const {
+        return static_cast<std::uint16_t>((cards >> (13 * suit)) & 0x1FFF);
+    }
+    std::uint16_t anyFaces() const {
+        return static_cast<std::uint16_t>(faces(0) | faces(1) | faces(2) | faces(3));
     }
 };
 
-void sortFive(ComboPositions& p) {
-    for (int i = 1; i < 5; ++i) {
-        const std::uint8_t v = p[i];
-        int j = i - 1;
-        for (; j >= 0 && p[j] > v; --j)
-            p[j + 1] = p[j];
-        p[j + 1] = v;
+// A pattern's values match the earliest cards that carry them, each value once, so the matched
+// positions are found by walking the list from the start and taking each wanted card the first
+// time it turns up; they come out in list order.
+template <class Wanted>
+int takeFirst(std::span<const CardIndex> list, std::uint8_t start, int limit, Wanted wanted,
+              std::uint8_t* out) {
+    int n = 0;
+    for (std::size_t pos = start; pos < list.size() && n < limit; ++pos) {
+        if (isCard(list[pos]) && wanted(list[pos]))
+            out[n++] = static_cast<std::uint8_t>(pos);
     }
+    return n;
 }
 
 // The lowest complete pattern of one kind and its number, or nothing.
-std::optional<ComboPositions> match(ComboKind kind, const Scan& s, std::span<const CardIndex> list,
-                                    int& pattern) {
+std::optional<ComboPositions> match(ComboKind kind, const Scan& s, std::uint8_t start,
+                                    std::span<const CardIndex> list, int& pattern) {
     ComboPositions out;
     out.fill(NoPosition);
     switch (kind) {
     case ComboKind::Royal:
         for (int suit = 0; suit < 4; ++suit) {
+            const std::uint16_t faces = s.faces(suit);
             for (int run = 0; run < 10; ++run) {
-                if ((s.suitFaces[suit] & kRunMasks[run]) != kRunMasks[run])
+                if ((faces & kRunMasks[run]) != kRunMasks[run])
                     continue;
-                const auto faces = faceOffsets(run);
-                for (int i = 0; i < 5; ++i)
-                    out[i] = s.cardPos[13 * suit + faces[i]];
-                sortFive(out);
+                const std::uint64_t wanted = std::uint64_t{kRunMasks[run]} << (13 * suit);
+                std::uint64_t taken = 0;
+                takeFirst(
+                    list, start, 5,
+                    [&](CardIndex c) {
+                        const std::uint64_t bit = std::uint64_t{1} << c;
+                        if (!(wanted & bit) || (taken & bit))
+                            return false;
+                        taken |= bit;
+                        return true;
+                    },
+                    out.data());
                 pattern = 10 * suit + run;
                 return out;
             }
         }
         return std::nullopt;
     case ComboKind::Quadro:
-        for (int r = 0; r < 13; ++r) {
-            if (s.rankCount[r] < 4)
+        for (int r = 1; r <= 13; ++r) {
+            if (s.rankCount[r - 1] < 4)
                 continue;
-            for (int i = 0; i < 4; ++i)
-                out[i] = s.rankPos[r][i];
+            takeFirst(
+                list, start, 4, [r](CardIndex c) { return kTables.rankOf[c] == r; }, out.data());
             // The fifth card is looked for from the head of the list, not from the start.
-            for (std::size_t pos = 0; pos < list.size(); ++pos) {
-                if (isCard(list[pos]) && kTables.rankOf[list[pos]] != r + 1) {
-                    out[4] = static_cast<std::uint8_t>(pos);
-                    break;
-                }
-            }
-            pattern = r;
+            takeFirst(
+                list, 0, 1, [r](CardIndex c) { return kTables.rankOf[c] != r; }, out.data() + 4);
+            pattern = r - 1;
             return out;
         }
         return std::nullopt;
     case ComboKind::Full: {
-        int trio = -1;
-        for (int r = 0; r < 13 && trio < 0; ++r)
-            if (s.rankCount[r] >= 3)
+        int trio = 0;
+        int pair = 0;
+        for (int r = 1; r <= 13; ++r) {
+            if (!trio && s.rankCount[r - 1] >= 3)
                 trio = r;
-        if (trio < 0)
-            return std::nullopt;
-        // A rank with three or more cards counts three, so only an exact two is a pair.
-        for (int r = 0; r < 13; ++r) {
-            if (s.rankCount[r] != 2)
-                continue;
-            out = {s.rankPos[trio][0], s.rankPos[trio][1], s.rankPos[trio][2], s.rankPos[r][0],
-                   s.rankPos[r][1]};
-            pattern = trio;
-            return out;
+            // A rank with three or more cards counts three, so only an exact two is a pair.
+            if (!pair && s.rankCount[r - 1] == 2)
+                pair = r;
         }
-        return std::nullopt;
+        if (!trio || !pair)
+            return std::nullopt;
+        takeFirst(
+            list, start, 3, [trio](CardIndex c) { return kTables.rankOf[c] == trio; }, out.data());
+        takeFirst(
+            list, start, 2, [pair](CardIndex c) { return kTables.rankOf[c] == pair; },
+            out.data() + 3);
+        pattern = trio - 1;
+        return out;
     }
     case ComboKind::Flush:
         for (int suit = 0; suit < 4; ++suit) {
             if (s.suitCount[suit] < 5)
                 continue;
-            std::copy(s.suitPos[suit].begin(), s.suitPos[suit].end(), out.begin());
+            takeFirst(
+                list, start, 5, [suit](CardIndex c) { return c / 13 == suit; }, out.data());
             pattern = suit;
             return out;
         }
         return std::nullopt;
-    case ComboKind::Straight:
+    case ComboKind::Straight: {
+        const std::uint16_t faces = s.anyFaces();
         for (int run = 0; run < 10; ++run) {
-            if ((s.anyFaces & kRunMasks[run]) != kRunMasks[run])
+            if ((faces & kRunMasks[run]) != kRunMasks[run])
                 continue;
-            const auto faces = faceOffsets(run);
-            for (int i = 0; i < 5; ++i)
-                out[i] = s.facePos[faces[i]];
-            sortFive(out);
+            std::uint16_t taken = 0;
+            takeFirst(
+                list, start, 5,
+                [&](CardIndex c) {
+                    const auto bit = static_cast<std::uint16_t>(1u << (c % 13));
+                    if (!(kRunMasks[run] & bit) || (taken & bit))
+                        return false;
+                    taken = static_cast<std::uint16_t>(taken | bit);
+                    return true;
+                },
+                out.data());
             pattern = run;
             return out;
         }
         return std::nullopt;
+    }
     }
     return std::nullopt;
 }
@@ -178,7 +176,7 @@ std::optional<ComboPositions> SearchArray(ComboKind cType, std::uint8_t nNum,
     comboScore = 0;
     const Scan scan(nNum, aCombo);
     int pattern = 0;
-    auto found = match(cType, scan, aCombo, pattern);
+    auto found = match(cType, scan, nNum, aCombo, pattern);
     if (found)
         comboScore = static_cast<std::int16_t>(baseScore(cType) + pattern);
     return found;
@@ -191,7 +189,7 @@ std::optional<ComboPositions> findFiveCardCombo(std::uint8_t start, std::span<co
     for (ComboKind kind : {ComboKind::Royal, ComboKind::Quadro, ComboKind::Full, ComboKind::Flush,
                            ComboKind::Straight}) {
         int pattern = 0;
-        if (auto found = match(kind, scan, list, pattern)) {
+        if (auto found = match(kind, scan, start, list, pattern)) {
             comboScore = static_cast<std::int16_t>(baseScore(kind) + pattern);
             return found;
         }

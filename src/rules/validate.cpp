@@ -34,7 +34,9 @@ int highestStrength(const CardList& list) {
 }
 
 std::string signedNumber(int n) {
-    return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n);
+    std::string out(1, n < 0 ? '-' : ' ');
+    out.append(std::to_string(n < 0 ? -n : n));
+    return out;
 }
 
 bool isSeat(Seat s) {
@@ -85,7 +87,8 @@ bool validateMove(GameState& g, const CardList& candidate, std::optional<CardLis
     const CardList& table = *tablePlay;
     const std::size_t n = table.size();
     if (candidate.size() != n) {
-        g.errorText = "Drop " + signedNumber(static_cast<int>(n)) + " Card/s";
+        g.errorText = "Drop ";
+        g.errorText.append(signedNumber(static_cast<int>(n))).append(" Card/s");
         return false;
     }
 
