@@ -5,6 +5,7 @@
 #include "dialogs/clicklabel.h"
 #include "dialogs/linkopener.h"
 #include "dialogs/settings.h"
+#include "network/gamefiles.h"
 #include "table/cardmodule.h"
 #include "table/messageboxes.h"
 
@@ -20,6 +21,10 @@
 namespace sabilot {
 
 namespace {
+
+QString signedText(int n) {
+    return QString::fromStdString(gamefiles::signedForm(n));
+}
 
 // The board's sizes are overall sizes: the client area is that less the title bar and borders.
 constexpr int ClientWidth = 301 - 4;
@@ -160,7 +165,7 @@ void frmScore::Form_Load(GameState& g) {
     for (int s = 1; s <= 4; ++s) {
         QString name = (m_module.seatPlayers[s] == QLatin1String("C") ? QStringLiteral("Comp. ")
                                                                       : QStringLiteral("Player ")) +
-                       signedForm(s);
+                       signedText(s);
         if (s == g.nYou)
             name = QStringLiteral("YOU");
         lblPlayer[s - 1]->setText(name);
@@ -171,7 +176,7 @@ void frmScore::Form_Load(GameState& g) {
     QPalette pal = lblPlayer[4]->palette();
     pal.setColor(QPalette::WindowText, myPoints > 0 ? QColor(255, 0, 0) : QColor(0, 0, 255));
     lblPlayer[4]->setPalette(pal);
-    lblPlayer[4]->setText(QStringLiteral("Your Points is  ") + signedForm(myPoints));
+    lblPlayer[4]->setText(QStringLiteral("Your Points is  ") + signedText(myPoints));
     g.nPlayerWinner = 0;
     txtNameSubmit->setText(m_module.playerName);
 }

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/submission.h"
 
+#include "network/gamefiles.h"
+
 #include <QLocale>
 
 namespace sabilot {
-
-QString signedForm(int n) {
-    return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
-}
 
 QChar systemDateSeparator() {
     const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
@@ -25,7 +23,8 @@ QString submissionRecord(const QString& name, const QString& email, const QStrin
     const QString date = twoDigits(startDate.month()) + dateSeparator + twoDigits(startDate.day()) +
                          dateSeparator +
                          QStringLiteral("%1").arg(startDate.year(), 4, 10, QLatin1Char('0'));
-    return name + sep + email + sep + country + sep + signedForm(myPoints) + sep + date;
+    return name + sep + email + sep + country + sep +
+           QString::fromStdString(gamefiles::signedForm(myPoints)) + sep + date;
 }
 
 QString recordProblem(const QString& record, int amount) {

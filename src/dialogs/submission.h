@@ -9,10 +9,6 @@
 
 namespace sabilot {
 
-// A number as the program joins it into a text: a blank in place of the sign when it is not
-// negative ("Player " and 2 read "Player  2").
-QString signedForm(int n);
-
 // The system's date separator, from the short date format of its locale; "/" when it has none.
 QChar systemDateSeparator();
 
