@@ -271,10 +271,14 @@ frmHelp::frmHelp(CardModule& m, QWidget* mainWindow)
     lstContents->setGeometry(8, 16, 145, 225);
     lstContents->setSelectionMode(QAbstractItemView::SingleSelection);
     lstContents->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The longest entry fits the list's width in a condensed face.
+    QFont listFont = lstContents->font();
+    listFont.setStretch(QFont::SemiCondensed);
+    lstContents->setFont(listFont);
 
     contentArea = new QFrame(this);
     contentArea->setGeometry(176, 8, 361, 407);
-    contentArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    contentArea->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     whiteBackground(contentArea);
 
     textPanel = new QWidget(contentArea);
