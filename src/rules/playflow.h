@@ -8,27 +8,44 @@
 
 namespace sabilot {
 
-// The local seat's selected cards, in selection order, into g.myPlay.
+// The rules of play as changes of the game record. The window adds the timing, the painting
+// and the boxes around them; sabilot-sim and the tests call the same functions.
+//
+// A move of g.turnSeat, as the table makes it:
+//   local seat:  collectMyPlay, validateMove(g, *g.myPlay, g.tablePlay), then applyPlay; after
+//                a refused lead the caller makes tablePlay absent again.
+//   other seats: markMove(choice), then applyPass or applyPlay.
+// Then advanceTurn hands the turn on, unless the play set nPlayerWinner: then scoreDeal.
+
+// The cards of the local seat's selected slots, taken in slot order (as many as its
+// moveCount), into g.myPlay in hand order.
 void collectMyPlay(GameState& g);
-// The cards of the play into g.tablePlay, sorted.
+// The same for g.turnSeat, into g.tablePlay.
 void collectTablePlay(GameState& g);
-// Takes the cards of g.tablePlay out of the mover's hand.
+// collectTablePlay, then the slots of g.turnSeat holding those cards become NoCard.
 void removePlayedCards(GameState& g);
 
-// A computer or remote seat's choice: a pass sets moveCount[turnSeat] = NoCard, a play marks
-// its slots.
+// Describes a chosen move of g.turnSeat: nothing (a pass) sets moveCount to NoCard, slots set
+// moveCount to their number and mark each slot selected.
 void markMove(GameState& g, const std::optional<CardList>& slots);
 
-// The state of a pass by g.turnSeat.
+// A pass by g.turnSeat: lastWasPass and advancePending. Hand and table stay as they are.
 void applyPass(GameState& g);
-// The state of a play by g.turnSeat already chosen (and for the local seat, validated).
+// A play by g.turnSeat of its selected slots, already chosen (and for the local seat already
+// validated): the cards go to tablePlay, the selection is reset for every seat, the hand is
+// compacted into hand order, the clock stops, and topIndex falls by the cards played unless
+// they were the last, which makes the seat nPlayerWinner. Nothing chosen: nothing happens.
 void applyPlay(GameState& g);
-// Hands the turn on.
+// Hands the turn on after a move, or at the start of a deal that a seat other than the local one
+// opens: counts passes in a row (the third clears tablePlay), and moves turnSeat on, except
+// that the first hand-over leaves a non-local opener on turn.
 void advanceTurn(GameState& g);
 
-// Whether a deal's winning play doubles its points.
+// Whether a winning play doubles the deal's points: it holds a 2.
 bool winningPlayDoubles(const CardList& play);
-// Scores the deal won by g.nPlayerWinner.
+// Scores the deal won by g.nPlayerWinner with the play in g.tablePlay: nSabilot, each seat's
+// cards left (times nSabilot) from every loser to the winner in aPlayerPoints, which stays
+// antisymmetric, and the winner's topIndex to -1.
 void scoreDeal(GameState& g);
 
 } // namespace sabilot
