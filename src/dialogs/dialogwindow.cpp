@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QShowEvent>
 
 namespace sabilot {
 
@@ -26,6 +27,16 @@ void DialogWindow::disableMainWindow() {
     m_mainWindow->setEnabled(false);
     // A child window is disabled with its parent unless it is enabled explicitly.
     setEnabled(true);
+}
+
+void DialogWindow::showEvent(QShowEvent* event) {
+    // Over the middle of the table, unless the window was placed already.
+    if (m_mainWindow && !testAttribute(Qt::WA_Moved)) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(m_mainWindow->frameGeometry().center());
+        move(frame.topLeft());
+    }
+    QWidget::showEvent(event);
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {

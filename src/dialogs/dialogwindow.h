@@ -21,6 +21,7 @@ protected:
     // The load handlers disable the table through here: the dialog itself stays usable.
     void disableMainWindow();
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     CardModule& m_module;
     QPointer<QWidget> m_mainWindow;

@@ -161,6 +161,9 @@ void frmScore::Form_Load(GameState& g) {
     } else {
         cmdPlayAgain->move(cmdPlayAgain->x(), 152);
         setFixedSize(ClientWidth, ShortClientHeight);
+        // Cut off is not enough: the form's keys (Alt+S, Tab) would still reach it.
+        submission->hide();
+        txtWeb->hide();
     }
     for (int s = 1; s <= 4; ++s) {
         QString name = (m_module.seatPlayers[s] == QLatin1String("C") ? QStringLiteral("Comp. ")

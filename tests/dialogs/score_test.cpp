@@ -133,6 +133,8 @@ TEST_F(ScoreTest, ANetworkGameNamesPlayersAndShowsTheShortBoard) {
     EXPECT_TRUE(client.contains(b->lblPlayer[4]->geometry()));
     EXPECT_GE(b->submission->y(), client.height());
     EXPECT_GE(b->txtWeb->y(), client.height());
+    EXPECT_FALSE(b->submission->isVisible()) << "its keys would still reach the form";
+    EXPECT_FALSE(b->txtWeb->isVisible());
     b->close();
 }
 
