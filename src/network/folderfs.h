@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace sabilot {
+
+struct FileRead {
+    enum class Status { Ok, Missing, Failed };
+    Status status = Status::Missing;
+    QByteArray bytes; // at most one byte more than a game file may hold
+};
+
+// The file operations of the shared folder, behind one interface so tests can make a folder
+// fail in ways a real one rarely does.
+class FolderFs {
+public:
+    virtual ~FolderFs() = default;
+    // Opens, reads at most limit + 1 bytes, closes.
+    virtual FileRead read(const QString& path, qint64 limit) = 0;
+    // Replaces the file atomically: a reader sees the old or the new content, never a part.
+    virtual bool write(const QString& path, const QByteArray& bytes) = 0;
+    // Creates the file only if no file of that name exists.
+    virtual bool createNew(const QString& path, const QByteArray& bytes) = 0;
+    // True when the file is gone afterwards, also when it was never there.
+    virtual bool remove(const QString& path) = 0;
+    // Names in dir matching one of the wildcard patterns, sorted; nothing when dir cannot be
+    // listed.
+    virtual std::optional<QStringList> list(const QString& dir, const QStringList& patterns) = 0;
+    virtual bool dirExists(const QString& dir) = 0;
+    // Runs f while holding the lock file path; false, without running f, when it cannot be had
+    // at once.
+    virtual bool withLock(const QString& path, const std::function<void()>& f) = 0;
+};
+
+class RealFolder final : public FolderFs {
+public:
+    FileRead read(const QString& path, qint64 limit) override;
+    bool write(const QString& path, const QByteArray& bytes) override;
+    bool createNew(const QString& path, const QByteArray& bytes) override;
+    bool remove(const QString& path) override;
+    std::optional<QStringList> list(const QString& dir, const QStringList& patterns) override;
+    bool dirExists(const QString& dir) override;
+    bool withLock(const QString& path, const std::function<void()>& f) override;
+};
+
+} // namespace sabilot

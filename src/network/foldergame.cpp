@@ -1,0 +1,623 @@
+// SPDX-License-Identifier: MIT
+#include "network/foldergame.h"
+
+#include "network/remotemove.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <utility>
+
+namespace sabilot {
+
+using namespace gamefiles;
+
+namespace {
+
+QString ending(std::string_view e) {
+    return QString::fromLatin1(e.data(), static_cast<qsizetype>(e.size()));
+}
+
+std::string_view view(const QByteArray& b) {
+    return {b.constData(), static_cast<std::size_t>(b.size())};
+}
+
+QByteArray bytes(const std::string& s) {
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QString signedText(int n) {
+    return QString::fromStdString(signedForm(n));
+}
+
+template <class F> F take(F& f) {
+    F out = std::move(f);
+    f = nullptr;
+    return out;
+}
+
+} // namespace
+
+QString GameFileNames::join() const {
+    return m_prefix + ending(JoinEnding);
+}
+QString GameFileNames::names() const {
+    return m_prefix + ending(NamesEnding);
+}
+QString GameFileNames::deck() const {
+    return m_prefix + ending(DeckEnding);
+}
+QString GameFileNames::move() const {
+    return m_prefix + ending(MoveEnding);
+}
+QString GameFileNames::ready() const {
+    return m_prefix + ending(ReadyEnding);
+}
+QString GameFileNames::lock() const {
+    return m_prefix + QStringLiteral("._lk");
+}
+QString GameFileNames::seatClaim(int seat) const {
+    return m_prefix + QStringLiteral("._s%1").arg(seat);
+}
+QString GameFileNames::heartbeat(int seat) const {
+    return m_prefix + QStringLiteral("._h%1").arg(seat);
+}
+QString GameFileNames::readyMark(int seat) const {
+    return m_prefix + QStringLiteral("._r%1").arg(seat);
+}
+QString GameFileNames::deckMark() const {
+    return m_prefix + QStringLiteral("._dk");
+}
+QString GameFileNames::moveRecord(int deal, int seq) const {
+    return m_prefix + QStringLiteral("._m%1_%2").arg(deal).arg(seq);
+}
+QString GameFileNames::folder() const {
+    return QFileInfo(m_prefix).path();
+}
+QString GameFileNames::baseName() const {
+    return QFileInfo(m_prefix).fileName();
+}
+
+bool GameFileNames::isOwnFile(const QString& fileName) const {
+    const QString base = baseName();
+    if (!fileName.startsWith(base))
+        return false;
+    const QString rest = fileName.mid(base.size());
+    for (std::string_view e : {JoinEnding, NamesEnding, DeckEnding, MoveEnding, ReadyEnding}) {
+        if (rest == ending(e))
+            return true;
+    }
+    static const QRegularExpression side(
+        QStringLiteral("^\\._(lk|dk|[shr][1-4]|m[0-9]{1,9}_[0-9]{1,9})$"));
+    return side.match(rest).hasMatch();
+}
+
+SeatResult takeSeat(FolderFs& fs, const GameFileNames& files, const QString& cName) {
+    SeatResult r;
+    const std::string name = cName.toLatin1().toStdString();
+    const bool locked = fs.withLock(files.lock(), [&] {
+        const FileRead join = fs.read(files.join(), MaxFileBytes);
+        int n = 1;
+        if (join.status == FileRead::Status::Failed) {
+            r.message = QStringLiteral("The join file cannot be read");
+            return;
+        }
+        if (join.status == FileRead::Status::Ok) {
+            const std::optional<JoinLine> line = readJoinFile(view(join.bytes));
+            if (!line) {
+                r.message = QStringLiteral("The join file holds no join line");
+                return;
+            }
+            if (line->number == 4) {
+                r.outcome = SeatResult::Outcome::Full;
+                return;
+            }
+            n = line->number + 1;
+        }
+        // A seat already claimed by one of our instances that has not rewritten the join file
+        // yet (or stopped before it did) is not given out again.
+        while (n <= 4 && !fs.createNew(files.seatClaim(n), bytes(writeJoinFile(n, name)))) {
+            if (fs.read(files.seatClaim(n), MaxFileBytes).status != FileRead::Status::Ok) {
+                r.message = QStringLiteral("The shared folder cannot be written");
+                return;
+            }
+            ++n;
+        }
+        if (n > 4) {
+            r.outcome = SeatResult::Outcome::Full;
+            return;
+        }
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (fs.write(files.join(), bytes(writeJoinFile(n, name)))) {
+                r.outcome = SeatResult::Outcome::Seated;
+                r.seat = n;
+                return;
+            }
+        }
+        fs.remove(files.seatClaim(n));
+        r.message = QStringLiteral("The join file cannot be written");
+    });
+    if (!locked)
+        r.message = QStringLiteral("Another player is joining; trying again");
+    return r;
+}
+
+QStringList deleteGameFiles(FolderFs& fs, const GameFileNames& files) {
+    const std::optional<QStringList> names =
+        fs.list(files.folder(), {files.baseName() + QStringLiteral(".*")});
+    if (!names)
+        return {files.folder()};
+    QStringList failed;
+    for (const QString& name : *names) {
+        if (!files.isOwnFile(name))
+            continue;
+        const QString path = files.prefix() + name.mid(files.baseName().size());
+        if (!fs.remove(path))
+            failed << name;
+    }
+    return failed;
+}
+
+FolderGame::FolderGame(FolderFs& fs, Scheduler& scheduler, const GameFileNames& files, int nYou,
+                       FolderTiming timing)
+    : m_fs(fs)
+    , m_scheduler(scheduler)
+    , m_files(files)
+    , m_you(nYou)
+    , m_t(timing) {
+    beat();
+    if (m_you == 1)
+        watchJoin();
+}
+
+FolderGame::~FolderGame() {
+    leave();
+}
+
+void FolderGame::leave() {
+    m_left = true;
+    cancelWait();
+    for (Scheduler::TaskId* id : {&m_writeTask, &m_beatTask, &m_joinTask}) {
+        if (*id)
+            m_scheduler.cancel(*id);
+        *id = 0;
+    }
+    m_writes.clear();
+    m_deckDone = nullptr;
+    m_namesDone = nullptr;
+    m_readyDone = nullptr;
+    m_ready = Ready::Idle;
+}
+
+QString FolderGame::seatText(int seat) const {
+    QString text = QStringLiteral("Player ") + signedText(seat);
+    if (seat >= 1 && seat <= 4 && !m_names[seat].isEmpty())
+        text += QStringLiteral(" (") + m_names[seat] + QStringLiteral(")");
+    return text;
+}
+
+// Reading and writing
+
+FileRead FolderGame::readFile(const QString& path) {
+    FileRead r = m_fs.read(path, MaxFileBytes);
+    if (r.status == FileRead::Status::Failed)
+        folderTrouble(QStringLiteral("The shared folder %1 cannot be read; trying again")
+                          .arg(m_files.folder()));
+    else
+        folderFine();
+    return r;
+}
+
+void FolderGame::folderTrouble(const QString& text) {
+    if (m_trouble == text)
+        return;
+    m_trouble = text;
+    emit status(text);
+}
+
+void FolderGame::folderFine() {
+    if (m_trouble.isEmpty())
+        return;
+    m_trouble.clear();
+    emit status(QString());
+}
+
+bool FolderGame::pending(const QString& path) const {
+    return std::any_of(m_writes.begin(), m_writes.end(),
+                       [&](const PendingWrite& w) { return w.path == path; });
+}
+
+void FolderGame::queueWrite(const QString& path, std::optional<QByteArray> content) {
+    if (m_left)
+        return;
+    // A newer content of a file still waiting to be written replaces the older one.
+    auto it = std::find_if(m_writes.begin(), m_writes.end(),
+                           [&](const PendingWrite& w) { return w.path == path; });
+    if (it != m_writes.end() && it != m_writes.begin())
+        it->bytes = std::move(content);
+    else
+        m_writes.push_back({path, std::move(content), 0});
+    if (!m_writeTask)
+        flushWrites();
+}
+
+void FolderGame::flushWrites() {
+    m_writeTask = 0;
+    while (!m_writes.empty() && !m_left) {
+        PendingWrite& w = m_writes.front();
+        const bool ok = w.bytes ? m_fs.write(w.path, *w.bytes) : m_fs.remove(w.path);
+        if (ok) {
+            m_writes.pop_front();
+            continue;
+        }
+        // A reader on another machine may hold the file open for a moment: try again soon,
+        // then less often, and say so once it keeps failing.
+        ++w.failures;
+        if (w.failures >= 3)
+            folderTrouble(QStringLiteral("The shared folder %1 cannot be written; trying again")
+                              .arg(m_files.folder()));
+        const int delay = std::min(1000, 25 << std::min(w.failures, 6));
+        std::weak_ptr<int> alive = m_alive;
+        m_writeTask = m_scheduler.after(delay, [this, alive] {
+            if (!alive.expired())
+                flushWrites();
+        });
+        return;
+    }
+    if (m_writes.empty() && m_trouble.contains(QStringLiteral("written")))
+        folderFine();
+}
+
+// Waits
+
+void FolderGame::scheduleWait(std::function<void()> step) {
+    std::weak_ptr<int> alive = m_alive;
+    m_waitTask = m_scheduler.after(m_t.pollMs, [this, alive, step = std::move(step)] {
+        if (alive.expired() || m_left)
+            return;
+        m_waitTask = 0;
+        step();
+    });
+}
+
+void FolderGame::cancelWait() {
+    if (m_waitTask)
+        m_scheduler.cancel(m_waitTask);
+    m_waitTask = 0;
+}
+
+void FolderGame::startWaitClock(const QString& what) {
+    m_waitSince = m_scheduler.now();
+    m_waitWhat = what;
+    m_slowShown = false;
+}
+
+void FolderGame::checkSlowWait(int afterMs) {
+    if (m_slowShown || m_scheduler.now() - m_waitSince < afterMs)
+        return;
+    m_slowShown = true;
+    emit status(QStringLiteral("Waiting for ") + m_waitWhat);
+}
+
+void FolderGame::finishWait() {
+    cancelWait();
+    if (m_slowShown)
+        emit status(QString());
+    m_slowShown = false;
+    m_waitWhat.clear();
+}
+
+// Heartbeats
+
+void FolderGame::beat() {
+    if (m_left)
+        return;
+    ++m_beat;
+    queueWrite(m_files.heartbeat(m_you), bytes(writeHeartbeat(m_beat)));
+    const qint64 now = m_scheduler.now();
+    for (int s = 1; s <= 4; ++s) {
+        if (s == m_you)
+            continue;
+        SeatWatch& w = m_watch[s];
+        const FileRead r = m_fs.read(m_files.heartbeat(s), MaxFileBytes);
+        const std::optional<quint32> counter =
+            r.status == FileRead::Status::Ok ? readHeartbeat(view(r.bytes)) : std::nullopt;
+        if (counter && counter != w.counter) {
+            if (w.lostSince)
+                emit status(QString());
+            w.counter = counter;
+            w.changedAt = now;
+            w.lostSince = 0;
+            continue;
+        }
+        // A seat that never wrote a heartbeat is another program: it is not judged by one.
+        if (!w.counter || now - w.changedAt < m_t.goneAfterMs)
+            continue;
+        if (!w.lostSince || now - w.lostSince >= 5000) {
+            w.lostSince = now;
+            emit seatLost(s, seatText(s) +
+                                 QStringLiteral(" has stopped answering. Leave the game with "
+                                                "Game -> New Game."));
+        }
+    }
+    std::weak_ptr<int> alive = m_alive;
+    m_beatTask = m_scheduler.after(m_t.heartbeatMs, [this, alive] {
+        if (!alive.expired())
+            beat();
+    });
+}
+
+// The host's list of join lines
+
+void FolderGame::watchJoin() {
+    m_joinTask = 0;
+    if (m_left || m_namesWritten)
+        return;
+    const FileRead r = m_fs.read(m_files.join(), MaxFileBytes);
+    if (r.status == FileRead::Status::Ok) {
+        if (const std::optional<std::string> line = readFirstLine(view(r.bytes)))
+            noteJoinLine(*line);
+    }
+    std::weak_ptr<int> alive = m_alive;
+    m_joinTask = m_scheduler.after(m_t.joinWatchMs, [this, alive] {
+        if (!alive.expired())
+            watchJoin();
+    });
+}
+
+void FolderGame::noteJoinLine(const std::string& line) {
+    const std::optional<JoinLine> j = parseJoinLine(line);
+    if (j && m_joinLines[j->number].empty())
+        m_joinLines[j->number] = line;
+}
+
+std::array<std::string, 4> FolderGame::namesFileLines() {
+    std::array<std::string, 4> lines;
+    for (int n = 1; n <= 4; ++n) {
+        std::string line = m_joinLines[n];
+        const FileRead claim = m_fs.read(m_files.seatClaim(n), MaxFileBytes);
+        if (claim.status == FileRead::Status::Ok) {
+            const std::optional<std::string> first = readFirstLine(view(claim.bytes));
+            const std::optional<JoinLine> j = first ? parseJoinLine(*first) : std::nullopt;
+            if (j && j->number == n)
+                line = *first;
+        }
+        // A join that no look saw (another program's, between two looks) keeps its seat digit.
+        lines[n - 1] = line.empty() ? joinLineText(n, "") : line;
+    }
+    return lines;
+}
+
+void FolderGame::writeNamesFile() {
+    m_namesWritten = true;
+    if (m_joinTask)
+        m_scheduler.cancel(m_joinTask);
+    m_joinTask = 0;
+    queueWrite(m_files.names(), bytes(gamefiles::writeNamesFile(namesFileLines())));
+}
+
+// The deal
+
+void FolderGame::exchangeDeck(const Deck& deck, std::function<void(const Deck&)> done) {
+    if (m_left)
+        return;
+    ++m_deal;
+    m_seq = 0;
+    m_baselineSet = false;
+    // Every seat has applied every move of the deal before last.
+    for (const QString& path : std::exchange(m_oldRecords, std::move(m_records)))
+        queueWrite(path, std::nullopt);
+    m_records.clear();
+    if (m_you == 1) {
+        const std::string file = writeDeckFile(deck);
+        queueWrite(m_files.deck(), bytes(file));
+        queueWrite(m_files.deckMark(),
+                   bytes(writeDeckMark({static_cast<quint32>(m_deal), checksum(file)})));
+        m_prevDeck = deck;
+        done(deck);
+        return;
+    }
+    m_deckDone = std::move(done);
+    startWaitClock(QStringLiteral("the deck of ") + seatText(1));
+    pollDeck();
+}
+
+void FolderGame::pollDeck() {
+    const FileRead r = readFile(m_files.deck());
+    if (r.status == FileRead::Status::Ok) {
+        if (const std::optional<Deck> deck = readDeckFile(view(r.bytes))) {
+            const FileRead m = m_fs.read(m_files.deckMark(), MaxFileBytes);
+            bool fresh = false;
+            if (m.status == FileRead::Status::Ok) {
+                const std::optional<DeckMark> mark = readDeckMark(view(m.bytes));
+                fresh = mark && mark->deal == static_cast<quint32>(m_deal) &&
+                        mark->checksum == checksum(view(r.bytes));
+            } else if (m.status == FileRead::Status::Missing) {
+                // A host that marks no deck: the deck of the deal before is the old file.
+                fresh = !m_prevDeck || *deck != *m_prevDeck;
+            }
+            if (fresh) {
+                m_prevDeck = deck;
+                finishWait();
+                if (auto done = take(m_deckDone))
+                    done(*deck);
+                return;
+            }
+        }
+    }
+    checkSlowWait(m_t.slowWaitMs);
+    scheduleWait([this] { pollDeck(); });
+}
+
+void FolderGame::seatNames(std::function<void(const std::array<QString, 4>&)> done) {
+    if (m_left)
+        return;
+    m_namesDone = std::move(done);
+    m_shortNames.reset();
+    startWaitClock(QStringLiteral("the names of the players"));
+    pollNames();
+}
+
+void FolderGame::pollNames() {
+    const FileRead r = readFile(m_files.names());
+    if (r.status == FileRead::Status::Ok) {
+        const auto lines = readNamesFile(view(r.bytes));
+        bool take = lines && lines->size() >= 4;
+        if (lines && !take) {
+            // Another host may have written fewer lines than seats; once they stay as they
+            // are, they are all there is.
+            const qint64 now = m_scheduler.now();
+            if (m_shortNames != lines) {
+                m_shortNames = lines;
+                m_shortNamesSince = now;
+            }
+            take = now - m_shortNamesSince >= m_t.namesSettleMs;
+        }
+        if (take) {
+            std::array<QString, 4> names;
+            for (int i = 0; i < 4; ++i) {
+                const std::string line =
+                    i < static_cast<int>(lines->size()) ? (*lines)[i] : joinLineText(i + 1, "");
+                names[i] = QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+                m_names[i + 1] = names[i].trimmed().mid(1);
+            }
+            finishWait();
+            if (auto done = sabilot::take(m_namesDone))
+                done(names);
+            return;
+        }
+    }
+    checkSlowWait(m_t.slowWaitMs);
+    scheduleWait([this] { pollNames(); });
+}
+
+void FolderGame::writeMove(const GameState& g, bool isPass, const CardList& cards) {
+    if (m_left)
+        return;
+    ++m_seq;
+    m_baselineSet = false;
+    // Only the seat that made a move writes it: every other instance has it already, so no
+    // late rewrite can ever replace a newer move.
+    if (g.turnSeat != m_you)
+        return;
+    const QByteArray content = bytes(writeMoveFile({g.turnSeat, isPass, cards}));
+    const QString record = m_files.moveRecord(m_deal, m_seq);
+    m_records.push_back(record);
+    queueWrite(record, content);
+    queueWrite(m_files.move(), content);
+}
+
+std::optional<RemoteMove> FolderGame::readMove(const GameState& g) {
+    if (m_left || g.turnSeat == m_you || g.turnSeat < 1 || g.turnSeat > 4)
+        return std::nullopt;
+    const Seat seat = g.turnSeat;
+    if (!m_baselineSet)
+        startWaitClock(seatText(seat));
+
+    std::optional<CheckedMove> found;
+    // Among our instances each move also has a file of its own, so none is ever missed.
+    const FileRead record = m_fs.read(m_files.moveRecord(m_deal, m_seq + 1), MaxFileBytes);
+    if (record.status == FileRead::Status::Ok) {
+        if (const std::optional<MoveRecord> move = readMoveFile(view(record.bytes))) {
+            const CheckedMove c = checkRemoteMove(g, *move);
+            if (c.check == MoveCheck::Accepted)
+                found = c;
+        }
+    }
+    if (!found) {
+        const FileRead r = readFile(m_files.move());
+        const QByteArray content = r.status == FileRead::Status::Ok ? r.bytes : QByteArray();
+        if (!m_baselineSet) {
+            m_baselineSet = true;
+            m_moveBaseline = content;
+        }
+        const std::optional<MoveRecord> move =
+            content.isEmpty() ? std::nullopt : readMoveFile(view(content));
+        if (move && move->seat == seat) {
+            const CheckedMove c = checkRemoteMove(g, *move);
+            if (c.check == MoveCheck::Accepted) {
+                found = c;
+            } else if (content != m_moveBaseline && content != m_lastInvalid) {
+                // What stood there when the wait began may be the seat's move of the deal
+                // before; a new file that fails is worth a word.
+                m_lastInvalid = content;
+                m_invalidShown = true;
+                emit status(seatText(seat) +
+                            QStringLiteral(" sent a move that is not valid here; waiting for "
+                                           "a valid one"));
+            }
+        }
+    }
+    if (!found) {
+        checkSlowWait(60000);
+        return std::nullopt;
+    }
+    m_baselineSet = true;
+    if (m_invalidShown) {
+        m_invalidShown = false;
+        emit status(QString());
+    }
+    finishWait();
+    RemoteMove out;
+    out.isPass = found->isPass;
+    out.handSlots = found->handSlots;
+    return out;
+}
+
+// The end of a deal
+
+void FolderGame::readyHandshake(const GameState&, std::function<void()> done) {
+    if (m_left)
+        return;
+    m_readyDone = std::move(done);
+    startWaitClock(QStringLiteral("the other players to be ready"));
+    if (m_you == 1) {
+        queueWrite(m_files.ready(), bytes(writeReadyFile(1)));
+        queueWrite(m_files.readyMark(1), bytes(writeHeartbeat(static_cast<quint32>(m_deal))));
+        m_ready = Ready::WaitFour;
+    } else {
+        m_ready = Ready::WaitTurn;
+    }
+    pollReady();
+}
+
+bool FolderGame::seatReported(int seat) {
+    const FileRead r = m_fs.read(m_files.readyMark(seat), MaxFileBytes);
+    return r.status == FileRead::Status::Ok &&
+           readHeartbeat(view(r.bytes)) == static_cast<quint32>(m_deal);
+}
+
+void FolderGame::pollReady() {
+    const FileRead r = readFile(m_files.ready());
+    const std::optional<int> value =
+        r.status == FileRead::Status::Ok ? readReadyFile(view(r.bytes)) : std::nullopt;
+    if (m_ready == Ready::WaitTurn) {
+        // The seat before us has reported, in the ready file or, should that have gone
+        // astray, in its own mark.
+        if (value == m_you - 1 || seatReported(m_you - 1)) {
+            queueWrite(m_files.ready(), bytes(writeReadyFile(m_you)));
+            queueWrite(m_files.readyMark(m_you),
+                       bytes(writeHeartbeat(static_cast<quint32>(m_deal))));
+            m_ready = Ready::WaitFour;
+        }
+    }
+    if (m_ready == Ready::WaitFour && !pending(m_files.ready())) {
+        // Only the host deletes the file, and only once it has read 4: a seat that has
+        // reported and then finds it gone is done too.
+        const bool gone = r.status == FileRead::Status::Missing && m_you != 1;
+        if (value == 4 || gone || seatReported(4)) {
+            if (m_you == 1)
+                queueWrite(m_files.ready(), std::nullopt);
+            m_ready = Ready::Idle;
+            finishWait();
+            if (auto done = take(m_readyDone))
+                done();
+            return;
+        }
+    }
+    checkSlowWait(m_t.slowWaitMs);
+    scheduleWait([this] { pollReady(); });
+}
+
+} // namespace sabilot

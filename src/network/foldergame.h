@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "network/folderfs.h"
+#include "network/gamefiles.h"
+#include "network/gamelink.h"
+#include "table/scheduler.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace sabilot {
+
+// Timing of the folder exchange, in milliseconds.
+struct FolderTiming {
+    int pollMs = 50;          // waits for the deck, the names and the ready file
+    int heartbeatMs = 1000;   // how often a seat raises its heartbeat
+    int goneAfterMs = 15000;  // a seat whose heartbeat stands still this long has stopped
+    int slowWaitMs = 5000;    // a wait this long is shown on the table
+    int namesSettleMs = 3000; // a short names file that stays so long is taken as it is
+    int joinWatchMs = 100;    // the host's looks at the join file while seats fill
+};
+
+// The names of one game's files: the host's prefix (shared path + separator + host name) and
+// the endings of the game files and of our side files.
+class GameFileNames {
+public:
+    explicit GameFileNames(QString prefix)
+        : m_prefix(std::move(prefix)) {}
+    const QString& prefix() const { return m_prefix; }
+    QString join() const;
+    QString names() const;
+    QString deck() const;
+    QString move() const;
+    QString ready() const;
+    QString lock() const;              // ._lk: lock around the join file's rewrite
+    QString seatClaim(int seat) const; // ._s1 .. ._s4: the seat's join line, created once
+    QString heartbeat(int seat) const; // ._h1 .. ._h4
+    QString readyMark(int seat) const; // ._r1 .. ._r4: the deal a seat last reported ready in
+    QString deckMark() const;          // ._dk: deal number and checksum of the deck file
+    QString moveRecord(int deal, int seq) const; // ._m<deal>_<seq>: one move, never replaced
+    // Whether a file name (without folder) is one of this game's own files.
+    bool isOwnFile(const QString& fileName) const;
+    QString folder() const;
+    QString baseName() const;
+
+private:
+    QString m_prefix;
+};
+
+struct SeatResult {
+    enum class Outcome { Seated, Full, FolderFailed };
+    Outcome outcome = Outcome::FolderFailed;
+    int seat = 0;
+    QString message; // why the folder failed
+};
+
+// Takes a seat through the join file: the read-modify-write runs under a lock file and the
+// seat is claimed with an exclusive create, so two of our instances never get the same seat.
+SeatResult takeSeat(FolderFs& fs, const GameFileNames& files, const QString& cName);
+
+// Deletes this game's own files: the five game files and our side files, nothing else that
+// begins with the host's name. Gives the names that could not be deleted.
+QStringList deleteGameFiles(FolderFs& fs, const GameFileNames& files);
+
+// One seat of a network game played through the shared folder. Made when the lobby takes the
+// seat (the heartbeat starts then) and handed to the table when play starts.
+class FolderGame final : public GameLink {
+    Q_OBJECT
+public:
+    FolderGame(FolderFs& fs, Scheduler& scheduler, const GameFileNames& files, int nYou,
+               FolderTiming timing = {});
+    ~FolderGame() override;
+
+    const GameFileNames& files() const { return m_files; }
+    int seat() const { return m_you; }
+
+    // The host: every join line it has seen, by join number, kept complete by looking at the
+    // join file more often than the lobby does and by the seat claims.
+    void noteJoinLine(const std::string& line);
+    // The host writes the names file: one line per seat in seat order.
+    std::array<std::string, 4> namesFileLines();
+    void writeNamesFile();
+
+    void exchangeDeck(const Deck& deck, std::function<void(const Deck&)> done) override;
+    void seatNames(std::function<void(const std::array<QString, 4>&)> done) override;
+    void writeMove(const GameState& g, bool isPass, const CardList& cards) override;
+    std::optional<RemoteMove> readMove(const GameState& g) override;
+    void readyHandshake(const GameState& g, std::function<void()> done) override;
+    void leave() override;
+
+    // What tests look at.
+    int dealNumber() const { return m_deal; }
+    int movesThisDeal() const { return m_seq; }
+    bool writesPending() const { return !m_writes.empty(); }
+
+private:
+    struct PendingWrite {
+        QString path;
+        std::optional<QByteArray> bytes; // nothing = delete
+        int failures = 0;
+    };
+    enum class Ready { Idle, WaitTurn, WaitFour };
+
+    FileRead readFile(const QString& path);
+    void queueWrite(const QString& path, std::optional<QByteArray> bytes);
+    void flushWrites();
+    bool pending(const QString& path) const;
+    void scheduleWait(std::function<void()> step);
+    void cancelWait();
+    void startWaitClock(const QString& what);
+    void checkSlowWait(int afterMs);
+    void finishWait();
+    void folderTrouble(const QString& text);
+    void folderFine();
+
+    void pollDeck();
+    void pollNames();
+    void pollReady();
+    bool seatReported(int seat);
+    void beat();
+    void watchJoin();
+    QString seatText(int seat) const;
+
+    FolderFs& m_fs;
+    Scheduler& m_scheduler;
+    GameFileNames m_files;
+    int m_you;
+    FolderTiming m_t;
+    bool m_left = false;
+
+    // Deal and move order
+    int m_deal = 0;
+    int m_seq = 0;
+    std::optional<Deck> m_prevDeck;
+    std::function<void(const Deck&)> m_deckDone;
+    std::function<void(const std::array<QString, 4>&)> m_namesDone;
+    std::optional<std::vector<std::string>> m_shortNames;
+    qint64 m_shortNamesSince = 0;
+    QByteArray m_moveBaseline;
+    QByteArray m_lastInvalid;
+    bool m_baselineSet = false;
+
+    // Ready handshake
+    Ready m_ready = Ready::Idle;
+    std::function<void()> m_readyDone;
+
+    // Waits
+    Scheduler::TaskId m_waitTask = 0;
+    qint64 m_waitSince = 0;
+    QString m_waitWhat;
+    bool m_slowShown = false;
+    bool m_invalidShown = false;
+    QString m_trouble; // the folder fault shown, if any
+
+    // Writes that have not reached the folder yet, oldest first.
+    std::deque<PendingWrite> m_writes;
+    Scheduler::TaskId m_writeTask = 0;
+
+    // Heartbeats
+    Scheduler::TaskId m_beatTask = 0;
+    quint32 m_beat = 0;
+    struct SeatWatch {
+        std::optional<quint32> counter;
+        qint64 changedAt = 0;
+        qint64 lostSince = 0; // when it was last reported lost; 0 while it answers
+    };
+    std::array<SeatWatch, 5> m_watch{};
+
+    // Host: join lines by join number
+    std::array<std::string, 5> m_joinLines{};
+    bool m_namesWritten = false;
+    std::array<QString, 5> m_names; // by seat, once the names file has been read
+    QStringList m_records;          // our move files of this deal
+    QStringList m_oldRecords;       // and of the deal before
+    Scheduler::TaskId m_joinTask = 0;
+
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+} // namespace sabilot

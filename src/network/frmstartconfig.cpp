@@ -1,0 +1,467 @@
+// SPDX-License-Identifier: MIT
+#include "network/frmstartconfig.h"
+
+#include "network/gamefiles.h"
+#include "table/cardmodule.h"
+#include "table/form1.h"
+#include "table/messageboxes.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFont>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace sabilot {
+
+namespace {
+
+// Controls are laid out in twips, 15 to a pixel.
+constexpr QRect twips(int left, int top, int width, int height) {
+    return {left / 15, top / 15, width / 15, height / 15};
+}
+constexpr int px(int t) {
+    return (t + 7) / 15;
+}
+
+constexpr int FormHeight = 3555;
+constexpr int SingleWidth = 2415;
+constexpr int NetworkWidth = 5845;
+constexpr int ButtonTop = 3120;
+
+const QString PlayNow = QStringLiteral("&Play Now");
+const QString Create = QStringLiteral("Create");
+const QString CloseCaption = QStringLiteral("&Close");
+const QString Full = QStringLiteral("Sorry only 4 players allowed");
+
+bool endsWithSeparator(const QString& path) {
+    return path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/'));
+}
+
+QFont boldFont(QWidget* w) {
+    QFont f = w->font();
+    f.setBold(true);
+    return f;
+}
+
+} // namespace
+
+frmStartConfig::frmStartConfig(Form1& table, FolderFs* fs)
+    // No parent: a disabled table would disable a child window along with it.
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_table(table)
+    , m_ownFs(fs ? nullptr : std::make_unique<RealFolder>())
+    , m_fs(fs ? *fs : *m_ownFs) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmStartConfig"));
+    setWindowTitle(QStringLiteral("New Game"));
+    // The lobby never outlives its table.
+    connect(&table, &QObject::destroyed, this, [this] {
+        m_tableGone = true;
+        delete this;
+    });
+    buildControls();
+    Form_Load();
+}
+
+frmStartConfig::~frmStartConfig() {
+    Form_Unload();
+}
+
+void frmStartConfig::buildControls() {
+    // The frame of the network part lies under everything else.
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setFrameShape(QFrame::Box);
+    Shape1->setGeometry(twips(2520, 0, 3015, 2775));
+
+    Label1 = new QLabel(QStringLiteral("Your Name :"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twips(120, 240, 930, 255));
+
+    txtName = new QLineEdit(this);
+    txtName->setObjectName(QStringLiteral("txtName"));
+    txtName->setGeometry(twips(1080, 240, 1095, 285));
+    txtName->setMaxLength(static_cast<int>(gamefiles::MaxNameLength));
+    txtName->installEventFilter(this);
+
+    Frame1 = new QGroupBox(QStringLiteral("Game Type"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(twips(120, 840, 2055, 1455));
+    Frame1->setFont(boldFont(Frame1));
+
+    Option1 = new QRadioButton(QStringLiteral("Single Player"), Frame1);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option1->setGeometry(twips(240, 360, 1575, 375));
+    Option1->setFont(QFont(font()));
+    Option2 = new QRadioButton(QStringLiteral("Multi Players"), Frame1);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    Option2->setGeometry(twips(240, 840, 1575, 375));
+    Option2->setFont(QFont(font()));
+    connect(Option1, &QRadioButton::clicked, this, [this] { Option1_Click(); });
+    connect(Option2, &QRadioButton::clicked, this, [this] { Option2_Click(); });
+
+    lblMsg = new QLabel(this);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    lblMsg->setGeometry(twips(120, 2880, 3615, 495));
+    lblMsg->setTextFormat(Qt::PlainText);
+    lblMsg->setWordWrap(true);
+
+    cmdPlay = new QPushButton(PlayNow, this);
+    cmdPlay->setObjectName(QStringLiteral("cmdPlay"));
+    cmdPlay->setGeometry(twips(120, ButtonTop, 1215, 375));
+    cmdPlay->setFont(boldFont(cmdPlay));
+    connect(cmdPlay, &QPushButton::clicked, this, [this] { cmdPlay_Click(); });
+
+    cmdAbort = new QPushButton(CloseCaption, this);
+    cmdAbort->setObjectName(QStringLiteral("cmdAbort"));
+    cmdAbort->setGeometry(twips(1440, ButtonTop, 735, 375));
+    connect(cmdAbort, &QPushButton::clicked, this, [this] { cmdAbort_Click(); });
+
+    lblSharePath = new QLabel(QStringLiteral("Shared Path :"), this);
+    lblSharePath->setObjectName(QStringLiteral("lblSharePath"));
+    lblSharePath->setGeometry(twips(2640, 120, 1215, 255));
+
+    txtSharedPath = new QLineEdit(this);
+    txtSharedPath->setObjectName(QStringLiteral("txtSharedPath"));
+    txtSharedPath->setGeometry(twips(3660, 90, 1710, 285));
+    txtSharedPath->installEventFilter(this);
+
+    Line1 = new QFrame(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setGeometry(px(2760), px(480), px(5400 - 2760), 1);
+
+    Label3 = new QLabel(QStringLiteral("Connected Players"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(twips(2640, 720, 2010, 255));
+
+    lstConnectPlayer = new QListWidget(this);
+    lstConnectPlayer->setObjectName(QStringLiteral("lstConnectPlayer"));
+    lstConnectPlayer->setGeometry(twips(2640, 960, 2775, 840));
+    lstConnectPlayer->setSelectionMode(QAbstractItemView::MultiSelection);
+
+    Label2 = new QLabel(QStringLiteral("Host name"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(twips(2640, 1920, 1530, 255));
+
+    lstGame = new QListWidget(this);
+    lstGame->setObjectName(QStringLiteral("lstGame"));
+    lstGame->setGeometry(twips(2640, 2160, 2775, 450));
+}
+
+bool frmStartConfig::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == txtName)
+            txtName_LostFocus();
+        else if (watched == txtSharedPath)
+            txtSharedPath_lostfocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmStartConfig::Form_Load() {
+    move(px(3255), px(2970));
+    show();
+    activateWindow();
+    txtName->setFocus();
+    m_table.setEnabled(false);
+    m_table.state().nYou = NoCard;
+    Option1->setChecked(true);
+    Option1_Click();
+    showSingleLayout();
+    m_lastJoinLine = QStringLiteral("~@");
+    armTimer();
+}
+
+void frmStartConfig::Form_Unload() {
+    if (m_unloaded || m_tableGone)
+        return;
+    m_unloaded = true;
+    m_table.module().dialogOpen = false;
+    if (m_timer)
+        m_table.module().scheduler.cancel(m_timer);
+    m_timer = 0;
+    // A seat taken but never played stays counted in the join file; its heartbeat stops, so
+    // the other tables report it once the game has started.
+    m_game.reset();
+}
+
+void frmStartConfig::closeEvent(QCloseEvent* event) {
+    // However the lobby goes, the table must not stay disabled.
+    if (!m_tableGone)
+        m_table.setEnabled(true);
+    Form_Unload();
+    event->accept();
+}
+
+void frmStartConfig::armTimer() {
+    std::weak_ptr<int> alive = m_alive;
+    m_timer = m_table.module().scheduler.after(Timer1Ms, [this, alive] {
+        if (alive.expired() || m_unloaded)
+            return;
+        m_timer = 0;
+        Timer1_Timer();
+        if (!m_unloaded && !alive.expired())
+            armTimer();
+    });
+}
+
+void frmStartConfig::showSingleLayout() {
+    setFixedSize(px(SingleWidth), px(FormHeight));
+    cmdPlay->move(px(120), px(ButtonTop));
+    cmdAbort->move(px(1440), px(ButtonTop));
+    cmdAbort->show();
+    for (QWidget* w : std::initializer_list<QWidget*>{lstConnectPlayer, lstGame, txtSharedPath,
+                                                      lblSharePath, Line1, Shape1})
+        w->hide();
+}
+
+void frmStartConfig::showNetworkLayout() {
+    setFixedSize(px(NetworkWidth), px(FormHeight));
+    cmdPlay->move(px(3480), px(ButtonTop));
+    cmdAbort->move(px(4800), px(ButtonTop));
+    cmdAbort->show();
+    for (QWidget* w : std::initializer_list<QWidget*>{lstConnectPlayer, lstGame, txtSharedPath,
+                                                      lblSharePath, Line1, Shape1})
+        w->show();
+    cmdPlay->setEnabled(true);
+    cmdPlay->setText(Create);
+}
+
+void frmStartConfig::Option1_Click() {
+    showSingleLayout();
+    lblMsg->setText(QStringLiteral("Click PLAY NOW"));
+    cmdPlay->setEnabled(true);
+    cmdPlay->setText(PlayNow);
+}
+
+void frmStartConfig::Option2_Click() {
+    showNetworkLayout();
+    m_folderMessage = false;
+    lblMsg->setText(QStringLiteral("Network Game. Required 4 players. Read help for more info. "
+                                   "Waiting for the 4th player"));
+}
+
+void frmStartConfig::txtName_LostFocus() {
+    if (txtName->text().isEmpty())
+        txtName->setText(QStringLiteral("You"));
+}
+
+void frmStartConfig::txtSharedPath_lostfocus() {
+    const QString path = txtSharedPath->text();
+    if (endsWithSeparator(path))
+        txtSharedPath->setText(path.chopped(1));
+}
+
+void frmStartConfig::removeTrailingSeparator() {
+    txtSharedPath_lostfocus();
+}
+
+void frmStartConfig::cmdPlay_Click() {
+    CardModule& module = m_table.module();
+    module.dialogOpen = false;
+    if (Option2->isChecked()) {
+        if (cmdPlay->text() == Create) {
+            CreateGame();
+        } else if (cmdPlay->text() == CloseCaption) {
+            m_table.setEnabled(true);
+            close();
+        }
+        return;
+    }
+    txtName_LostFocus();
+    for (Seat s = 1; s <= 4; ++s)
+        module.seatPlayers[s] = QStringLiteral("C");
+    module.playerName = txtName->text();
+    m_table.state().nYou = 1;
+    m_table.setEnabled(true);
+    Form1& table = m_table;
+    close();
+    table.StartPlaying();
+}
+
+void frmStartConfig::cmdAbort_Click() {
+    m_table.module().dialogOpen = false;
+    m_table.setEnabled(true);
+    close();
+}
+
+void frmStartConfig::showBox(const QString& text) {
+    // One box at a time: the looks go on every second while it is up.
+    if (m_boxOpen)
+        return;
+    m_boxOpen = true;
+    std::weak_ptr<int> alive = m_alive;
+    m_table.module().messages.show(this, MessageIcon::None, AppTitle, text, [this, alive] {
+        if (!alive.expired())
+            m_boxOpen = false;
+    });
+}
+
+std::optional<QString> frmStartConfig::networkName() {
+    txtName_LostFocus();
+    const QString typed = txtName->text();
+    const gamefiles::SafeName safe = gamefiles::fileSafeName(typed.toStdString());
+    if (safe.check == gamefiles::NameCheck::Refused) {
+        if (m_refusedName != typed) {
+            m_refusedName = typed;
+            showBox(QStringLiteral("The name \"%1\" cannot be used in a network game, because it "
+                                   "becomes part of file names. Please type another name.")
+                        .arg(typed));
+        }
+        return std::nullopt;
+    }
+    const QString name = QString::fromLatin1(safe.name.data(), qsizetype(safe.name.size()));
+    if (safe.check == gamefiles::NameCheck::Changed) {
+        txtName->setText(name);
+        showBox(QStringLiteral("Your name becomes part of file names, so it was changed to "
+                               "\"%1\": letters, digits, blanks and most punctuation are fine, "
+                               "but not \\ / : * ? \" < > |, leading dots or two dots in a row.")
+                    .arg(name));
+    }
+    return name;
+}
+
+void frmStartConfig::CreateGame() {
+    if (m_game)
+        return; // already seated in a game of our own
+    removeTrailingSeparator();
+    const std::optional<QString> name = networkName();
+    if (!name)
+        return;
+    const QString path = txtSharedPath->text();
+    if (path.isEmpty() || !m_fs.dirExists(path)) {
+        setFolderMessage(QStringLiteral("The shared path \"%1\" cannot be reached").arg(path));
+        return;
+    }
+    const GameFileNames files(QDir::toNativeSeparators(QDir(path).filePath(*name)));
+    m_table.state().Player1Name = files.prefix().toStdString();
+    // Only this game's own files go: a user's "Ann.docx" next to them stays.
+    const QStringList failed = deleteGameFiles(m_fs, files);
+    if (!failed.isEmpty()) {
+        setFolderMessage(QStringLiteral("The old game files could not be deleted: ") +
+                         failed.join(QStringLiteral(", ")));
+        return;
+    }
+    ConnectGame();
+}
+
+void frmStartConfig::ConnectGame() {
+    removeTrailingSeparator();
+    const std::optional<QString> name = networkName();
+    if (!name)
+        return;
+    GameState& g = m_table.state();
+    const GameFileNames files(QString::fromStdString(g.Player1Name));
+    const SeatResult r = takeSeat(m_fs, files, *name);
+    switch (r.outcome) {
+    case SeatResult::Outcome::Seated:
+        g.nYou = static_cast<Seat>(r.seat);
+        m_game = std::make_unique<FolderGame>(m_fs, m_table.module().scheduler, files, r.seat);
+        if (m_folderMessage)
+            Option2_Click();
+        break;
+    case SeatResult::Outcome::Full:
+        g.nYou = NoCard;
+        showBox(Full);
+        break;
+    case SeatResult::Outcome::FolderFailed:
+        g.nYou = NoCard;
+        setFolderMessage(r.message);
+        break;
+    }
+}
+
+void frmStartConfig::setFolderMessage(const QString& text) {
+    m_folderMessage = true;
+    lblMsg->setText(text);
+}
+
+void frmStartConfig::Timer1_Timer() {
+    if (!Option2->isChecked())
+        return;
+    const QString path = txtSharedPath->text();
+    if (path.isEmpty() || endsWithSeparator(path))
+        return;
+    GameState& g = m_table.state();
+    QString f;
+    if (m_game) {
+        // Seated: watch our own game, whatever else the folder holds.
+        f = m_game->files().baseName() + QStringLiteral("._p2");
+    } else {
+        const std::optional<QStringList> found = m_fs.list(path, {QStringLiteral("*._p2")});
+        if (!found) {
+            setFolderMessage(
+                QStringLiteral("The shared path \"%1\" cannot be read; trying again").arg(path));
+            return;
+        }
+        if (m_folderMessage && !m_game)
+            Option2_Click();
+        // A finished game's join file may still lie there: a game with a free seat first.
+        for (const QString& name : *found) {
+            const FileRead r = m_fs.read(QDir(path).filePath(name), gamefiles::MaxFileBytes);
+            const auto line =
+                r.status == FileRead::Status::Ok
+                    ? gamefiles::readJoinFile({r.bytes.constData(), std::size_t(r.bytes.size())})
+                    : std::nullopt;
+            if (f.isEmpty() || (line && line->number < 4)) {
+                f = name;
+                if (line && line->number < 4)
+                    break;
+            }
+        }
+    }
+    if (!f.isEmpty()) {
+        cmdPlay->setEnabled(true);
+        if (g.nYou == NoCard) {
+            g.Player1Name =
+                QDir::toNativeSeparators(QDir(path).filePath(f.chopped(4))).toStdString();
+            ConnectGame();
+        }
+        cmdAbort->hide();
+        cmdPlay->setText(CloseCaption);
+        lstGame->clear();
+        lstGame->addItem(f);
+        const QString dir = m_game ? m_game->files().folder() : path;
+        const FileRead r = m_fs.read(QDir(dir).filePath(f), gamefiles::MaxFileBytes);
+        if (r.status == FileRead::Status::Ok) {
+            const auto line =
+                gamefiles::readFirstLine({r.bytes.constData(), std::size_t(r.bytes.size())});
+            const QString text =
+                line ? QString::fromLatin1(line->data(), qsizetype(line->size())) : QString();
+            if (line && text != m_lastJoinLine) {
+                m_lastJoinLine = text;
+                lstConnectPlayer->addItem(text);
+                if (m_game)
+                    m_game->noteJoinLine(*line);
+            }
+        }
+    }
+    if (g.nYou != NoCard && m_lastJoinLine.trimmed().startsWith(QLatin1Char('4')))
+        startNetworkGame();
+}
+
+void frmStartConfig::startNetworkGame() {
+    CardModule& module = m_table.module();
+    GameState& g = m_table.state();
+    for (Seat s = 1; s <= 4; ++s)
+        module.seatPlayers[s] = QStringLiteral("P");
+    m_table.setEnabled(true);
+    if (g.nYou == 1) {
+        module.playerName = txtName->text();
+        if (m_game)
+            m_game->writeNamesFile();
+    }
+    m_table.setGameLink(std::move(m_game));
+    Form1& table = m_table;
+    close();
+    table.StartPlaying();
+}
+
+} // namespace sabilot

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "network/folderfs.h"
+#include "network/foldergame.h"
+#include "table/scheduler.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace sabilot {
+
+class Form1;
+
+// The lobby: a name, single play at once, or a network game created or joined in a shared
+// folder and started when four players have joined. Deletes itself when closed.
+class frmStartConfig : public QWidget {
+    Q_OBJECT
+public:
+    // fs: the shared folder's file layer; the real one when null.
+    explicit frmStartConfig(Form1& table, FolderFs* fs = nullptr);
+    ~frmStartConfig() override;
+
+    // Handlers of the window's events
+    void Form_Load();
+    void Form_Unload();
+    void Option1_Click();
+    void Option2_Click();
+    void txtName_LostFocus();
+    void txtSharedPath_lostfocus();
+    void cmdPlay_Click();
+    void cmdAbort_Click();
+    void Timer1_Timer();
+    // The lobby's routines
+    void CreateGame();
+    void ConnectGame();
+
+    void showSingleLayout();
+    void showNetworkLayout();
+
+    const QString& lastJoinLine() const { return m_lastJoinLine; }
+    FolderGame* game() const { return m_game.get(); }
+
+    // Controls, under the names the game gives them (also their object names).
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtName = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QLabel* lblMsg = nullptr;
+    QPushButton* cmdPlay = nullptr;
+    QPushButton* cmdAbort = nullptr;
+    QLabel* lblSharePath = nullptr;
+    QLineEdit* txtSharedPath = nullptr;
+    QFrame* Line1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QListWidget* lstConnectPlayer = nullptr;
+    QLabel* Label2 = nullptr;
+    QListWidget* lstGame = nullptr;
+    QFrame* Shape1 = nullptr;
+
+    static constexpr int Timer1Ms = 1000;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void armTimer();
+    void removeTrailingSeparator();
+    // The name box checked for use in file names; nothing when it cannot be used.
+    std::optional<QString> networkName();
+    void showBox(const QString& text);
+    void startNetworkGame();
+    void setFolderMessage(const QString& text);
+
+    Form1& m_table;
+    std::unique_ptr<FolderFs> m_ownFs;
+    FolderFs& m_fs;
+    std::unique_ptr<FolderGame> m_game;
+    QString m_lastJoinLine = QStringLiteral("~@");
+    Scheduler::TaskId m_timer = 0;
+    bool m_boxOpen = false;
+    QString m_refusedName;
+    bool m_folderMessage = false;
+    bool m_unloaded = false;
+    bool m_tableGone = false;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+} // namespace sabilot

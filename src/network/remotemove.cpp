@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#include "network/remotemove.h"
+
+#include "rules/validate.h"
+
+namespace sabilot {
+
+CheckedMove checkRemoteMove(const GameState& g, const gamefiles::MoveRecord& move) {
+    CheckedMove out;
+    const Seat seat = g.turnSeat;
+    if (seat < 1 || seat > 4 || move.seat != seat) {
+        out.check = MoveCheck::OtherSeat;
+        return out;
+    }
+    if (move.isPass) {
+        out.isPass = true;
+        // The opening play of a deal cannot be passed.
+        out.check = g.firstMove ? MoveCheck::Illegal : MoveCheck::Accepted;
+        return out;
+    }
+    const Hand& hand = g.hands[seat];
+    for (CardIndex card : move.cards) {
+        int found = -1;
+        for (int slot = 0; slot < HandSlots; ++slot) {
+            if (hand[slot] == card && !out.handSlots.contains(static_cast<CardIndex>(slot))) {
+                found = slot;
+                break;
+            }
+        }
+        if (found < 0 || !isCard(card)) {
+            out.check = MoveCheck::NotHeld;
+            return out;
+        }
+        out.handSlots.push_back(static_cast<CardIndex>(found));
+    }
+    GameState view = g;
+    view.nYou = seat;
+    if (!validateMove(view, move.cards, view.tablePlay))
+        out.check = MoveCheck::Illegal;
+    return out;
+}
+
+} // namespace sabilot

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: MIT
+#include "lobbyfixture.h"
+
+#include "network/gamefiles.h"
+#include "table/cardmodule.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace sabilot::test {
+namespace {
+
+// Counts every look at the folder, to show that single play never looks.
+class CountingFolder final : public FolderFs {
+public:
+    FileRead read(const QString& p, qint64 l) override { return ++looks, real.read(p, l); }
+    bool write(const QString& p, const QByteArray& b) override {
+        return ++writes, real.write(p, b);
+    }
+    bool createNew(const QString& p, const QByteArray& b) override {
+        return ++writes, real.createNew(p, b);
+    }
+    bool remove(const QString& p) override { return ++writes, real.remove(p); }
+    std::optional<QStringList> list(const QString& d, const QStringList& pt) override {
+        return ++looks, real.list(d, pt);
+    }
+    bool dirExists(const QString& d) override { return ++looks, real.dirExists(d); }
+    bool withLock(const QString& p, const std::function<void()>& f) override {
+        return real.withLock(p, f);
+    }
+    RealFolder real;
+    int looks = 0;
+    int writes = 0;
+};
+
+class LobbyTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        lobby = one.openLobby(fs);
+    }
+    void TearDown() override {
+        if (lobby)
+            lobby->close();
+        flushDeletes();
+    }
+    QStringList folderFiles() const {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    QTemporaryDir dir;
+    ManualScheduler scheduler;
+    CountingFolder fs;
+    Instance one{scheduler, 1};
+    QPointer<frmStartConfig> lobby;
+};
+
+TEST_F(LobbyTest, OpensInTheSingleLayout) {
+    Form1& t = *one.table;
+    EXPECT_FALSE(t.isEnabled());
+    EXPECT_TRUE(t.module().dialogOpen);
+    EXPECT_EQ(t.state().nYou, NoCard);
+    EXPECT_EQ(lobby->windowTitle(), "New Game");
+    EXPECT_TRUE(lobby->Option1->isChecked());
+    EXPECT_EQ(lobby->lblMsg->text(), "Click PLAY NOW");
+    EXPECT_EQ(lobby->cmdPlay->text(), "&Play Now");
+    EXPECT_EQ(lobby->cmdAbort->text(), "&Close");
+    EXPECT_EQ(lobby->Label1->text(), "Your Name :");
+    EXPECT_EQ(lobby->Frame1->title(), "Game Type");
+    EXPECT_TRUE(lobby->Frame1->font().bold());
+    EXPECT_TRUE(lobby->cmdPlay->font().bold());
+    EXPECT_EQ(lobby->txtName->maxLength(), 8);
+    EXPECT_EQ(lobby->width(), 161);
+    EXPECT_EQ(lobby->cmdPlay->geometry(), QRect(8, 208, 81, 25));
+    EXPECT_EQ(lobby->cmdAbort->pos(), QPoint(96, 208));
+    for (QWidget* w : std::initializer_list<QWidget*>{lobby->lstConnectPlayer, lobby->lstGame,
+                                                      lobby->txtSharedPath, lobby->lblSharePath,
+                                                      lobby->Line1, lobby->Shape1})
+        EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+    EXPECT_EQ(lobby->lastJoinLine(), "~@");
+}
+
+TEST_F(LobbyTest, NetworkLayoutAndBack) {
+    lobby->Option2->click();
+    EXPECT_EQ(lobby->width(), 390);
+    EXPECT_EQ(lobby->cmdPlay->pos(), QPoint(232, 208));
+    EXPECT_EQ(lobby->cmdAbort->pos(), QPoint(320, 208));
+    EXPECT_EQ(lobby->cmdPlay->text(), "Create");
+    EXPECT_EQ(lobby->lblMsg->text(), "Network Game. Required 4 players. Read help for more "
+                                     "info. Waiting for the 4th player");
+    EXPECT_EQ(lobby->Label3->text(), "Connected Players");
+    EXPECT_EQ(lobby->Label2->text(), "Host name");
+    EXPECT_EQ(lobby->lblSharePath->text(), "Shared Path :");
+    EXPECT_EQ(lobby->lstConnectPlayer->selectionMode(), QAbstractItemView::MultiSelection);
+    EXPECT_FALSE(lobby->txtSharedPath->isHidden());
+    EXPECT_FALSE(lobby->Shape1->isHidden());
+    lobby->Option1->click();
+    EXPECT_EQ(lobby->width(), 161);
+    EXPECT_EQ(lobby->cmdPlay->text(), "&Play Now");
+    EXPECT_TRUE(lobby->txtSharedPath->isHidden());
+}
+
+TEST_F(LobbyTest, PlayNowStartsASinglePlayerGameAndWritesNoFile) {
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    lobby->txtName->setText(QStringLiteral("Ann"));
+    lobby->cmdPlay->click();
+    flushDeletes();
+    Form1& t = *one.table;
+    EXPECT_TRUE(lobby.isNull());
+    EXPECT_TRUE(t.isEnabled());
+    EXPECT_FALSE(t.module().dialogOpen);
+    EXPECT_EQ(t.state().nYou, 1);
+    for (Seat s = 1; s <= 4; ++s)
+        EXPECT_EQ(t.module().seatPlayers[s], "C");
+    EXPECT_EQ(t.module().playerName, "Ann");
+    EXPECT_EQ(t.dealNumber(), 1);
+    EXPECT_EQ(t.lblPName[0]->text(), "Ann");
+    scheduler.advance(30000);
+    EXPECT_TRUE(folderFiles().isEmpty()) << folderFiles().join(' ').toStdString();
+    EXPECT_EQ(fs.writes, 0);
+    QDir::setCurrent(before);
+}
+
+TEST_F(LobbyTest, EmptyNameBecomesYou) {
+    lobby->txtName->setFocus();
+    lobby->txtName_LostFocus();
+    EXPECT_EQ(lobby->txtName->text(), "You");
+    lobby->txtName->clear();
+    lobby->cmdPlay_Click();
+    EXPECT_EQ(one.table->module().playerName, "You");
+}
+
+TEST_F(LobbyTest, SharedPathLosesOneTrailingBackslash) {
+    lobby->Option2->click();
+    lobby->txtSharedPath->setText(QStringLiteral("\\\\server\\share\\\\"));
+    lobby->txtSharedPath_lostfocus();
+    EXPECT_EQ(lobby->txtSharedPath->text(), "\\\\server\\share\\");
+    // Still ending with one: not looked at.
+    const int looks = fs.looks;
+    scheduler.advance(3000);
+    EXPECT_EQ(fs.looks, looks);
+}
+
+TEST_F(LobbyTest, SinglePlayerNeverLooksAtTheFolder) {
+    lobby->txtSharedPath->setText(dir.path());
+    scheduler.advance(5000);
+    EXPECT_EQ(fs.looks, 0);
+}
+
+TEST_F(LobbyTest, CloseLeavesTheTableIdle) {
+    lobby->cmdAbort->click();
+    flushDeletes();
+    EXPECT_TRUE(lobby.isNull());
+    EXPECT_TRUE(one.table->isEnabled());
+    EXPECT_FALSE(one.table->module().dialogOpen);
+    EXPECT_EQ(one.table->dealNumber(), 0);
+    EXPECT_TRUE(one.table->mnuNewGame->isEnabled());
+}
+
+TEST_F(LobbyTest, CreateDeletesOnlyThisGamesOwnFiles) {
+    const QDir d(dir.path());
+    const QStringList old = {"Ann._p2", "Ann.nam", "Ann.dsc",    "Ann.pmv",
+                             "Ann.beg", "Ann._h2", "Ann._m3_14", "Ann._dk"};
+    const QStringList foreign = {"Ann.docx", "Ann._m3_x", "Anna._p2", "Ann.nam.bak"};
+    for (const QString& f : old + foreign)
+        writeFile(d.filePath(f), "x\r\n");
+    lobby->Option2->click();
+    lobby->txtName->setText(QStringLiteral("Ann"));
+    lobby->txtSharedPath->setText(dir.path());
+    lobby->cmdPlay->click();
+    QStringList want = foreign;
+    want << "Ann._p2"
+         << "Ann._s1"
+         << "Ann._h1";
+    want.sort();
+    QStringList have = folderFiles();
+    have.removeAll(QStringLiteral("Ann._lk"));
+    EXPECT_EQ(have, want);
+    EXPECT_EQ(readAll(d.filePath("Ann._p2")), "1Ann\r\n");
+    EXPECT_EQ(one.table->state().nYou, 1);
+    EXPECT_EQ(QString::fromStdString(one.table->state().Player1Name),
+              QDir::toNativeSeparators(d.filePath("Ann")));
+    scheduler.advance(1000);
+    EXPECT_EQ(lobby->cmdPlay->text(), "&Close");
+    EXPECT_TRUE(lobby->cmdAbort->isHidden());
+    ASSERT_EQ(lobby->lstGame->count(), 1);
+    EXPECT_EQ(lobby->lstGame->item(0)->text(), "Ann._p2");
+    ASSERT_EQ(lobby->lstConnectPlayer->count(), 1);
+    EXPECT_EQ(lobby->lstConnectPlayer->item(0)->text(), "1Ann");
+}
+
+TEST_F(LobbyTest, NamesThatCannotBeFileNamesAreChangedOrRefused) {
+    lobby->Option2->click();
+    lobby->txtSharedPath->setText(dir.path());
+    lobby->txtName->setText(QStringLiteral("NUL"));
+    lobby->cmdPlay->click();
+    EXPECT_EQ(one.table->state().nYou, NoCard);
+    ASSERT_EQ(one.messages.shown.size(), 1);
+    EXPECT_TRUE(one.messages.shown[0].text.contains("\"NUL\" cannot be used"));
+    EXPECT_TRUE(folderFiles().isEmpty());
+
+    scheduler.advance(0);
+    lobby->txtName->setText(QStringLiteral("../A*"));
+    lobby->cmdPlay->click();
+    EXPECT_EQ(lobby->txtName->text(), "A");
+    ASSERT_EQ(one.messages.shown.size(), 2);
+    EXPECT_TRUE(one.messages.shown[1].text.contains("changed to \"A\""));
+    EXPECT_EQ(readAll(QDir(dir.path()).filePath("A._p2")), "1A\r\n");
+}
+
+TEST_F(LobbyTest, AnUnreachableFolderIsReportedAndRetried) {
+    lobby->Option2->click();
+    const QString missing = QDir(dir.path()).filePath("later");
+    lobby->txtSharedPath->setText(missing);
+    scheduler.advance(1000);
+    EXPECT_TRUE(lobby->lblMsg->text().contains("cannot be read"))
+        << lobby->lblMsg->text().toStdString();
+    lobby->cmdPlay->click();
+    EXPECT_TRUE(lobby->lblMsg->text().contains("cannot be reached"));
+    QDir().mkpath(missing);
+    writeFile(QDir(missing).filePath("Bob._p2"), "1Bob\r\n");
+    scheduler.advance(1000);
+    EXPECT_EQ(one.table->state().nYou, 2);
+    EXPECT_TRUE(lobby->lblMsg->text().startsWith("Network Game."));
+}
+
+} // namespace
+} // namespace sabilot::test

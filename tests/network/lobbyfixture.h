@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "cards/random.h"
+#include "dialogs/linkopener.h"
+#include "network/folderfs.h"
+#include "network/frmstartconfig.h"
+#include "table/form1.h"
+#include "table/messageboxes.h"
+#include "table/scheduler.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace sabilot::test {
+
+class NoLinks final : public LinkOpener {
+public:
+    bool openLink(QWidget*, const QString&, int) override { return true; }
+};
+
+// One program: a table with its own services, all on one shared virtual clock.
+struct Instance {
+    Instance(ManualScheduler& scheduler, std::uint64_t seed)
+        : messages(scheduler)
+        , random(seed)
+        , table(std::make_unique<Form1>(scheduler, messages, random, links)) {}
+    RecordingMessageBoxes messages;
+    SeededRandom random;
+    NoLinks links;
+    std::unique_ptr<Form1> table;
+    QPointer<frmStartConfig> lobby;
+
+    // What New Game does, with the lobby on the given folder layer.
+    frmStartConfig* openLobby(FolderFs& fs) {
+        table->mnuNewGame_Click();
+        lobby = new frmStartConfig(*table, &fs);
+        return lobby;
+    }
+    QStringList texts() const {
+        QStringList out;
+        for (const auto& s : messages.shown)
+            out << s.text;
+        return out;
+    }
+};
+
+inline QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Lets closed windows go.
+inline void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace sabilot::test
