@@ -203,10 +203,8 @@ frmAbout::frmAbout(CardModule& m, QWidget* mainWindow)
     lblBubble->adjustSize();
 
     connect(Image2, &ClickLabel::clicked, this, &frmAbout::Image2_Click);
-    connect(lblEmail, &ClickLabel::clicked, this,
-            [this] { m_module.links.openLink(this, contactAddress, 0); });
-    connect(lblSiteURL, &ClickLabel::clicked, this,
-            [this] { m_module.links.openLink(this, siteAddress, 0); });
+    connect(lblEmail, &ClickLabel::clicked, this, &frmAbout::lblEmail_Click);
+    connect(lblSiteURL, &ClickLabel::clicked, this, &frmAbout::lblSiteURL_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
     Form_Load();
@@ -215,6 +213,14 @@ frmAbout::frmAbout(CardModule& m, QWidget* mainWindow)
 void frmAbout::Form_Load() {
     bubble->hide();
     Image2->move(ImageHomeX, Image2->y());
+}
+
+void frmAbout::lblEmail_Click() {
+    m_module.links.openLink(this, contactAddress, 0);
+}
+
+void frmAbout::lblSiteURL_Click() {
+    m_module.links.openLink(this, siteAddress, 0);
 }
 
 void frmAbout::Image2_Click() {

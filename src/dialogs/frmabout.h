@@ -31,6 +31,8 @@ public:
 private:
     void Form_Load();
     void Image2_Click();
+    void lblEmail_Click();
+    void lblSiteURL_Click();
     int m_shyClicks = 0;
 };
 
