@@ -4,6 +4,8 @@
 #include "cards/cardfaces.h"
 #include "cards/deal.h"
 #include "dialogs/clicklabel.h"
+#include "dialogs/frmabout.h"
+#include "dialogs/frmhelp.h"
 #include "dialogs/frmscore.h"
 #include "dialogs/linkopener.h"
 #include "dialogs/settings.h"
@@ -383,10 +385,16 @@ void Form1::mnuExit_Click() {
 
 void Form1::mnuHelpTopic_Click() {
     m_module.dialogOpen = true;
+    auto* help = new frmHelp(m_module, this);
+    help->show();
+    help->activateWindow();
 }
 
 void Form1::mnuAbout_Click() {
     m_module.dialogOpen = true;
+    auto* about = new frmAbout(m_module, this);
+    about->show();
+    about->activateWindow();
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

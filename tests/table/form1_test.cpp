@@ -40,7 +40,7 @@ TEST_F(LoadTest, IdleTableAfterLoad) {
     for (QLabel* l : table->lblPName)
         EXPECT_TRUE(l->isHidden());
     for (SpeechBox* b : table->speech)
-        EXPECT_TRUE(reinterpret_cast<QWidget*>(b)->isHidden());
+        EXPECT_TRUE(b->isHidden());
     EXPECT_EQ(table->lblMsg->text(), QStringLiteral("Sabilot"));
     EXPECT_FALSE(table->txtWeb->isHidden());
 }

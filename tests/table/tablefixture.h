@@ -8,6 +8,7 @@
 #include "table/form1.h"
 #include "table/messageboxes.h"
 #include "table/scheduler.h"
+#include "table/speechbox.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -26,7 +27,7 @@ class ScriptedRandom final : public RandomSource {
 public:
     double uniform() override {
         if (script.empty())
-            return after;
+            return rest.uniform();
         const double v = script.front();
         script.pop_front();
         return v;
@@ -42,7 +43,7 @@ public:
         }
     }
     std::deque<double> script;
-    double after = 0.0;
+    SeededRandom rest{7};
 };
 
 class RecordingLinks final : public LinkOpener {
