@@ -33,8 +33,7 @@ QUrl HyperlinkConnect::toUrl(const QString& address) {
 }
 
 bool HyperlinkConnect::hasHandler(const QUrl& url) {
-    // The desktop's opener serves web, mail and file addresses; for any other scheme we cannot
-    // tell a handler exists, so we say there is none rather than start something unknown.
+    // No handler: any scheme but web, mail and file, the kinds every desktop opener serves.
     static const QStringList known = {QStringLiteral("http"), QStringLiteral("https"),
                                       QStringLiteral("mailto"), QStringLiteral("file")};
     return url.isValid() && known.contains(url.scheme().toLower());
