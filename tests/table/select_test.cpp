@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+#include "tablefixture.h"
+
+namespace sabilot::test {
+namespace {
+
+// A local opening turn with a full hand (spacing 18); the table play is set by each case.
+class SelectTest : public TableTest {
+protected:
+    void SetUp() override {
+        TableTest::SetUp();
+        startSingle(deckWithOpener(21, 1));
+        QObject::connect(table.get(), &Form1::tablePainted, table.get(), [this] { ++paints; });
+    }
+    void click(int x, int y) { table->Form_MouseDown(1, 0, x, y); }
+    void clickSlot(int slot) {
+        const QPoint p = TableBot::cardPoint(*table, slot);
+        click(p.x(), p.y());
+    }
+    std::vector<int> marked() {
+        std::vector<int> out;
+        for (int s = 0; s < 13; ++s)
+            if (g().selected[1][s])
+                out.push_back(s);
+        return out;
+    }
+    std::vector<int> order() {
+        std::vector<int> out;
+        for (int i = 0; i < g().selCount; ++i)
+            out.push_back(g().selOrder[i]);
+        return out;
+    }
+    void tableOf(int cards) {
+        CardList play;
+        for (int i = 0; i < cards; ++i)
+            play.push_back(static_cast<CardIndex>(i));
+        g().tablePlay = play;
+    }
+    int paints = 0;
+};
+
+struct HitCase {
+    int x;
+    int y;
+    int slot; // -1: no card
+};
+
+TEST_F(SelectTest, HitZonesAreStrictAndTheLastCardIsWider) {
+    ASSERT_EQ(g().handSpacing, 18);
+    const HitCase cases[] = {
+        {110, 400, -1}, {111, 400, 0},  {126, 400, 0},  {127, 400, -1}, {128, 400, -1},
+        {129, 400, 1},  {144, 400, 1},  {145, 400, -1}, {111 + 18 * 11, 400, 11},
+        {126 + 18 * 11, 400, 11},       {327, 400, 12}, {392, 400, 12}, {393, 400, -1},
+        {111, 350, 0},  {111, 349, -1}, {111, 484, 0},  {60, 400, -1},
+    };
+    for (const HitCase& c : cases)
+        EXPECT_EQ(table->slotAt(c.x, c.y), c.slot) << c.x << "," << c.y;
+
+    // Through the handler: a hit toggles the slot and repaints.
+    for (const HitCase& c : cases) {
+        if (c.y < 350)
+            continue;
+        const auto before = g().selected[1];
+        const int paintsBefore = paints;
+        click(c.x, c.y);
+        EXPECT_EQ(paints, paintsBefore + 1) << c.x;
+        for (int s = 0; s < 13; ++s)
+            EXPECT_EQ(g().selected[1][s], s == c.slot ? !before[s] : before[s]) << c.x << " " << s;
+        if (c.slot >= 0)
+            click(c.x, c.y); // back as it was
+    }
+}
+
+TEST_F(SelectTest, IgnoredClicksChangeAndPaintNothing) {
+    click(111, 349);
+    EXPECT_EQ(paints, 0);
+    EXPECT_TRUE(marked().empty());
+    // While the lobby holds no seat.
+    g().nYou = NoCard;
+    click(111, 400);
+    EXPECT_EQ(paints, 0);
+    g().nYou = 1;
+    EXPECT_TRUE(marked().empty());
+}
+
+TEST_F(SelectTest, LeadingMarksUpToFiveInAnyOrder) {
+    ASSERT_FALSE(g().tablePlay.has_value());
+    for (int s : {4, 0, 9, 2, 7})
+        clickSlot(s);
+    EXPECT_EQ(marked(), std::vector<int>({0, 2, 4, 7, 9}));
+    EXPECT_EQ(g().moveCount[1], 5);
+    clickSlot(11); // no sixth card
+    EXPECT_EQ(marked(), std::vector<int>({0, 2, 4, 7, 9}));
+    clickSlot(9);
+    EXPECT_EQ(marked(), std::vector<int>({0, 2, 4, 7}));
+    EXPECT_EQ(g().moveCount[1], 4);
+    // A lead leaves the click order alone.
+    EXPECT_EQ(g().selCount, 0);
+}
+
+struct FollowCase {
+    const char* name;
+    int onTable;
+    std::vector<int> clicks;
+    std::vector<int> marked;
+    std::vector<int> order;
+};
+
+TEST_F(SelectTest, FollowingKeepsTheLatestClicks) {
+    const FollowCase cases[] = {
+        {"single moves the mark", 1, {3, 5}, {5}, {5}},
+        {"pair drops the first", 2, {3, 5, 8}, {5, 8}, {5, 8}},
+        {"unmark keeps the others in order", 3, {8, 3, 5, 3}, {5, 8}, {8, 5}},
+        {"five full refuses a sixth", 5, {0, 1, 2, 3, 4, 6}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}},
+        {"trio rolls over twice", 3, {0, 1, 2, 3, 4}, {2, 3, 4}, {2, 3, 4}},
+    };
+    for (const FollowCase& c : cases) {
+        clearSelections(g());
+        g().selCount = 0;
+        g().selOrder.fill(NoCard);
+        tableOf(c.onTable);
+        for (int s : c.clicks)
+            clickSlot(s);
+        EXPECT_EQ(marked(), c.marked) << c.name;
+        EXPECT_EQ(order(), c.order) << c.name;
+        EXPECT_EQ(g().moveCount[1], g().selCount) << c.name;
+        for (int i = g().selCount; i < 5; ++i)
+            EXPECT_EQ(g().selOrder[i], NoCard) << c.name;
+    }
+}
+
+} // namespace
+} // namespace sabilot::test
