@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace sabilot {
 
 namespace {
@@ -174,10 +176,10 @@ frmAbout::frmAbout(CardModule& m, QWidget* mainWindow)
     credit->setGeometry(8, 136, 345 + 8, 97 + 8);
     label(QStringLiteral("Developed by "), this, {24, 144});
     label(developerName, this, {56, 160}, true);
-    label(QStringLiteral("Email :"), this, {24, 184});
+    auto* emailCaption = label(QStringLiteral("Email :"), this, {24, 184});
     lblEmail = new ClickLabel(contactAddress, this);
     lblEmail->setTextFormat(Qt::PlainText);
-    label(QStringLiteral("Web Site:"), this, {24, 208});
+    auto* siteCaption = label(QStringLiteral("Web Site:"), this, {24, 208});
     lblSiteURL = new ClickLabel(siteAddress, this);
     lblSiteURL->setTextFormat(Qt::PlainText);
     for (ClickLabel* link : {lblEmail, lblSiteURL}) {
@@ -187,8 +189,9 @@ frmAbout::frmAbout(CardModule& m, QWidget* mainWindow)
         link->makeLink();
         link->adjustSize();
     }
-    lblEmail->move(56, 184);
-    lblSiteURL->move(80, 208);
+    // Where the dialog font is wider than the classic one, an address moves clear of its caption.
+    lblEmail->move(std::max(56, emailCaption->geometry().right() + 4), 184);
+    lblSiteURL->move(std::max(80, siteCaption->geometry().right() + 4), 208);
 
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setGeometry(288, 248, 73, 25);
