@@ -9,6 +9,7 @@
 #include "dialogs/frmscore.h"
 #include "dialogs/linkopener.h"
 #include "dialogs/settings.h"
+#include "network/frmstartconfig.h"
 #include "network/gamelink.h"
 #include "rules/computer.h"
 #include "rules/playflow.h"
@@ -366,6 +367,10 @@ void Form1::mnuNewGame_Click() {
     Form_Load();
     m_module.dialogOpen = true;
     // The lobby takes over from here and calls StartPlaying.
+    auto* lobby = new frmStartConfig(*this);
+    lobby->show();
+    lobby->activateWindow();
+    lobby->raise();
 }
 
 void Form1::mnuScore_Click() {

@@ -175,3 +175,61 @@ TEST_F(LoadTest, ExitAndCloseReleaseTheFaces) {
 
 } // namespace
 } // namespace sabilot::test
+
+namespace sabilot::test {
+namespace {
+
+QWidget* openLobby() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmStartConfig") && !w->isHidden())
+            return w;
+    return nullptr;
+}
+
+TEST_F(LoadTest, NewGameLobbyClosedWithoutPlayLeavesNewGame) {
+    // Points of an earlier game are zeroed by New Game.
+    g().aPlayerPoints[1][2] = 5;
+    g().aPlayerPoints[2][1] = -5;
+    table->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(table.get()));
+    QTest::keyClick(table.get(), Qt::Key_F2);
+    QWidget* lobby = openLobby();
+    ASSERT_TRUE(lobby);
+    EXPECT_TRUE(table->module().dialogOpen);
+    EXPECT_EQ(g().nYou, NoCard);
+    EXPECT_EQ(g().aPlayerPoints[1][2], 0);
+    EXPECT_FALSE(table->isEnabled());
+    // Clicks while no seat is taken change nothing.
+    table->Form_MouseDown(1, 0, 120, 400);
+    QTest::mouseClick(lobby->findChild<QPushButton*>(QStringLiteral("cmdAbort")), Qt::LeftButton);
+    EXPECT_FALSE(openLobby());
+    EXPECT_FALSE(table->module().dialogOpen);
+    EXPECT_TRUE(table->isEnabled());
+    EXPECT_TRUE(table->mnuNewGame->isEnabled());
+    EXPECT_FALSE(table->mnuScore->isEnabled());
+    bool painted = false;
+    QObject::connect(table.get(), &Form1::tablePainted, [&] { painted = true; });
+    table->Form_MouseDown(1, 0, 120, 400);
+    EXPECT_FALSE(painted);
+
+    // Play Now then starts a single-player game with the scores at zero.
+    table->mnuNewGame->trigger();
+    lobby = openLobby();
+    ASSERT_TRUE(lobby);
+    auto* name = lobby->findChild<QLineEdit*>(QStringLiteral("txtName"));
+    ASSERT_TRUE(name);
+    name->setText(QStringLiteral("Zed"));
+    QTest::mouseClick(lobby->findChild<QPushButton*>(QStringLiteral("cmdPlay")), Qt::LeftButton);
+    EXPECT_FALSE(openLobby());
+    EXPECT_EQ(g().nYou, 1);
+    EXPECT_EQ(table->dealNumber(), 1);
+    EXPECT_FALSE(table->mnuNewGame->isEnabled());
+    EXPECT_TRUE(table->mnuScore->isEnabled());
+    EXPECT_EQ(table->module().playerName, QStringLiteral("Zed"));
+    EXPECT_EQ(table->lblPName[0]->text(), QStringLiteral("Zed"));
+    for (int p = 1; p <= 4; ++p)
+        EXPECT_EQ(playerTotal(g(), p), 0);
+}
+
+} // namespace
+} // namespace sabilot::test
