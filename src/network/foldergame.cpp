@@ -520,7 +520,7 @@ std::optional<RemoteMove> FolderGame::readMove(const GameState& g) {
     const FileRead record = m_fs.read(m_files.moveRecord(m_deal, m_seq + 1), MaxFileBytes);
     if (record.status == FileRead::Status::Ok) {
         if (const std::optional<MoveRecord> move = readMoveFile(view(record.bytes))) {
-            const CheckedMove c = checkRemoteMove(g, *move);
+            const CheckedMove c = checkRemoteMove(g, *move, m_seq == 0);
             if (c.check == MoveCheck::Accepted)
                 found = c;
         }
@@ -535,7 +535,7 @@ std::optional<RemoteMove> FolderGame::readMove(const GameState& g) {
         const std::optional<MoveRecord> move =
             content.isEmpty() ? std::nullopt : readMoveFile(view(content));
         if (move && move->seat == seat) {
-            const CheckedMove c = checkRemoteMove(g, *move);
+            const CheckedMove c = checkRemoteMove(g, *move, m_seq == 0);
             if (c.check == MoveCheck::Accepted) {
                 found = c;
             } else if (content != m_moveBaseline && content != m_lastInvalid) {

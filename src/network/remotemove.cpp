@@ -5,7 +5,7 @@
 
 namespace sabilot {
 
-CheckedMove checkRemoteMove(const GameState& g, const gamefiles::MoveRecord& move) {
+CheckedMove checkRemoteMove(const GameState& g, const gamefiles::MoveRecord& move, bool opening) {
     CheckedMove out;
     const Seat seat = g.turnSeat;
     if (seat < 1 || seat > 4 || move.seat != seat) {
@@ -15,7 +15,7 @@ CheckedMove checkRemoteMove(const GameState& g, const gamefiles::MoveRecord& mov
     if (move.isPass) {
         out.isPass = true;
         // The opening play of a deal cannot be passed.
-        out.check = g.firstMove ? MoveCheck::Illegal : MoveCheck::Accepted;
+        out.check = opening ? MoveCheck::Illegal : MoveCheck::Accepted;
         return out;
     }
     const Hand& hand = g.hands[seat];
@@ -35,6 +35,9 @@ CheckedMove checkRemoteMove(const GameState& g, const gamefiles::MoveRecord& mov
     }
     GameState view = g;
     view.nYou = seat;
+    view.firstMove = opening;
+    if (opening)
+        view.tablePlay.reset();
     if (!validateMove(view, move.cards, view.tablePlay))
         out.check = MoveCheck::Illegal;
     return out;

@@ -21,8 +21,9 @@ struct CheckedMove {
 };
 
 // Checks a move read from the folder for g.turnSeat as that seat's own instance would have
-// checked it: so the last move of an earlier deal never passes as the opening of a new one,
-// which must hold the 3 of clubs.
-CheckedMove checkRemoteMove(const GameState& g, const gamefiles::MoveRecord& move);
+// checked it. opening: no move of the deal has been made yet (the table has already handed the
+// turn to the opener by then, so firstMove no longer tells). So the last move of an earlier
+// deal never passes as the opening of a new one, which must hold the 3 of clubs.
+CheckedMove checkRemoteMove(const GameState& g, const gamefiles::MoveRecord& move, bool opening);
 
 } // namespace sabilot

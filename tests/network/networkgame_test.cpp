@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+#include "fourtables.h"
+
+#include "network/foldergame.h"
+#include "network/gamefiles.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+namespace sabilot::test {
+namespace {
+
+class NetworkGameTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override { flushDeletes(); }
+    QString path(const char* name) const { return QDir(dir.path()).filePath(name); }
+
+    QTemporaryDir dir;
+    ManualScheduler scheduler;
+    RealFolder fs;
+    FourTables four{scheduler, dir.path()};
+};
+
+TEST_F(NetworkGameTest, FourJoinInOrderAndEveryTableNamesTheSeats) {
+    four.openLobby(0, fs)->cmdPlay->click();
+    EXPECT_EQ(readAll(path("Ann._p2")), "1Ann\r\n");
+    const char* joinLines[] = {" 2Bob\r\n", " 3Cat\r\n", " 4Dan\r\n"};
+    for (int i = 1; i < 4; ++i) {
+        frmStartConfig* lobby = four.openLobby(i, fs);
+        scheduler.advance(1000);
+        EXPECT_EQ(readAll(path("Ann._p2")), joinLines[i - 1]);
+        EXPECT_EQ(four.table(i).state().nYou, i + 1);
+        if (i < 3) {
+            // A joiner's list begins with its own line.
+            ASSERT_GE(lobby->lstConnectPlayer->count(), 1);
+            EXPECT_EQ(lobby->lstConnectPlayer->item(0)->text(),
+                      QString::fromLatin1(joinLines[i - 1]).trimmed().prepend(' '));
+        }
+    }
+    scheduler.runUntil([&] { return four.allStarted(); }, 5000);
+    ASSERT_TRUE(four.allStarted());
+    // Two joins came between two of the host's looks, and still its names file is complete.
+    EXPECT_EQ(readAll(path("Ann.nam")), "1Ann\r\n 2Bob\r\n 3Cat\r\n 4Dan\r\n");
+    scheduler.advance(200);
+    for (int i = 0; i < 4; ++i) {
+        Form1& t = four.table(i);
+        for (Seat s = 1; s <= 4; ++s)
+            EXPECT_EQ(t.module().seatPlayers[s], "P");
+        EXPECT_FALSE(t.module().dialogOpen);
+        EXPECT_TRUE(t.isEnabled());
+        EXPECT_EQ(t.state().deck, four.table(0).state().deck) << "table " << i;
+    }
+    // Bob is on the host's left and on Dan's... seat 3's right.
+    EXPECT_EQ(four.table(0).lblPName[1]->text(), "Player 2 : Bob");
+    EXPECT_EQ(four.table(2).lblPName[3]->text(), "Player 2 : Bob");
+    EXPECT_EQ(four.table(3).lblPName[0]->text(), "Player 4 : Dan");
+    EXPECT_EQ(four.table(0).module().playerName, "Ann");
+}
+
+TEST_F(NetworkGameTest, AFifthIsToldTheGameIsFull) {
+    four.seatAll(fs);
+    const QByteArray join = readAll(path("Ann._p2"));
+    Instance fifth(scheduler, 9);
+    frmStartConfig* lobby = fifth.openLobby(fs);
+    lobby->txtName->setText(QStringLiteral("Eve"));
+    lobby->Option2->click();
+    lobby->txtSharedPath->setText(dir.path());
+    scheduler.advance(1000);
+    EXPECT_EQ(fifth.texts(), QStringList{"Sorry only 4 players allowed"});
+    EXPECT_EQ(fifth.table->state().nYou, NoCard);
+    EXPECT_EQ(readAll(path("Ann._p2")), join);
+    // Asked again at a later look, once the box is closed.
+    scheduler.advance(2000);
+    EXPECT_GE(fifth.texts().size(), 2);
+    lobby->close();
+}
+
+TEST_F(NetworkGameTest, SeveralDealsAgreeOnEveryTable) {
+    four.seatAll(fs);
+    four.connectStatus();
+    ASSERT_TRUE(four.play(3, 3600 * 1000)) << "the deals did not end";
+    const History& h0 = four.history[0];
+    for (int i = 1; i < 4; ++i) {
+        const History& h = four.history[i];
+        for (int d = 0; d < 3; ++d) {
+            EXPECT_EQ(h.decks[d], h0.decks[d]) << "table " << i << " deal " << d;
+            EXPECT_EQ(h.moves[d], h0.moves[d]) << "table " << i << " deal " << d;
+            EXPECT_EQ(h.points[d], h0.points[d]) << "table " << i << " deal " << d;
+        }
+        EXPECT_TRUE(h.lost.empty());
+    }
+    EXPECT_NE(h0.decks[0], h0.decks[1]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(four.bots[i]->refusals(), 0);
+    // The handshake is over: its file is gone; only this game's files are in the folder.
+    EXPECT_FALSE(QFile::exists(path("Ann.beg")));
+    GameFileNames files(QDir::toNativeSeparators(path("Ann")));
+    for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_TRUE(files.isOwnFile(f)) << f.toStdString();
+}
+
+} // namespace
+} // namespace sabilot::test
