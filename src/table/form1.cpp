@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -280,9 +281,10 @@ void Form1::buildControls() {
     lblMsg->setFrameShape(QFrame::Box);
     lblMsg->setTextFormat(Qt::PlainText);
     lblMsg->setAutoFillBackground(true);
+    // An opaque status line in the system's colours, not the table's green.
     QPalette msgPal = lblMsg->palette();
-    msgPal.setColor(QPalette::Window, TableGreen);
-    msgPal.setColor(QPalette::WindowText, Qt::black);
+    msgPal.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Button));
+    msgPal.setColor(QPalette::WindowText, QGuiApplication::palette().color(QPalette::ButtonText));
     lblMsg->setPalette(msgPal);
     lblMsg->setAttribute(Qt::WA_TransparentForMouseEvents);
 

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+// The table's own costs: a repaint of a full table from a warm card cache at scale 1 and 2, a
+// click on a card up to the repainted surface, and a whole deal played by the bot in virtual
+// time.
+#include "cards/deal.h"
+#include "cards/random.h"
+#include "dialogs/linkopener.h"
+#include "support/tablebot.h"
+#include "table/form1.h"
+#include "table/messageboxes.h"
+#include "table/scheduler.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTemporaryFile>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using namespace sabilot;
+
+class NoLinks final : public LinkOpener {
+public:
+    bool openLink(QWidget*, const QString&, int) override { return true; }
+};
+
+// One table on the screen of the given scale, in the local player's opening turn.
+struct Table {
+    explicit Table(qreal dpr, std::uint64_t seed = 3)
+        : random(seed) {
+        form = std::make_unique<Form1>(scheduler, messages, random, links);
+        for (QScreen* s : QGuiApplication::screens()) {
+            if (s->devicePixelRatio() == dpr)
+                form->move(s->geometry().topLeft() + QPoint(10, 10));
+        }
+        form->show();
+        GameState& g = form->state();
+        g.nYou = 1;
+        form->StartPlaying();
+    }
+    // Every hand full and a five-card play in the middle.
+    void fill() {
+        GameState& g = form->state();
+        g.tablePlay = CardList{3, 4, 5, 6, 7};
+        for (Seat s = 1; s <= 4; ++s)
+            for (int i = 0; i < HandSlots; ++i)
+                if (g.hands[s][i] == NoCard)
+                    g.hands[s][i] = static_cast<CardIndex>(i);
+        g.revealAll = false;
+    }
+    ManualScheduler scheduler;
+    RecordingMessageBoxes messages{scheduler};
+    SeededRandom random;
+    NoLinks links;
+    std::unique_ptr<Form1> form;
+};
+
+void drawFullTable(benchmark::State& state, qreal dpr) {
+    Table t(dpr);
+    t.fill();
+    t.form->drawTable(); // warm the card cache at this scale
+    if (t.form->tablePixmap().devicePixelRatio() != dpr) {
+        state.SkipWithError("no screen of this scale");
+        return;
+    }
+    for (auto _ : state) {
+        t.form->drawTable();
+        benchmark::DoNotOptimize(t.form->tablePixmap().cacheKey());
+    }
+}
+BENCHMARK_CAPTURE(drawFullTable, scale1, 1.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(drawFullTable, scale2, 2.0)->Unit(benchmark::kMicrosecond);
+
+// Mouse-down on a card through the event system, then the surface painted on the screen.
+void clickCard(benchmark::State& state, qreal dpr) {
+    Table t(dpr);
+    t.fill();
+    t.form->state().tablePlay.reset();
+    QWidget* surface = t.form->surface();
+    surface->repaint();
+    const QPointF at(115, 400);
+    for (auto _ : state) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, surface->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &press);
+        surface->repaint();
+    }
+}
+BENCHMARK_CAPTURE(clickCard, scale1, 1.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(clickCard, scale2, 2.0)->Unit(benchmark::kMicrosecond);
+
+// A whole deal: deal, every seat's move, the scoring and the result box; the bot clicks for
+// the local seat. Virtual time, so only processor time counts.
+void botDeal(benchmark::State& state) {
+    std::uint64_t seed = 1;
+    std::int64_t moves = 0;
+    for (auto _ : state) {
+        Table t(1.0, seed++);
+        TableBot bot(*t.form);
+        const auto& shown = t.messages.shown;
+        while (shown.isEmpty()) {
+            if (bot.playIfMyTurn())
+                continue;
+            t.scheduler.runUntil([&] { return bot.myTurn() || !shown.isEmpty(); }, 3600 * 1000);
+        }
+        moves += bot.moves();
+    }
+    state.counters["localMoves/deal"] =
+        benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(botDeal)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Two offscreen screens, at scale 1 and 2, side by side.
+    QTemporaryFile screens;
+    if (!std::getenv("QT_QPA_PLATFORM") && screens.open()) {
+        screens.write(R"({"screens":[
+            {"name":"one","x":0,"y":0,"width":1280,"height":1024,"logicalDpi":96,
+             "logicalBaseDpi":96,"dpr":1},
+            {"name":"two","x":1280,"y":0,"width":1280,"height":1024,"logicalDpi":96,
+             "logicalBaseDpi":96,"dpr":2}]})");
+        screens.flush();
+        const QByteArray platform = "offscreen:configfile=" + screens.fileName().toLocal8Bit();
+        setenv("QT_QPA_PLATFORM", platform.constData(), 1);
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
