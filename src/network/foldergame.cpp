@@ -517,7 +517,7 @@ std::optional<RemoteMove> FolderGame::readMove(const GameState& g) {
 
     std::optional<CheckedMove> found;
     // Among our instances each move also has a file of its own, so none is ever missed.
-    const FileRead record = m_fs.read(m_files.moveRecord(m_deal, m_seq + 1), MaxFileBytes);
+    const FileRead record = readFile(m_files.moveRecord(m_deal, m_seq + 1));
     if (record.status == FileRead::Status::Ok) {
         if (const std::optional<MoveRecord> move = readMoveFile(view(record.bytes))) {
             const CheckedMove c = checkRemoteMove(g, *move, m_seq == 0);

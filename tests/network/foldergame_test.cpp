@@ -1,0 +1,286 @@
+// SPDX-License-Identifier: MIT
+#include "faultyfolder.h"
+#include "lobbyfixture.h"
+
+#include "cards/deal.h"
+#include "network/foldergame.h"
+#include "network/gamefiles.h"
+
+#include <QSignalSpy>
+
+namespace sabilot::test {
+namespace {
+
+using namespace gamefiles;
+
+QByteArray qbytes(const std::string& s) {
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+Deck seededDeck(std::uint64_t seed) {
+    SeededRandom r(seed);
+    return shuffleDeck(r);
+}
+
+class FolderGameTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    GameFileNames files() const { return GameFileNames(QDir::toNativeSeparators(path("Ann"))); }
+    std::unique_ptr<FolderGame> game(int seat) {
+        return std::make_unique<FolderGame>(fs, scheduler, files(), seat);
+    }
+    // Runs exchangeDeck on g and gives what it delivered after ms.
+    std::optional<Deck> exchange(FolderGame& g, qint64 ms = 500) {
+        std::optional<Deck> got;
+        g.exchangeDeck(GameState::emptyDeck(), [&](const Deck& d) { got = d; });
+        scheduler.advance(ms);
+        return got;
+    }
+
+    QTemporaryDir dir;
+    ManualScheduler scheduler;
+    FaultyFolder fs;
+};
+
+TEST_F(FolderGameTest, SeatsStayDistinctWhenTheJoinFileReadsOld) {
+    ASSERT_EQ(takeSeat(fs, files(), "Ann").seat, 1);
+    // Every joiner reads the creator's line, as on a share that shows a rewrite late.
+    fs.serve[QStringLiteral("Ann._p2")] = "1Ann\r\n";
+    std::vector<int> seats;
+    for (const char* name : {"Bob", "Cat", "Dan"})
+        seats.push_back(takeSeat(fs, files(), name).seat);
+    EXPECT_EQ(seats, (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(takeSeat(fs, files(), "Eve").outcome, SeatResult::Outcome::Full);
+    fs.serve.clear();
+    EXPECT_EQ(readAll(path("Ann._p2")), " 4Dan\r\n");
+
+    // The host's names file is complete although it never saw the join lines of 2 and 3.
+    auto host = game(1);
+    host->writeNamesFile();
+    EXPECT_EQ(readAll(path("Ann.nam")), "1Ann\r\n 2Bob\r\n 3Cat\r\n 4Dan\r\n");
+}
+
+TEST_F(FolderGameTest, AnotherProgramsJoinsReachTheNamesFileThroughTheHostsLooks) {
+    ASSERT_EQ(takeSeat(fs, files(), "Ann").seat, 1);
+    auto host = game(1);
+    // Joins written by a program that makes no seat claims, faster than the lobby looks.
+    for (const char* line : {" 2Bob\r\n", " 3Cat\r\n", " 4Dan\r\n"}) {
+        writeFile(path("Ann._p2"), line);
+        scheduler.advance(150);
+    }
+    EXPECT_EQ(host->namesFileLines(),
+              (std::array<std::string, 4>{"1Ann", " 2Bob", " 3Cat", " 4Dan"}));
+}
+
+TEST_F(FolderGameTest, ASeatDealsOnlyFromACompleteDeckOfThisDeal) {
+    auto seat2 = game(2);
+    const Deck d1 = seededDeck(1);
+    const Deck d2 = seededDeck(2);
+    const QByteArray deck1 = qbytes(writeDeckFile(d1));
+    const QByteArray deck2 = qbytes(writeDeckFile(d2));
+
+    // Another program's host: no mark. Half a file and garbage are not decks.
+    writeFile(path("Ann.dsc"), deck1.left(deck1.size() / 2));
+    EXPECT_FALSE(exchange(*seat2));
+    writeFile(path("Ann.dsc"), "garbage\r\n");
+    scheduler.advance(500);
+    writeFile(path("Ann.dsc"), deck1);
+    scheduler.advance(100);
+    EXPECT_EQ(seat2->dealNumber(), 1);
+    // The next deal: the deck of the deal before is still there and is not taken.
+    EXPECT_FALSE(exchange(*seat2));
+    writeFile(path("Ann.dsc"), deck2);
+    scheduler.advance(100);
+    EXPECT_EQ(seat2->dealNumber(), 2);
+
+    // Our host marks each deck with its deal: a new file with the mark of the deal before
+    // waits for its own mark.
+    writeFile(path("Ann._dk"), qbytes(writeDeckMark({2, checksum(writeDeckFile(d2))})));
+    writeFile(path("Ann.dsc"), deck1);
+    EXPECT_FALSE(exchange(*seat2));
+    std::optional<Deck> got;
+    seat2->leave();
+    auto again = game(2);
+    for (int deal = 1; deal <= 3; ++deal)
+        again->exchangeDeck(GameState::emptyDeck(), [&](const Deck& d) { got = d; });
+    EXPECT_FALSE(got);
+    writeFile(path("Ann._dk"), qbytes(writeDeckMark({3, checksum(writeDeckFile(d1))})));
+    scheduler.advance(100);
+    EXPECT_EQ(got, d1);
+}
+
+TEST_F(FolderGameTest, HostPublishesDeckAndMark) {
+    auto host = game(1);
+    auto seat3 = game(3);
+    const Deck d = seededDeck(5);
+    std::optional<Deck> mine;
+    host->exchangeDeck(d, [&](const Deck& x) { mine = x; });
+    EXPECT_EQ(mine, d);
+    EXPECT_EQ(readAll(path("Ann.dsc")), qbytes(writeDeckFile(d)));
+    EXPECT_EQ(exchange(*seat3, 100), d);
+}
+
+TEST_F(FolderGameTest, ReadyHandshakeGoesInSeatOrderAndEndsWithTheFileGone) {
+    std::array<std::unique_ptr<FolderGame>, 5> seats;
+    for (int s = 1; s <= 4; ++s)
+        seats[s] = game(s);
+    for (int s = 1; s <= 4; ++s)
+        exchange(*seats[s], 0);
+    std::array<bool, 5> done{};
+    // The seats close their result boxes in reverse order, a second apart.
+    for (int s = 4; s >= 1; --s) {
+        seats[s]->readyHandshake(GameState{}, [&done, s] { done[s] = true; });
+        scheduler.advance(1000);
+        if (s > 1) {
+            EXPECT_EQ(done, (std::array<bool, 5>{})) << "nobody starts before seat 1 is ready";
+        }
+    }
+    scheduler.advance(1000);
+    EXPECT_EQ(done, (std::array<bool, 5>{false, true, true, true, true}));
+    QStringList ready;
+    for (const QString& line : fs.log) {
+        if (line.contains(QStringLiteral("Ann.beg")))
+            ready << line.mid(line.indexOf(QStringLiteral("Ann.beg")));
+    }
+    EXPECT_EQ(ready, (QStringList{"Ann.beg=1\r\n", "Ann.beg= 2\r\n", "Ann.beg= 3\r\n",
+                                  "Ann.beg= 4\r\n", "Ann.beg"}));
+    EXPECT_FALSE(QFile::exists(path("Ann.beg")));
+}
+
+TEST_F(FolderGameTest, ReadyHandshakeSurvivesTheFileDeletedMidway) {
+    std::array<std::unique_ptr<FolderGame>, 5> seats;
+    for (int s = 1; s <= 4; ++s)
+        seats[s] = game(s);
+    for (int s = 1; s <= 4; ++s)
+        exchange(*seats[s], 0);
+    std::array<bool, 5> done{};
+    for (int s = 1; s <= 2; ++s)
+        seats[s]->readyHandshake(GameState{}, [&done, s] { done[s] = true; });
+    scheduler.advance(200);
+    ASSERT_EQ(readAll(path("Ann.beg")), " 2\r\n");
+    QFile::remove(path("Ann.beg"));
+    for (int s = 3; s <= 4; ++s)
+        seats[s]->readyHandshake(GameState{}, [&done, s] { done[s] = true; });
+    scheduler.advance(2000);
+    EXPECT_EQ(done, (std::array<bool, 5>{false, true, true, true, true}));
+    EXPECT_FALSE(QFile::exists(path("Ann.beg")));
+}
+
+TEST_F(FolderGameTest, FailedCommitsAreRetriedAndReported) {
+    auto seat2 = game(2);
+    QSignalSpy status(seat2.get(), &GameLink::status);
+    GameState g;
+    g.deck = seededDeck(9);
+    g.nYou = 2;
+    dealFromDeck(g);
+    g.turnSeat = 2;
+    g.firstMove = false;
+    g.tablePlay.reset();
+    fs.failWrites[QStringLiteral(".pmv")] = 4;
+    fs.failWrites[QStringLiteral("._m0_1")] = 4;
+    const CardList play{g.hands[2][0]};
+    seat2->writeMove(g, false, play);
+    EXPECT_TRUE(seat2->writesPending());
+    EXPECT_FALSE(QFile::exists(path("Ann.pmv")));
+    scheduler.advance(2000);
+    EXPECT_FALSE(seat2->writesPending());
+    EXPECT_EQ(readAll(path("Ann.pmv")), qbytes(writeMoveFile({2, false, play})));
+    ASSERT_GE(status.count(), 2);
+    EXPECT_TRUE(status.at(0).at(0).toString().contains("cannot be written"));
+    EXPECT_TRUE(status.last().at(0).toString().isEmpty());
+}
+
+// Seat 1 awaits seat 2, which is to move on a table holding a single 4 of clubs.
+class MoveTest : public FolderGameTest {
+protected:
+    void SetUp() override {
+        FolderGameTest::SetUp();
+        reader = game(1);
+        writer = game(2);
+        g.deck = seededDeck(3);
+        g.nYou = 1;
+        dealFromDeck(g);
+        g.turnSeat = 2;
+        g.firstMove = false;
+        g.tablePlay = CardList{0};
+        // Both are one move into the deal.
+        for (FolderGame* f : {reader.get(), writer.get()}) {
+            f->exchangeDeck(g.deck, [](const Deck&) {});
+            GameState other = g;
+            other.turnSeat = 1;
+            f->writeMove(other, true, {});
+        }
+        std::sort(g.hands[2].begin(), g.hands[2].end(), [](CardIndex a, CardIndex b) {
+            return kTables.strengthOf[a % 52] < kTables.strengthOf[b % 52];
+        });
+    }
+    CardIndex highest() const { return g.hands[2][12]; }
+
+    std::unique_ptr<FolderGame> reader;
+    std::unique_ptr<FolderGame> writer;
+    GameState g;
+};
+
+TEST_F(MoveTest, OnlyACompleteValidMoveOfTheAwaitedSeatIsTaken) {
+    QSignalSpy status(reader.get(), &GameLink::status);
+    const QByteArray stale = qbytes(writeMoveFile({2, false, {highest()}})).replace("~", "");
+    writeFile(path("Ann.pmv"), stale);
+    EXPECT_FALSE(reader->readMove(g)) << "no \"~\" yet";
+    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({3, true, {}})));
+    EXPECT_FALSE(reader->readMove(g)) << "another seat";
+    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, false, {g.hands[3][0]}})));
+    EXPECT_FALSE(reader->readMove(g)) << "a card seat 2 does not hold";
+    ASSERT_EQ(status.count(), 1) << "a new invalid move is reported";
+    EXPECT_TRUE(status.at(0).at(0).toString().contains("Player  2 sent a move that is not valid"));
+
+    writer->writeMove(g, false, {highest()});
+    const std::optional<RemoteMove> got = reader->readMove(g);
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(got->isPass);
+    EXPECT_EQ(got->handSlots, CardList{12});
+    EXPECT_TRUE(status.last().at(0).toString().isEmpty());
+}
+
+TEST_F(MoveTest, ALateRewriteNeverHidesTheNewerMove) {
+    writer->writeMove(g, true, {});
+    // Another program rewrites the move file late with the move before.
+    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({1, true, {}})));
+    const std::optional<RemoteMove> got = reader->readMove(g);
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(got->isPass);
+}
+
+TEST_F(MoveTest, AFolderThatCannotBeReadIsReportedAndRetried) {
+    QSignalSpy status(reader.get(), &GameLink::status);
+    fs.unreadable = true;
+    EXPECT_FALSE(reader->readMove(g));
+    EXPECT_FALSE(reader->readMove(g));
+    ASSERT_EQ(status.count(), 1);
+    EXPECT_TRUE(status.at(0).at(0).toString().contains("cannot be read"));
+    fs.unreadable = false;
+    writer->writeMove(g, true, {});
+    EXPECT_TRUE(reader->readMove(g));
+    EXPECT_TRUE(status.last().at(0).toString().isEmpty());
+}
+
+TEST_F(FolderGameTest, AStoppedSeatIsReportedByName) {
+    auto seat1 = game(1);
+    auto seat2 = game(2);
+    QSignalSpy lost(seat1.get(), &GameLink::seatLost);
+    // Seat 3 is another program: it never writes a heartbeat and is never judged by one.
+    scheduler.advance(30000);
+    EXPECT_EQ(lost.count(), 0);
+    seat2.reset();
+    scheduler.advance(14000);
+    EXPECT_EQ(lost.count(), 0);
+    scheduler.advance(2000);
+    ASSERT_GE(lost.count(), 1);
+    EXPECT_EQ(lost.at(0).at(0).toInt(), 2);
+    EXPECT_TRUE(lost.at(0).at(1).toString().startsWith("Player  2 has stopped answering"));
+    for (const QList<QVariant>& call : lost)
+        EXPECT_EQ(call.at(0).toInt(), 2);
+}
+
+} // namespace
+} // namespace sabilot::test
