@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: MIT
+#include "tablefixture.h"
+
+#include "network/gamelink.h"
+#include "rules/computer.h"
+
+#include <QCoreApplication>
+
+namespace sabilot::test {
+namespace {
+
+// What the table asked of its link; outlives the link, which the table owns.
+struct LinkLog {
+    std::function<void(const Deck&)> deckDone;
+    Deck deckOffered{};
+    int deckRequests = 0;
+    std::function<void(const std::array<QString, 4>&)> namesDone;
+    std::function<void()> readyDone;
+    int readyRequests = 0;
+    struct Written {
+        int seat;
+        bool pass;
+        CardList cards;
+    };
+    std::vector<Written> written;
+    int polls = 0;
+    std::optional<RemoteMove> next; // handed out at the next poll
+    bool autoPlay = false;          // remote seats answer as the computer would
+    bool left = false;
+};
+
+class FakeLink final : public GameLink {
+public:
+    explicit FakeLink(LinkLog& log)
+        : m_log(log) {}
+    void exchangeDeck(const Deck& deck, std::function<void(const Deck&)> done) override {
+        m_log.deckOffered = deck;
+        ++m_log.deckRequests;
+        m_log.deckDone = std::move(done);
+    }
+    void seatNames(std::function<void(const std::array<QString, 4>&)> done) override {
+        m_log.namesDone = std::move(done);
+    }
+    void writeMove(const GameState& g, bool isPass, const CardList& cards) override {
+        m_log.written.push_back({g.turnSeat, isPass, cards});
+    }
+    std::optional<RemoteMove> readMove(const GameState& g) override {
+        ++m_log.polls;
+        if (m_log.autoPlay) {
+            GameState copy = g;
+            std::optional<CardList> table = copy.tablePlay;
+            const auto choice = chooseComputerMove(copy, copy.hands[g.turnSeat], table);
+            return RemoteMove{!choice.has_value(), choice.value_or(CardList{})};
+        }
+        auto m = m_log.next;
+        m_log.next.reset();
+        return m;
+    }
+    void readyHandshake(const GameState&, std::function<void()> done) override {
+        ++m_log.readyRequests;
+        m_log.readyDone = std::move(done);
+    }
+    void leave() override { m_log.left = true; }
+
+private:
+    LinkLog& m_log;
+};
+
+class NetworkFlowTest : public TableTest {
+protected:
+    void startNetwork(Seat you) {
+        auto& m = table->module();
+        for (int s = 1; s <= 4; ++s)
+            m.seatPlayers[s] = QStringLiteral("P");
+        g().nYou = you;
+        table->setGameLink(std::make_unique<FakeLink>(log));
+        table->StartPlaying();
+    }
+    void deliverDeckAndNames(const Deck& deck) {
+        ASSERT_TRUE(log.deckDone);
+        auto done = std::exchange(log.deckDone, {});
+        done(deck);
+        ASSERT_TRUE(log.namesDone);
+        auto names = std::exchange(log.namesDone, {});
+        names({QStringLiteral("1Ann"), QStringLiteral(" 2Bob "), QStringLiteral("3Cy"),
+               QStringLiteral("4Dee")});
+    }
+    LinkLog log;
+};
+
+TEST_F(NetworkFlowTest, DeckNamesAndRemoteMovesThroughTheLink) {
+    const Deck deck = deckWithOpener(31, 1);
+    startNetwork(2);
+    // Seat 2 offers no deck of its own and waits for the host's, idle and responsive.
+    EXPECT_EQ(log.deckRequests, 1);
+    EXPECT_EQ(log.deckOffered, GameState::emptyDeck());
+    EXPECT_TRUE(table->chainBusy());
+    int paints = 0;
+    QObject::connect(table.get(), &Form1::tablePainted, table.get(), [&] { ++paints; });
+    table->Form_MouseDown(1, 0, 120, 400);
+    EXPECT_EQ(paints, 0);
+    EXPECT_FALSE(table->mnuNewGame->isEnabled());
+
+    deliverDeckAndNames(deck);
+    EXPECT_EQ(g().deck, deck);
+    Hand mine;
+    std::copy_n(deck.begin() + 13, 13, mine.begin());
+    sortHand(mine);
+    EXPECT_EQ(g().hands[2], mine);
+    // Bottom, left, top, right: seats 2, 3, 4, 1.
+    EXPECT_EQ(table->lblPName[0]->text(), QStringLiteral("Player 2 : Bob"));
+    EXPECT_EQ(table->lblPName[1]->text(), QStringLiteral("Player 3 : Cy"));
+    EXPECT_EQ(table->lblPName[2]->text(), QStringLiteral("Player 4 : Dee"));
+    EXPECT_EQ(table->lblPName[3]->text(), QStringLiteral("Player 1 : Ann"));
+    for (QLabel* l : table->lblPName)
+        EXPECT_FALSE(l->isHidden());
+
+    // Seat 1 opens from the folder: polled every tick until its move is there.
+    EXPECT_TRUE(g().awaitingMove);
+    EXPECT_TRUE(table->chainBusy());
+    scheduler.advance(500);
+    EXPECT_EQ(log.polls, 10);
+    EXPECT_TRUE(moves.empty());
+    log.next = RemoteMove{false, CardList{0}}; // slot 0 of seat 1 holds the 3 of clubs
+    scheduler.advance(50);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].seat, 1);
+    EXPECT_EQ(moves[0].cards, CardList({card("3C")}));
+    EXPECT_FALSE(g().awaitingMove);
+    ASSERT_EQ(log.written.size(), 1u);
+    EXPECT_EQ(log.written[0].seat, 1);
+    EXPECT_EQ(log.written[0].cards, CardList({card("3C")}));
+
+    // The local seat 500 ms later; its move is written too.
+    ASSERT_TRUE(runToMyTurn(600));
+    EXPECT_EQ(scheduler.now(), moves[0].at + 500);
+    ASSERT_TRUE(bot->playIfMyTurn());
+    ASSERT_EQ(log.written.size(), 2u);
+    EXPECT_EQ(log.written[1].seat, 2);
+    EXPECT_EQ(log.written[1].pass, moves[1].pass);
+
+    // Seat 3 is awaited; an open dialog halts the polling.
+    scheduler.advance(600);
+    const int polls = log.polls;
+    table->module().dialogOpen = true;
+    scheduler.advance(2000);
+    EXPECT_EQ(log.polls, polls);
+    table->module().dialogOpen = false;
+    log.next = RemoteMove{true, {}};
+    scheduler.advance(50);
+    ASSERT_EQ(moves.size(), 3u);
+    EXPECT_EQ(moves[2].seat, 3);
+    EXPECT_TRUE(moves[2].pass);
+    EXPECT_FALSE(table->speech[1]->isHidden()); // seat 3 sits on the left of seat 2
+    EXPECT_EQ(table->speech[1]->label()->text(), QStringLiteral("PASS"));
+    EXPECT_TRUE(log.written.back().pass);
+
+    // Leaving mid-wait: an idle table again, and the link's late answers change nothing.
+    scheduler.advance(1000);
+    EXPECT_TRUE(table->chainBusy());
+    table->leaveNetworkGame();
+    EXPECT_TRUE(log.left);
+    EXPECT_FALSE(table->chainBusy());
+    EXPECT_TRUE(table->mnuNewGame->isEnabled());
+    EXPECT_EQ(table->windowTitle(), QStringLiteral("Sabilot v.1.0     Press F2 to start the game"));
+    EXPECT_TRUE(table->cmdHit->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::size_t movesBefore = moves.size();
+    scheduler.advance(5000);
+    EXPECT_EQ(moves.size(), movesBefore);
+    EXPECT_EQ(table->tablePixmap().toImage().pixelColor(120, 400), QColor(0, 128, 0));
+    paints = 0;
+    table->Form_MouseDown(1, 0, 120, 400);
+    EXPECT_EQ(paints, 0);
+}
+
+TEST_F(NetworkFlowTest, TheNextDealWaitsForTheHandshake) {
+    log.autoPlay = true;
+    const Deck deck = deckWithOpener(41, 3);
+    startNetwork(1);
+    // The host offers its own shuffled deck.
+    EXPECT_TRUE(isValidDeck(log.deckOffered));
+    deliverDeckAndNames(deck);
+    const qint64 end = scheduler.now() + 3600 * 1000;
+    while (messages.shown.isEmpty() && scheduler.now() < end) {
+        if (bot->playIfMyTurn())
+            continue;
+        scheduler.runUntil([&] { return bot->myTurn() || !messages.shown.isEmpty(); },
+                           end - scheduler.now());
+    }
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(log.written.size(), moves.size());
+    scheduler.advance(100);
+    // The box is closed; the deal waits until every seat is ready.
+    EXPECT_EQ(log.readyRequests, 1);
+    EXPECT_EQ(log.deckRequests, 1);
+    EXPECT_TRUE(table->chainBusy());
+    scheduler.advance(5000);
+    EXPECT_EQ(log.deckRequests, 1);
+    auto ready = std::exchange(log.readyDone, {});
+    ready();
+    EXPECT_EQ(log.deckRequests, 2);
+    EXPECT_EQ(table->dealNumber(), 2);
+    // A stale answer of the finished handshake does nothing.
+    if (ready)
+        ready();
+    EXPECT_EQ(log.deckRequests, 2);
+}
+
+} // namespace
+} // namespace sabilot::test
