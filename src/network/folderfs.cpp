@@ -72,4 +72,9 @@ bool RealFolder::withLock(const QString& path, const std::function<void()>& f) {
     return true;
 }
 
+FolderFs& realFolder() {
+    static RealFolder folder;
+    return folder;
+}
+
 } // namespace sabilot

@@ -49,4 +49,7 @@ public:
     bool withLock(const QString& path, const std::function<void()>& f) override;
 };
 
+// The real folder layer holds no state: one serves the whole program, and outlives every game.
+FolderFs& realFolder();
+
 } // namespace sabilot

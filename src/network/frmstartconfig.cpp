@@ -55,8 +55,7 @@ frmStartConfig::frmStartConfig(Form1& table, FolderFs* fs)
     // No parent: a disabled table would disable a child window along with it.
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_table(table)
-    , m_ownFs(fs ? nullptr : std::make_unique<RealFolder>())
-    , m_fs(fs ? *fs : *m_ownFs) {
+    , m_fs(fs ? *fs : realFolder()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmStartConfig"));
     setWindowTitle(QStringLiteral("New Game"));

@@ -28,7 +28,7 @@ class Form1;
 class frmStartConfig : public QWidget {
     Q_OBJECT
 public:
-    // fs: the shared folder's file layer; the real one when null.
+    // fs: the shared folder's file layer, which must outlive the game; the real one when null.
     explicit frmStartConfig(Form1& table, FolderFs* fs = nullptr);
     ~frmStartConfig() override;
 
@@ -87,7 +87,6 @@ private:
     void setFolderMessage(const QString& text);
 
     Form1& m_table;
-    std::unique_ptr<FolderFs> m_ownFs;
     FolderFs& m_fs;
     std::unique_ptr<FolderGame> m_game;
     QString m_lastJoinLine = QStringLiteral("~@");

@@ -58,7 +58,7 @@ public:
     Form1& table(int i) { return *instances[i]->table; }
 
     // Opens lobby i in the network layout with its player's name and the folder.
-    frmStartConfig* openLobby(int i, FolderFs& fs, const QString& name = {}) {
+    frmStartConfig* openLobby(int i, FolderFs* fs, const QString& name = {}) {
         frmStartConfig* l = instances[i]->openLobby(fs);
         l->txtName->setText(name.isEmpty() ? QString::fromLatin1(Names[i]) : name);
         l->Option2->click();
@@ -66,7 +66,7 @@ public:
         return l;
     }
     // The host creates, the others join in order, one look apart.
-    void seatAll(FolderFs& fs) {
+    void seatAll(FolderFs* fs) {
         openLobby(0, fs)->cmdPlay->click();
         for (int i = 1; i < 4; ++i) {
             openLobby(i, fs);

@@ -41,7 +41,7 @@ class LobbyTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        lobby = one.openLobby(fs);
+        lobby = one.openLobby(&fs);
     }
     void TearDown() override {
         if (lobby)

@@ -39,10 +39,10 @@ struct Instance {
     std::unique_ptr<Form1> table;
     QPointer<frmStartConfig> lobby;
 
-    // What New Game does, with the lobby on the given folder layer.
-    frmStartConfig* openLobby(FolderFs& fs) {
+    // What New Game does, with the lobby on the given folder layer (null: the real one).
+    frmStartConfig* openLobby(FolderFs* fs) {
         table->mnuNewGame_Click();
-        lobby = new frmStartConfig(*table, &fs);
+        lobby = new frmStartConfig(*table, fs);
         return lobby;
     }
     QStringList texts() const {

@@ -23,11 +23,11 @@ protected:
 };
 
 TEST_F(NetworkGameTest, FourJoinInOrderAndEveryTableNamesTheSeats) {
-    four.openLobby(0, fs)->cmdPlay->click();
+    four.openLobby(0, &fs)->cmdPlay->click();
     EXPECT_EQ(readAll(path("Ann._p2")), "1Ann\r\n");
     const char* joinLines[] = {" 2Bob\r\n", " 3Cat\r\n", " 4Dan\r\n"};
     for (int i = 1; i < 4; ++i) {
-        frmStartConfig* lobby = four.openLobby(i, fs);
+        frmStartConfig* lobby = four.openLobby(i, &fs);
         scheduler.advance(1000);
         EXPECT_EQ(readAll(path("Ann._p2")), joinLines[i - 1]);
         EXPECT_EQ(four.table(i).state().nYou, i + 1);
@@ -59,10 +59,10 @@ TEST_F(NetworkGameTest, FourJoinInOrderAndEveryTableNamesTheSeats) {
 }
 
 TEST_F(NetworkGameTest, AFifthIsToldTheGameIsFull) {
-    four.seatAll(fs);
+    four.seatAll(&fs);
     const QByteArray join = readAll(path("Ann._p2"));
     Instance fifth(scheduler, 9);
-    frmStartConfig* lobby = fifth.openLobby(fs);
+    frmStartConfig* lobby = fifth.openLobby(&fs);
     lobby->txtName->setText(QStringLiteral("Eve"));
     lobby->Option2->click();
     lobby->txtSharedPath->setText(dir.path());
@@ -77,7 +77,8 @@ TEST_F(NetworkGameTest, AFifthIsToldTheGameIsFull) {
 }
 
 TEST_F(NetworkGameTest, SeveralDealsAgreeOnEveryTable) {
-    four.seatAll(fs);
+    // The lobbies' own folder layer, which must outlive them.
+    four.seatAll(nullptr);
     four.connectStatus();
     ASSERT_TRUE(four.play(3, 3600 * 1000)) << "the deals did not end";
     const History& h0 = four.history[0];

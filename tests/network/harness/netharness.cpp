@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: MIT
+// One table of a network game in a process of its own, its local seat played by the table bot,
+// for tests that run several processes over one folder.
+//
+//   netharness --folder DIR --name NAME [--create] --deals K --out FILE [--seed S]
+//   netharness --folder DIR --name NAME --expect-full
+//   netharness --folder DIR --name NAME --take-seat --at EPOCH_MS
+#include "cards/random.h"
+#include "dialogs/linkopener.h"
+#include "network/foldergame.h"
+#include "network/frmstartconfig.h"
+#include "support/tablebot.h"
+#include "table/form1.h"
+#include "table/messageboxes.h"
+#include "table/scheduler.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace sabilot;
+
+namespace {
+
+class NoLinks final : public LinkOpener {
+public:
+    bool openLink(QWidget*, const QString&, int) override { return true; }
+};
+
+QString pointsLine(const GameState& g) {
+    QStringList out;
+    for (int p = 1; p <= 4; ++p)
+        for (int q = 1; q <= 4; ++q)
+            out << QString::number(g.aPlayerPoints[p][q]);
+    return out.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    p.addOptions({{"folder", "shared folder", "dir"},
+                  {"name", "player name", "name"},
+                  {"create", "create the game"},
+                  {"deals", "deals to play", "k", "2"},
+                  {"out", "result file", "file"},
+                  {"seed", "random seed", "s", "1"},
+                  {"expect-full", "expect the game to be full"},
+                  {"take-seat", "only take a seat"},
+                  {"at", "wall clock time to take the seat at", "ms", "0"},
+                  {"timeout", "seconds before giving up", "s", "240"}});
+    p.process(app);
+    const QString folder = p.value("folder");
+    const QString name = p.value("name");
+
+    if (p.isSet("take-seat")) {
+        // Everyone starts at the same instant, to race for the seats.
+        const qint64 at = p.value("at").toLongLong();
+        while (QDateTime::currentMSecsSinceEpoch() < at)
+            QThread::usleep(200);
+        RealFolder fs;
+        const GameFileNames files(QDir::toNativeSeparators(QDir(folder).filePath("Race")));
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            const SeatResult r = takeSeat(fs, files, name);
+            if (r.outcome == SeatResult::Outcome::Seated) {
+                std::printf("%d\n", r.seat);
+                return 0;
+            }
+            if (r.outcome == SeatResult::Outcome::Full) {
+                std::printf("full\n");
+                return 0;
+            }
+            QThread::msleep(20);
+        }
+        return 3;
+    }
+
+    QtScheduler scheduler;
+    RecordingMessageBoxes messages(scheduler);
+    SeededRandom random(p.value("seed").toULongLong());
+    NoLinks links;
+    Form1 table(scheduler, messages, random, links);
+    table.show();
+    TableBot bot(table);
+
+    table.mnuNewGame_Click();
+    auto* lobby = new frmStartConfig(table);
+    lobby->txtName->setText(name);
+    lobby->Option2->click();
+    lobby->txtSharedPath->setText(folder);
+    if (p.isSet("create"))
+        lobby->cmdPlay->click();
+
+    const int deals = p.value("deals").toInt();
+    const bool expectFull = p.isSet("expect-full");
+    int scored = 0;
+    int rc = 2;
+    QFile out(p.value("out"));
+    QStringList decks;
+    QObject::connect(&table, &Form1::dealScored, &table, [&](int) {
+        QStringList deck;
+        for (int i = 0; i < 52; ++i)
+            deck << QString::number(table.state().deck[i]);
+        decks << deck.join(QLatin1Char(','));
+        if (++scored < deals)
+            return;
+        if (out.open(QIODevice::WriteOnly)) {
+            out.write(("seat " + QString::number(table.state().nYou) + "\n").toLatin1());
+            out.write(("points " + pointsLine(table.state()) + "\n").toLatin1());
+            for (const QString& d : decks)
+                out.write(("deck " + d + "\n").toLatin1());
+            out.close();
+        }
+        rc = 0;
+        app.quit();
+    });
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &table, [&] {
+        if (expectFull) {
+            for (const auto& shown : messages.shown) {
+                if (shown.text == QStringLiteral("Sorry only 4 players allowed")) {
+                    std::printf("full\n");
+                    rc = 0;
+                    app.quit();
+                }
+            }
+            return;
+        }
+        bot.playIfMyTurn();
+    });
+    tick.start(20);
+    QTimer::singleShot(p.value("timeout").toInt() * 1000, &app, [&] {
+        std::fprintf(stderr, "%s: timed out after %d deals\n", qPrintable(name), scored);
+        app.quit();
+    });
+    app.exec();
+    return rc;
+}

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+// Real processes over one folder: our tables, each with a bot, and the minimal peer.
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Player {
+    bool peer = false;
+    QString name;
+};
+
+class MultiProcessTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    std::unique_ptr<QProcess> start(const Player& p, bool create, int deals, int seed) {
+        auto proc = std::make_unique<QProcess>();
+        proc->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList args{"--folder", dir.path(),
+                         "--name",   p.name,
+                         "--deals",  QString::number(deals),
+                         "--out",    out(p.name),
+                         "--seed",   QString::number(seed)};
+        if (create)
+            args << "--create";
+        proc->start(QString::fromUtf8(p.peer ? SABILOT_PEER : SABILOT_HARNESS), args);
+        EXPECT_TRUE(proc->waitForStarted());
+        return proc;
+    }
+    QString out(const QString& name) const { return QDir(dir.path()).filePath(name + ".out"); }
+
+    // Plays deals with the host first; gives each player's result without its seat line.
+    void playTogether(const std::vector<Player>& players, int deals) {
+        std::vector<std::unique_ptr<QProcess>> procs;
+        procs.push_back(start(players[0], true, deals, 11));
+        // The host's join file first, then the others in order.
+        QThread::msleep(300);
+        for (std::size_t i = 1; i < players.size(); ++i) {
+            procs.push_back(start(players[i], false, deals, 11 + int(i)));
+            QThread::msleep(1500);
+        }
+        for (auto& p : procs) {
+            EXPECT_TRUE(p->waitForFinished(280000));
+            EXPECT_EQ(p->exitCode(), 0);
+        }
+        std::vector<QStringList> results;
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            QFile f(out(players[i].name));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << players[i].name.toStdString();
+            QStringList lines = QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
+            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_EQ(lines.takeFirst(), QStringLiteral("seat %1").arg(i + 1));
+            EXPECT_EQ(lines.size(), 1 + deals);
+            results.push_back(lines);
+        }
+        for (std::size_t i = 1; i < results.size(); ++i)
+            EXPECT_EQ(results[i], results[0]) << players[i].name.toStdString();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(MultiProcessTest, FourTablesPlayDealsAndAgree) {
+    playTogether({{false, "Ann"}, {false, "Bob"}, {false, "Cat"}, {false, "Dan"}}, 2);
+}
+
+TEST_F(MultiProcessTest, PeersThatWriteOnlyTheGameFilesPlayAnySeat) {
+    // The peer hosts and sits at seat 3; our tables take the others.
+    playTogether({{true, "Ann"}, {false, "Bob"}, {true, "Cat"}, {false, "Dan"}}, 2);
+}
+
+TEST_F(MultiProcessTest, JoinersAtTheSameInstantGetSeatsOneToFourOnceEach) {
+    for (int trial = 0; trial < 10; ++trial) {
+        QTemporaryDir folder;
+        const qint64 at = QDateTime::currentMSecsSinceEpoch() + 400;
+        std::vector<std::unique_ptr<QProcess>> procs;
+        for (int i = 0; i < 5; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QString::fromUtf8(SABILOT_HARNESS),
+                     {"--folder", folder.path(), "--name", QStringLiteral("P%1").arg(i),
+                      "--take-seat", "--at", QString::number(at)});
+            procs.push_back(std::move(p));
+        }
+        QStringList seats;
+        for (auto& p : procs) {
+            ASSERT_TRUE(p->waitForFinished(20000));
+            seats << QString::fromLatin1(p->readAllStandardOutput()).trimmed();
+        }
+        seats.sort();
+        EXPECT_EQ(seats, (QStringList{"1", "2", "3", "4", "full"})) << "trial " << trial;
+    }
+}
+
+TEST_F(MultiProcessTest, AFifthIsToldTheGameIsFull) {
+    std::vector<std::unique_ptr<QProcess>> procs;
+    const char* names[] = {"Ann", "Bob", "Cat", "Dan"};
+    for (int i = 0; i < 4; ++i) {
+        // A peer at every seat: the game fills without our tables.
+        procs.push_back(start({true, names[i]}, i == 0, 1, 20 + i));
+        QThread::msleep(i == 0 ? 300 : 400);
+    }
+    QProcess fifth;
+    fifth.start(QString::fromUtf8(SABILOT_HARNESS),
+                {"--folder", dir.path(), "--name", "Eve", "--expect-full", "--timeout", "30"});
+    ASSERT_TRUE(fifth.waitForFinished(40000));
+    EXPECT_EQ(fifth.exitCode(), 0);
+    EXPECT_EQ(QString::fromLatin1(fifth.readAllStandardOutput()).trimmed(), "full");
+    for (auto& p : procs) {
+        p->kill();
+        p->waitForFinished();
+    }
+}
+
+} // namespace

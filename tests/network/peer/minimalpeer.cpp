@@ -1,0 +1,305 @@
+// SPDX-License-Identifier: MIT
+// Another program at the table: it knows the five game files and nothing else. It writes them
+// in place (no temporary file), rewrites the move file after every move it applies, and
+// deletes every file of its host name when it creates a game. The rules are the engine's.
+//
+//   minimalpeer --folder DIR --name NAME [--create] --deals K --out FILE [--seed S]
+#include "cards/deal.h"
+#include "cards/random.h"
+#include "rules/computer.h"
+#include "rules/playflow.h"
+#include "rules/validate.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace sabilot;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string prefix; // Player1Name
+
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::string num(int n) {
+    return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n);
+}
+
+std::vector<std::string> readLines(const std::string& path, std::size_t most) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (lines.size() < most && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void writeLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const std::string& l : lines)
+        out << l << "\r\n";
+}
+
+std::optional<int> number(const std::string& s) {
+    std::istringstream in(s);
+    int v = 0;
+    if (!(in >> v))
+        return std::nullopt;
+    std::string rest;
+    if (in >> rest)
+        return std::nullopt;
+    return v;
+}
+
+int joinDigit(const std::string& line) {
+    const std::size_t at = line.find_first_not_of(' ');
+    return at == std::string::npos ? 0 : line[at] - '0';
+}
+
+std::optional<Deck> readDeck() {
+    const auto lines = readLines(prefix + ".dsc", 53);
+    if (lines.size() != 53)
+        return std::nullopt;
+    Deck d = GameState::emptyDeck();
+    for (int i = 0; i < 53; ++i) {
+        const auto v = number(lines[i]);
+        if (!v || *v < 0 || *v > 100)
+            return std::nullopt;
+        d[i] = static_cast<CardIndex>(*v);
+    }
+    return isValidDeck(d) ? std::optional<Deck>(d) : std::nullopt;
+}
+
+void writeMove(Seat seat, const std::optional<CardList>& play) {
+    std::vector<std::string> lines{num(seat)};
+    if (!play)
+        lines.emplace_back("100");
+    else
+        for (CardIndex c : *play)
+            lines.push_back(num(c));
+    lines.emplace_back("~");
+    writeLines(prefix + ".pmv", lines);
+}
+
+// The awaited seat's move as slots of its hand, once the move file holds a valid one.
+std::optional<std::optional<CardList>> readMove(const GameState& g, bool opening) {
+    const auto lines = readLines(prefix + ".pmv", 10);
+    if (lines.size() < 3 || lines.back() != "~" || number(lines[0]) != g.turnSeat)
+        return std::nullopt;
+    if (lines.size() == 3 && number(lines[1]) == 100) {
+        if (opening)
+            return std::nullopt;
+        return std::optional<CardList>();
+    }
+    CardList cards, slots;
+    for (std::size_t i = 1; i + 1 < lines.size() && i <= 5; ++i) {
+        const auto c = number(lines[i]);
+        if (!c || *c < 0 || *c > 51)
+            return std::nullopt;
+        const Hand& h = g.hands[g.turnSeat];
+        const auto it = std::find(h.begin(), h.end(), static_cast<CardIndex>(*c));
+        if (it == h.end() || slots.contains(static_cast<CardIndex>(it - h.begin())))
+            return std::nullopt;
+        cards.push_back(static_cast<CardIndex>(*c));
+        slots.push_back(static_cast<CardIndex>(it - h.begin()));
+    }
+    GameState view = g;
+    view.nYou = g.turnSeat;
+    view.firstMove = opening;
+    if (opening)
+        view.tablePlay.reset();
+    if (!validateMove(view, cards, view.tablePlay))
+        return std::nullopt;
+    return std::optional<CardList>(slots);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string folder, name, outPath;
+    bool create = false;
+    int deals = 2;
+    std::uint64_t seed = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+        if (a == "--folder")
+            folder = next();
+        else if (a == "--name")
+            name = next();
+        else if (a == "--create")
+            create = true;
+        else if (a == "--deals")
+            deals = std::stoi(next());
+        else if (a == "--out")
+            outPath = next();
+        else if (a == "--seed")
+            seed = std::stoull(next());
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+    auto late = [&] { return std::chrono::steady_clock::now() > deadline; };
+
+    // Taking a seat
+    Seat you = 0;
+    std::vector<std::string> seen(5);
+    if (create) {
+        prefix = (fs::path(folder) / name).string();
+        for (const auto& e : fs::directory_iterator(folder)) {
+            if (e.path().filename().string().rfind(name + ".", 0) == 0)
+                fs::remove(e.path());
+        }
+        writeLines(prefix + "._p2", {"1" + name});
+        you = 1;
+    } else {
+        while (!you && !late()) {
+            for (const auto& e : fs::directory_iterator(folder)) {
+                const std::string f = e.path().filename().string();
+                if (f.size() > 4 && f.compare(f.size() - 4, 4, "._p2") == 0) {
+                    prefix = (fs::path(folder) / f.substr(0, f.size() - 4)).string();
+                    const auto lines = readLines(prefix + "._p2", 1);
+                    const int d = lines.empty() ? 0 : joinDigit(lines[0]);
+                    if (d >= 1 && d <= 3) {
+                        you = static_cast<Seat>(d + 1);
+                        writeLines(prefix + "._p2", {num(you) + name});
+                    }
+                    break;
+                }
+            }
+            sleepMs(100);
+        }
+    }
+    // Waiting for the fourth
+    for (;;) {
+        const auto lines = readLines(prefix + "._p2", 1);
+        const int d = lines.empty() ? 0 : joinDigit(lines[0]);
+        if (d >= 1 && d <= 4 && seen[d].empty())
+            seen[d] = lines[0];
+        if (d == 4 || late())
+            break;
+        sleepMs(10);
+    }
+    if (you == 1) {
+        std::vector<std::string> names;
+        for (int s = 1; s <= 4; ++s)
+            names.push_back(seen[s].empty() ? num(s) : seen[s]);
+        writeLines(prefix + ".nam", names);
+    }
+
+    GameState g;
+    g.tables = kTables;
+    SeededRandom random(seed);
+    std::optional<Deck> previous;
+    std::vector<std::string> deckLines;
+    for (int deal = 1; deal <= deals && !late(); ++deal) {
+        resetForDeal(g, drawBackDesign(random));
+        g.nYou = you;
+        setSeatNeighbours(g);
+        if (you == 1) {
+            g.deck = shuffleDeck(random);
+            std::vector<std::string> lines;
+            for (int i = 0; i < 53; ++i)
+                lines.push_back(num(g.deck[i]) + " ");
+            writeLines(prefix + ".dsc", lines);
+        } else {
+            std::optional<Deck> d;
+            while (!late() && (!(d = readDeck()) || d == previous))
+                sleepMs(10);
+            if (!d)
+                break;
+            g.deck = *d;
+        }
+        previous = g.deck;
+        dealFromDeck(g);
+        std::string deckLine;
+        for (int i = 0; i < 52; ++i)
+            deckLine += (i ? "," : "") + std::to_string(g.deck[i]);
+        deckLines.push_back(deckLine);
+        while (readLines(prefix + ".nam", 6).size() < 4 && !late())
+            sleepMs(10);
+
+        bool opening = true;
+        if (g.turnSeat != you)
+            advanceTurn(g);
+        while (g.nPlayerWinner == 0 && !late()) {
+            std::optional<CardList> slots;
+            if (g.turnSeat == you) {
+                const Hand hand = g.hands[you];
+                GameState copy = g;
+                slots = chooseComputerMove(copy, hand, copy.tablePlay);
+            } else {
+                std::optional<std::optional<CardList>> got;
+                while (!(got = readMove(g, opening)) && !late())
+                    sleepMs(10);
+                if (!got)
+                    break;
+                slots = *got;
+            }
+            g.lastWasPass = false;
+            markMove(g, slots);
+            if (!slots)
+                applyPass(g);
+            else
+                applyPlay(g);
+            writeMove(g.turnSeat, slots ? g.tablePlay : std::nullopt);
+            opening = false;
+            sleepMs(500);
+            if (g.nPlayerWinner)
+                break;
+            advanceTurn(g);
+        }
+        scoreDeal(g);
+        if (deal == deals)
+            break;
+
+        // Ready handshake
+        const std::string ready = prefix + ".beg";
+        auto readReady = [&]() -> std::optional<int> {
+            const auto lines = readLines(ready, 1);
+            return lines.empty() ? std::nullopt : number(lines[0]);
+        };
+        if (you == 1) {
+            writeLines(ready, {"1"});
+        } else {
+            while (readReady() != you - 1 && !late())
+                sleepMs(10);
+            writeLines(ready, {num(you)});
+        }
+        for (;;) {
+            const auto v = readReady();
+            // Only the host deletes the file, once it has read 4.
+            if (v == 4 || (!fs::exists(ready) && you != 1) || late())
+                break;
+            sleepMs(10);
+        }
+        if (you == 1)
+            fs::remove(ready);
+    }
+    if (late()) {
+        std::fprintf(stderr, "%s: timed out\n", name.c_str());
+        return 2;
+    }
+    std::ofstream out(outPath, std::ios::binary);
+    out << "seat " << int(you) << "\npoints";
+    for (int p = 1; p <= 4; ++p)
+        for (int q = 1; q <= 4; ++q)
+            out << ' ' << g.aPlayerPoints[p][q];
+    out << "\n";
+    for (const std::string& d : deckLines)
+        out << "deck " << d << "\n";
+    return 0;
+}
