@@ -336,9 +336,7 @@ void FolderGame::beat() {
             continue;
         if (!w.lostSince || now - w.lostSince >= 5000) {
             w.lostSince = now;
-            emit seatLost(s, seatText(s) +
-                                 QStringLiteral(" has stopped answering. Leave the game with "
-                                                "Game -> New Game."));
+            emit seatLost(s, seatText(s) + QStringLiteral(" has stopped answering"));
         }
     }
     std::weak_ptr<int> alive = m_alive;

@@ -6,6 +6,7 @@
 #include "table/form1.h"
 #include "table/messageboxes.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFont>
@@ -152,6 +153,15 @@ void frmStartConfig::buildControls() {
     lstGame = new QListWidget(this);
     lstGame->setObjectName(QStringLiteral("lstGame"));
     lstGame->setGeometry(twips(2640, 2160, 2775, 450));
+}
+
+frmStartConfig* frmStartConfig::of(const Form1& table) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* lobby = qobject_cast<frmStartConfig*>(w);
+        if (lobby && &lobby->m_table == &table && !lobby->m_unloaded)
+            return lobby;
+    }
+    return nullptr;
 }
 
 bool frmStartConfig::eventFilter(QObject* watched, QEvent* event) {

@@ -51,6 +51,9 @@ public:
 
     const QString& lastJoinLine() const { return m_lastJoinLine; }
     FolderGame* game() const { return m_game.get(); }
+    Form1& table() const { return m_table; }
+    // The open lobby of table, if any.
+    static frmStartConfig* of(const Form1& table);
 
     // Controls, under the names the game gives them (also their object names).
     QLabel* Label1 = nullptr;

@@ -72,6 +72,7 @@ public:
             openLobby(i, fs);
             m_scheduler.advance(1000);
         }
+        m_scheduler.runUntil([&] { return allStarted(); }, 5000);
     }
     void connectStatus() {
         for (int i = 0; i < 4; ++i) {

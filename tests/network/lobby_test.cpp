@@ -4,6 +4,7 @@
 #include "network/gamefiles.h"
 #include "table/cardmodule.h"
 
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -227,6 +228,21 @@ TEST_F(LobbyTest, AnUnreachableFolderIsReportedAndRetried) {
     scheduler.advance(1000);
     EXPECT_EQ(one.table->state().nYou, 2);
     EXPECT_TRUE(lobby->lblMsg->text().startsWith("Network Game."));
+}
+
+TEST(Lobby, NewGameOnTheTableOpensItAndPlayNowDeals) {
+    ManualScheduler scheduler;
+    Instance one(scheduler, 3);
+    one.table->show();
+    one.table->mnuNewGame->trigger();
+    QPointer<frmStartConfig> lobby = frmStartConfig::of(*one.table);
+    ASSERT_TRUE(lobby);
+    EXPECT_FALSE(one.table->isEnabled());
+    lobby->cmdPlay->click();
+    flushDeletes();
+    EXPECT_TRUE(lobby.isNull());
+    EXPECT_EQ(one.table->dealNumber(), 1);
+    EXPECT_EQ(frmStartConfig::of(*one.table), nullptr);
 }
 
 } // namespace

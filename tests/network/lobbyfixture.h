@@ -41,8 +41,15 @@ struct Instance {
 
     // What New Game does, with the lobby on the given folder layer (null: the real one).
     frmStartConfig* openLobby(FolderFs* fs) {
-        table->mnuNewGame_Click();
-        lobby = new frmStartConfig(*table, fs);
+        if (!fs) {
+            table->mnuNewGame_Click();
+            lobby = frmStartConfig::of(*table);
+        } else {
+            // New Game, with a lobby on another folder layer than the real one.
+            table->Form_Load();
+            table->module().dialogOpen = true;
+            lobby = new frmStartConfig(*table, fs);
+        }
         return lobby;
     }
     QStringList texts() const {

@@ -4,6 +4,7 @@
 #include "network/foldergame.h"
 #include "network/gamefiles.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QListWidget>
 
@@ -99,6 +100,38 @@ TEST_F(NetworkGameTest, SeveralDealsAgreeOnEveryTable) {
     GameFileNames files(QDir::toNativeSeparators(path("Ann")));
     for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
         EXPECT_TRUE(files.isOwnFile(f)) << f.toStdString();
+}
+
+TEST_F(NetworkGameTest, ASeatThatStopsIsNamedOnEveryOtherTableAndTheGameCanBeLeft) {
+    four.seatAll(&fs);
+    four.connectStatus();
+    ASSERT_TRUE(scheduler.runUntil(
+        [&] {
+            for (auto& bot : four.bots)
+                bot->playIfMyTurn();
+            return four.history[0].moves.back().size() >= 6;
+        },
+        120000));
+    // Cat's program stops in the middle of the deal.
+    four.bots[2].reset();
+    four.instances[2]->table.reset();
+    four.play(99, 20000, {true, true, false, true});
+    for (int i : {0, 1, 3}) {
+        EXPECT_EQ(four.history[i].lost.empty() ? 0 : four.history[i].lost.front(), 3);
+        EXPECT_EQ(four.table(i).lblMsg->text(), "Player  3 (Cat) has stopped answering");
+    }
+    // Left, the table is idle and a new game can begin.
+    Form1& ann = four.table(0);
+    ann.leaveNetworkGame();
+    ASSERT_TRUE(ann.mnuNewGame->isEnabled());
+    ann.mnuNewGame_Click();
+    frmStartConfig* lobby = frmStartConfig::of(ann);
+    ASSERT_TRUE(lobby);
+    const int deals = ann.dealNumber();
+    lobby->cmdPlay->click();
+    EXPECT_EQ(ann.dealNumber(), deals + 1);
+    EXPECT_EQ(ann.module().seatPlayers[2], "C");
+    EXPECT_EQ(ann.gameLink(), nullptr);
 }
 
 } // namespace

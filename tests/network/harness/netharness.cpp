@@ -96,7 +96,9 @@ int main(int argc, char** argv) {
     TableBot bot(table);
 
     table.mnuNewGame_Click();
-    auto* lobby = new frmStartConfig(table);
+    frmStartConfig* lobby = frmStartConfig::of(table);
+    if (!lobby)
+        return 4;
     lobby->txtName->setText(name);
     lobby->Option2->click();
     lobby->txtSharedPath->setText(folder);
