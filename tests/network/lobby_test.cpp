@@ -230,6 +230,24 @@ TEST_F(LobbyTest, AnUnreachableFolderIsReportedAndRetried) {
     EXPECT_TRUE(lobby->lblMsg->text().startsWith("Network Game."));
 }
 
+TEST_F(LobbyTest, JoinsAGameWithAFreeSeatOverAFinishedOne) {
+    const QDir d(dir.path());
+    writeFile(d.filePath("Old._p2"), " 4Dan\r\n");
+    writeFile(d.filePath("Zed._p2"), "1<b>Zed</b>\r\n");
+    lobby->Option2->click();
+    lobby->txtName->setText(QStringLiteral("Bob"));
+    lobby->txtSharedPath->setText(dir.path());
+    scheduler.advance(1000);
+    EXPECT_EQ(one.table->state().nYou, 2);
+    EXPECT_TRUE(one.messages.shown.isEmpty());
+    EXPECT_EQ(readAll(d.filePath("Zed._p2")), " 2Bob\r\n");
+    EXPECT_EQ(readAll(d.filePath("Old._p2")), " 4Dan\r\n");
+    ASSERT_EQ(lobby->lstGame->count(), 1);
+    EXPECT_EQ(lobby->lstGame->item(0)->text(), "Zed._p2");
+    ASSERT_EQ(lobby->lstConnectPlayer->count(), 1);
+    EXPECT_EQ(lobby->lstConnectPlayer->item(0)->text(), " 2Bob");
+}
+
 TEST(Lobby, NewGameOnTheTableOpensItAndPlayNowDeals) {
     ManualScheduler scheduler;
     Instance one(scheduler, 3);
