@@ -155,6 +155,12 @@ TEST_F(NetworkFlowTest, DeckNamesAndRemoteMovesThroughTheLink) {
     EXPECT_EQ(table->speech[1]->label()->text(), QStringLiteral("PASS"));
     EXPECT_TRUE(log.written.back().pass);
 
+    // The link's conditions show in the status line; an empty text gives it back.
+    emit table->gameLink()->status(QStringLiteral("The shared folder answers slowly"));
+    EXPECT_EQ(table->lblMsg->text(), QStringLiteral("The shared folder answers slowly"));
+    emit table->gameLink()->status(QString());
+    EXPECT_EQ(table->lblMsg->text(), QStringLiteral("Sabilot"));
+
     // Leaving mid-wait: an idle table again, and the link's late answers change nothing.
     scheduler.advance(1000);
     EXPECT_TRUE(table->chainBusy());
