@@ -65,6 +65,10 @@ frmStartConfig::frmStartConfig(Form1& table, FolderFs* fs)
         m_tableGone = true;
         delete this;
     });
+    // The lobby's controls are laid out for an 8 point sans serif.
+    QFont small(QStringLiteral("MS Sans Serif"));
+    small.setPointSizeF(8.25);
+    setFont(small);
     buildControls();
     Form_Load();
 }
@@ -98,11 +102,13 @@ void frmStartConfig::buildControls() {
     Option1 = new QRadioButton(QStringLiteral("Single Player"), Frame1);
     Option1->setObjectName(QStringLiteral("Option1"));
     Option1->setGeometry(twips(240, 360, 1575, 375));
-    Option1->setFont(QFont(font()));
+    QFont plain = font();
+    plain.setBold(false); // not the frame's bold
+    Option1->setFont(plain);
     Option2 = new QRadioButton(QStringLiteral("Multi Players"), Frame1);
     Option2->setObjectName(QStringLiteral("Option2"));
     Option2->setGeometry(twips(240, 840, 1575, 375));
-    Option2->setFont(QFont(font()));
+    Option2->setFont(plain);
     connect(Option1, &QRadioButton::clicked, this, [this] { Option1_Click(); });
     connect(Option2, &QRadioButton::clicked, this, [this] { Option2_Click(); });
 
