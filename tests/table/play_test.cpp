@@ -434,3 +434,62 @@ TEST_F(PlayTest, BotDealsMatchTheEngineAndScoreZeroSum) {
 
 } // namespace
 } // namespace sabilot::test
+
+namespace sabilot::test {
+namespace {
+
+TEST_F(PlayTest, ManyDealsInARowThroughTheResultBox) {
+    // The program's own shuffle from here on: deal after deal as the result box closes.
+    startSingle(deckWithOpener(77, 1));
+    std::array<bool, CardCount> seen{};
+    int cardsPlayed = 0;
+    QObject::connect(
+        table.get(), &Form1::moveMade, table.get(),
+        [&](int seat, bool pass, const CardList& cards) {
+            if (pass)
+                return;
+            const Hand& h = g().hands[seat];
+            for (CardIndex c : cards) {
+                EXPECT_FALSE(seen[c]) << "card played twice";
+                seen[c] = true;
+                EXPECT_EQ(std::count(h.begin(), h.end(), c), 0);
+            }
+            cardsPlayed += static_cast<int>(cards.size());
+            // The mover's hand is compact and in hand order.
+            const int held = static_cast<int>(
+                std::count_if(h.begin(), h.end(), [](CardIndex c) { return isCard(c); }));
+            for (int s = 0; s < 13; ++s)
+                EXPECT_EQ(isCard(h[s]), s < held) << "seat " << seat << " slot " << s;
+            EXPECT_TRUE(std::is_sorted(h.begin(), h.begin() + held, [](auto a, auto b) {
+                return kTables.strengthOf[a] < kTables.strengthOf[b];
+            }));
+        });
+    for (int deal = 1; deal <= 30; ++deal) {
+        seen.fill(false);
+        cardsPlayed = 0;
+        moves.clear();
+        if (deal > 1) {
+            ASSERT_TRUE(scheduler.runUntil([&] { return table->dealNumber() == deal; }, 1000));
+            EXPECT_TRUE(isValidDeck(g().deck));
+        }
+        playUntilResult(deal);
+        int left = 0;
+        for (Seat s = 1; s <= 4; ++s)
+            left += cardsHeld(g(), s);
+        EXPECT_EQ(cardsPlayed + left, 52) << "deal " << deal;
+        for (std::size_t i = 1; i < moves.size(); ++i)
+            EXPECT_EQ(moves[i].at - moves[i - 1].at, moves[i - 1].pass ? 1000 : 500);
+        int total = 0;
+        for (int p = 1; p <= 4; ++p) {
+            total += playerTotal(g(), p);
+            for (int q = 1; q <= 4; ++q)
+                EXPECT_EQ(g().aPlayerPoints[p][q], -g().aPlayerPoints[q][p]);
+        }
+        EXPECT_EQ(total, 0);
+        EXPECT_EQ(scheduler.pending(), 2u) << "only the box's answer and the clock";
+    }
+    EXPECT_EQ(bot->refusals(), 0);
+}
+
+} // namespace
+} // namespace sabilot::test
