@@ -588,8 +588,9 @@ bool FolderGame::seatReported(int seat) {
 
 void FolderGame::pollReady() {
     const FileRead r = readFile(m_files.ready());
-    const std::optional<int> value =
-        r.status == FileRead::Status::Ok ? readReadyFile(view(r.bytes)) : std::nullopt;
+    // 0 names no seat; it also keeps GCC's optimiser from a false maybe-uninitialized.
+    const int value =
+        r.status == FileRead::Status::Ok ? readReadyFile(view(r.bytes)).value_or(0) : 0;
     if (m_ready == Ready::WaitTurn) {
         // The seat before us has reported, in the ready file or, should that have gone
         // astray, in its own mark.
