@@ -736,26 +736,47 @@ void Form1::paintTable() {
         const Hand& left = g.hands[g.nextSeat];
         const Hand& right = g.hands[g.prevSeat];
         const int back = g.backDesign;
+        // A fanned card mostly lies under the next one: paint only what shows of it, plus
+        // the strip under the next card's rounded corners. The picture is the same; a
+        // repaint moves less than half the pixels.
+        constexpr int CornerAllowance = 8;
+        auto drawCard = [&p](int x, int y, int card, int mode, bool covered, QSize shows) {
+            if (covered)
+                p.setClipRect(QRect(QPoint(x, y), shows));
+            else
+                p.setClipping(false);
+            cdtDraw(&p, x, y, card, mode, White);
+        };
+        const int hs = g.handSpacing;
+        const int sideStep = g.revealAll ? 20 : 15;
+        const QSize local(hs + CornerAllowance, CardPixelHeight);
+        const QSize top(20 + CornerAllowance, CardPixelHeight);
+        const QSize side(CardPixelWidth, sideStep + CornerAllowance);
         for (int s = 0; s < HandSlots; ++s) {
             const int m = g.selected[g.turnSeat][s] ? 2 : 0;
+            const bool last = s == HandSlots - 1;
             if (isCard(mine[s]))
-                cdtDraw(&p, 110 + g.handSpacing * s, 350, faceIndex(mine[s]), m, White);
+                drawCard(110 + hs * s, 350, faceIndex(mine[s]), m, !last && isCard(mine[s + 1]),
+                         local);
             if (isCard(across[s])) {
+                const bool covered = !last && isCard(across[s + 1]);
                 if (g.revealAll)
-                    cdtDraw(&p, 110 + 20 * s, 15, faceIndex(across[s]), m, White);
+                    drawCard(110 + 20 * s, 15, faceIndex(across[s]), m, covered, top);
                 else
-                    cdtDraw(&p, 110 + 20 * s, 15, back, 1, White);
+                    drawCard(110 + 20 * s, 15, back, 1, covered, top);
             }
             for (const auto& [hand, x] : {std::pair{&left, 10}, std::pair{&right, 465}}) {
                 const CardIndex c = (*hand)[s];
                 if (!isCard(c))
                     continue;
+                const bool covered = !last && isCard((*hand)[s + 1]);
                 if (g.revealAll)
-                    cdtDraw(&p, x, 65 + 20 * s, faceIndex(c), m, White);
+                    drawCard(x, 65 + 20 * s, faceIndex(c), m, covered, side);
                 else
-                    cdtDraw(&p, x, 65 + 15 * s, back, 1, White);
+                    drawCard(x, 65 + 15 * s, back, 1, covered, side);
             }
         }
+        p.setClipping(false);
         if (g.tablePlay && !g.tablePlay->empty()) {
             const int u = static_cast<int>(g.tablePlay->size()) - 1;
             const int o = 100 - 10 * u - (u == 4 ? 12 : 0);

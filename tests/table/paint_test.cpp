@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "tablefixture.h"
 
+#include "cards/cardfaces.h"
+
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 namespace sabilot::test {
@@ -113,6 +116,57 @@ TEST_F(PaintTest, ShortHandsStepAtMostSeventyTwo) {
         const QImage img = table->tablePixmap().toImage();
         expectCard(img, 110 + c.spacing * (c.cards - 1), 350, "last");
         expectGreen(img, 110 + c.spacing * (c.cards - 1) + 73, 400);
+    }
+}
+
+} // namespace
+} // namespace sabilot::test
+
+namespace sabilot::test {
+namespace {
+
+// Every card painted whole, in the table's order: what the table must look like.
+QImage referenceTable(const GameState& g, qreal dpr) {
+    QImage img(qRound(545 * dpr), qRound(485 * dpr), QImage::Format_RGB32);
+    img.setDevicePixelRatio(dpr);
+    img.fill(QColor(0, 128, 0));
+    QPainter p(&img);
+    const int hs = g.handSpacing;
+    for (int s = 0; s < 13; ++s) {
+        const int m = g.selected[g.turnSeat][s] ? 2 : 0;
+        if (isCard(g.hands[g.nYou][s]))
+            cdtDraw(&p, 110 + hs * s, 350, faceIndex(g.hands[g.nYou][s]), m, 0xFFFFFF);
+        const CardIndex a = g.hands[g.acrossSeat][s];
+        if (isCard(a))
+            cdtDraw(&p, 110 + 20 * s, 15, g.revealAll ? faceIndex(a) : g.backDesign,
+                    g.revealAll ? m : 1, 0xFFFFFF);
+        for (const auto& [seat, x] : {std::pair{g.nextSeat, 10}, std::pair{g.prevSeat, 465}}) {
+            const CardIndex c = g.hands[seat][s];
+            if (isCard(c))
+                cdtDraw(&p, x, 65 + (g.revealAll ? 20 : 15) * s,
+                        g.revealAll ? faceIndex(c) : g.backDesign, g.revealAll ? m : 1, 0xFFFFFF);
+        }
+    }
+    if (g.tablePlay) {
+        const int u = static_cast<int>(g.tablePlay->size()) - 1;
+        for (int i = 0; i <= u; ++i)
+            cdtDraw(&p, 110 + 100 - 10 * u - (u == 4 ? 12 : 0) + 40 * i, 150,
+                    faceIndex((*g.tablePlay)[i]), 0, 0xFFFFFF);
+    }
+    return img;
+}
+
+TEST_F(PaintTest, SameAsEveryCardPaintedWhole) {
+    startSingle(deckWithOpener(9, 2));
+    ASSERT_TRUE(runToMyTurn());
+    const qreal dpr = table->tablePixmap().devicePixelRatio();
+    for (bool reveal : {false, true}) {
+        g().revealAll = reveal;
+        for (int slot : {0, 4, 12})
+            g().selected[g().turnSeat][slot] = true;
+        table->drawTable();
+        const QImage painted = table->tablePixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(painted == referenceTable(g(), dpr)) << "revealAll " << reveal;
     }
 }
 
