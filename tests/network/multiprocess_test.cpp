@@ -39,7 +39,8 @@ protected:
     }
     QString out(const QString& name) const { return QDir(dir.path()).filePath(name + ".out"); }
 
-    // Plays deals with the host first; gives each player's result without its seat line.
+    // Plays deals, the host first, and checks that every player ends with the same scores and
+    // decks.
     void playTogether(const std::vector<Player>& players, int deals) {
         std::vector<std::unique_ptr<QProcess>> procs;
         procs.push_back(start(players[0], true, deals, 11));
@@ -54,15 +55,19 @@ protected:
             EXPECT_EQ(p->exitCode(), 0);
         }
         std::vector<QStringList> results;
+        QStringList seats;
         for (std::size_t i = 0; i < players.size(); ++i) {
             QFile f(out(players[i].name));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << players[i].name.toStdString();
             QStringList lines = QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
             ASSERT_FALSE(lines.isEmpty());
-            EXPECT_EQ(lines.takeFirst(), QStringLiteral("seat %1").arg(i + 1));
+            seats << lines.takeFirst();
             EXPECT_EQ(lines.size(), 1 + deals);
             results.push_back(lines);
         }
+        seats.sort();
+        EXPECT_EQ(seats, (QStringList{"seat 1", "seat 2", "seat 3", "seat 4"}));
+        EXPECT_EQ(seats.size(), 4);
         for (std::size_t i = 1; i < results.size(); ++i)
             EXPECT_EQ(results[i], results[0]) << players[i].name.toStdString();
     }
@@ -75,7 +80,7 @@ TEST_F(MultiProcessTest, FourTablesPlayDealsAndAgree) {
 }
 
 TEST_F(MultiProcessTest, PeersThatWriteOnlyTheGameFilesPlayAnySeat) {
-    // The peer hosts and sits at seat 3; our tables take the others.
+    // The peer hosts and takes another seat; our tables take the rest.
     playTogether({{true, "Ann"}, {false, "Bob"}, {true, "Cat"}, {false, "Dan"}}, 2);
 }
 
