@@ -30,13 +30,15 @@ protected:
     std::unique_ptr<FolderGame> game(int seat) {
         return std::make_unique<FolderGame>(fs, scheduler, files(), seat);
     }
-    // Runs exchangeDeck on g and gives what it delivered after ms.
+    // Runs exchangeDeck on g and gives what it delivered after ms; a wait still open then
+    // delivers into delivered later.
     std::optional<Deck> exchange(FolderGame& g, qint64 ms = 500) {
-        std::optional<Deck> got;
-        g.exchangeDeck(GameState::emptyDeck(), [&](const Deck& d) { got = d; });
+        delivered.reset();
+        g.exchangeDeck(GameState::emptyDeck(), [this](const Deck& d) { delivered = d; });
         scheduler.advance(ms);
-        return got;
+        return delivered;
     }
+    std::optional<Deck> delivered;
 
     QTemporaryDir dir;
     ManualScheduler scheduler;
