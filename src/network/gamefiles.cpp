@@ -45,7 +45,9 @@ std::optional<std::uint32_t> parseUnsigned(std::string_view text) {
 } // namespace
 
 std::string signedForm(int n) {
-    return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -static_cast<long long>(n) : n);
+    std::string out(1, n < 0 ? '-' : ' ');
+    out += std::to_string(n < 0 ? -static_cast<long long>(n) : n);
+    return out;
 }
 
 std::string printedForm(int n) {
@@ -213,7 +215,10 @@ std::optional<int> readReadyFile(std::string_view bytes) {
 }
 
 std::string writeHeartbeat(std::uint32_t counter) {
-    return " " + std::to_string(counter) + std::string(Crlf);
+    std::string out(1, ' ');
+    out += std::to_string(counter);
+    out += Crlf;
+    return out;
 }
 
 std::optional<std::uint32_t> readHeartbeat(std::string_view bytes) {
@@ -224,8 +229,13 @@ std::optional<std::uint32_t> readHeartbeat(std::string_view bytes) {
 }
 
 std::string writeDeckMark(const DeckMark& mark) {
-    return " " + std::to_string(mark.deal) + std::string(Crlf) + " " +
-           std::to_string(mark.checksum) + std::string(Crlf);
+    std::string out(1, ' ');
+    out += std::to_string(mark.deal);
+    out += Crlf;
+    out += ' ';
+    out += std::to_string(mark.checksum);
+    out += Crlf;
+    return out;
 }
 
 std::optional<DeckMark> readDeckMark(std::string_view bytes) {

@@ -34,7 +34,9 @@ void sleepMs(int ms) {
 }
 
 std::string num(int n) {
-    return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n);
+    std::string out(1, n < 0 ? '-' : ' ');
+    out += std::to_string(n < 0 ? -n : n);
+    return out;
 }
 
 std::vector<std::string> readLines(const std::string& path, std::size_t most) {
@@ -226,8 +228,11 @@ int main(int argc, char** argv) {
         previous = g.deck;
         dealFromDeck(g);
         std::string deckLine;
-        for (int i = 0; i < 52; ++i)
-            deckLine += (i ? "," : "") + std::to_string(g.deck[i]);
+        for (int i = 0; i < 52; ++i) {
+            if (i)
+                deckLine += ',';
+            deckLine += std::to_string(g.deck[i]);
+        }
         deckLines.push_back(deckLine);
         while (readLines(prefix + ".nam", 6).size() < 4 && !late())
             sleepMs(10);
