@@ -367,6 +367,8 @@ void Form1::Form_Load() {
 void Form1::mnuNewGame_Click() {
     if (!mnuNewGame->isEnabled())
         return;
+    if (m_link)
+        leaveNetworkGame();
     Form_Load();
     m_module.dialogOpen = true;
     // The lobby takes over from here and calls StartPlaying.
@@ -435,8 +437,11 @@ void Form1::setGameLink(std::unique_ptr<GameLink> link) {
     m_link = std::move(link);
     if (m_link) {
         connect(m_link.get(), &GameLink::status, this, &Form1::setStatus);
-        connect(m_link.get(), &GameLink::seatLost, this,
-                [this](int, const QString& text) { setStatus(text); });
+        // A table whose game cannot go on must not be a dead end: New Game leaves it.
+        connect(m_link.get(), &GameLink::seatLost, this, [this](int, const QString& text) {
+            setStatus(text + QStringLiteral(" - F2 leaves this game"));
+            mnuNewGame->setEnabled(true);
+        });
     }
 }
 

@@ -4,6 +4,7 @@
 #include "network/gamelink.h"
 #include "rules/computer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 namespace sabilot::test {
@@ -178,6 +179,23 @@ TEST_F(NetworkFlowTest, DeckNamesAndRemoteMovesThroughTheLink) {
     paints = 0;
     table->Form_MouseDown(1, 0, 120, 400);
     EXPECT_EQ(paints, 0);
+}
+
+TEST_F(NetworkFlowTest, ALostSeatLetsNewGameLeaveTheGame) {
+    startNetwork(2);
+    deliverDeckAndNames(deckWithOpener(31, 1));
+    EXPECT_FALSE(table->mnuNewGame->isEnabled());
+    emit table->gameLink()->seatLost(3, QStringLiteral("Player  3 (Cy) has stopped answering"));
+    EXPECT_TRUE(table->lblMsg->text().startsWith(QStringLiteral("Player  3 (Cy)")));
+    ASSERT_TRUE(table->mnuNewGame->isEnabled());
+    table->mnuNewGame_Click();
+    EXPECT_TRUE(log.left);
+    EXPECT_EQ(table->gameLink(), nullptr);
+    EXPECT_FALSE(table->chainBusy());
+    EXPECT_TRUE(table->module().dialogOpen); // the lobby is open for a new game
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != table.get() && w->isVisible())
+            w->close();
 }
 
 TEST_F(NetworkFlowTest, TheNextDealWaitsForTheHandshake) {
