@@ -8,7 +8,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-comic-neue fonts-dejavu-core
+    fonts-comic-neue fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth
     clang clang-format libclang-rt-14-dev
     chromium

@@ -68,6 +68,8 @@ frmStartConfig::frmStartConfig(Form1& table, FolderFs* fs)
     // The lobby's controls are laid out for an 8 point sans serif.
     QFont small(QStringLiteral("MS Sans Serif"));
     small.setPointSizeF(8.25);
+    // Its stand-ins run wider than the original face; a narrower cut keeps captions whole.
+    small.setStretch(QFont::SemiCondensed);
     setFont(small);
     buildControls();
     Form_Load();
@@ -117,6 +119,8 @@ void frmStartConfig::buildControls() {
     lblMsg->setGeometry(twips(120, 2880, 3615, 495));
     lblMsg->setTextFormat(Qt::PlainText);
     lblMsg->setWordWrap(true);
+    // Text from the top, as the status lies partly behind the buttons.
+    lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     cmdPlay = new QPushButton(PlayNow, this);
     cmdPlay->setObjectName(QStringLiteral("cmdPlay"));
