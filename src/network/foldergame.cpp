@@ -497,10 +497,17 @@ void FolderGame::writeMove(const GameState& g, bool isPass, const CardList& card
     m_baselineSet = false;
     // Only the seat that made a move writes it: every other instance has it already, so no
     // late rewrite can ever replace a newer move.
-    if (g.turnSeat != m_you)
-        return;
     const QByteArray content = bytes(writeMoveFile({g.turnSeat, isPass, cards}));
     const QString record = m_files.moveRecord(m_deal, m_seq);
+    if (g.turnSeat != m_you) {
+        // A peer that writes only the move file leaves no record of its move; keeping one for
+        // it lets an instance of ours that missed the move while it lay there catch up.
+        if (readFile(record).status == FileRead::Status::Missing) {
+            m_records.push_back(record);
+            queueWrite(record, content);
+        }
+        return;
+    }
     m_records.push_back(record);
     queueWrite(record, content);
     queueWrite(m_files.move(), content);

@@ -253,6 +253,23 @@ TEST_F(MoveTest, ALateRewriteNeverHidesTheNewerMove) {
     EXPECT_TRUE(got->isPass);
 }
 
+TEST_F(MoveTest, AMoveMissedInTheMoveFileIsTakenFromAnotherInstancesRecord) {
+    // Seat 2 is another program that writes only the move file. Seat 3, ours, read its move;
+    // seat 1 looked too late: the next move already lies in the move file.
+    std::unique_ptr<FolderGame> witness = game(3);
+    witness->exchangeDeck(g.deck, [](const Deck&) {});
+    GameState opening = g;
+    opening.turnSeat = 1;
+    witness->writeMove(opening, true, {});
+    witness->writeMove(g, false, {highest()});
+    scheduler.advance(100);
+    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({3, true, {}})));
+    const std::optional<RemoteMove> got = reader->readMove(g);
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(got->isPass);
+    EXPECT_EQ(got->handSlots, CardList{12});
+}
+
 TEST_F(MoveTest, AFolderThatCannotBeReadIsReportedAndRetried) {
     QSignalSpy status(reader.get(), &GameLink::status);
     fs.unreadable = true;
