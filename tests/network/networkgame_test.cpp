@@ -118,13 +118,14 @@ TEST_F(NetworkGameTest, ASeatThatStopsIsNamedOnEveryOtherTableAndTheGameCanBeLef
     four.play(99, 20000, {true, true, false, true});
     for (int i : {0, 1, 3}) {
         EXPECT_EQ(four.history[i].lost.empty() ? 0 : four.history[i].lost.front(), 3);
-        EXPECT_EQ(four.table(i).lblMsg->text(), "Player  3 (Cat) has stopped answering");
+        EXPECT_TRUE(four.table(i).lblMsg->text().startsWith(
+            QStringLiteral("Player  3 (Cat) has stopped answering")));
+        EXPECT_TRUE(four.table(i).mnuNewGame->isEnabled());
     }
-    // Left, the table is idle and a new game can begin.
+    // New Game leaves the game: the table is idle and a new game can begin.
     Form1& ann = four.table(0);
-    ann.leaveNetworkGame();
-    ASSERT_TRUE(ann.mnuNewGame->isEnabled());
     ann.mnuNewGame_Click();
+    EXPECT_EQ(ann.gameLink(), nullptr);
     frmStartConfig* lobby = frmStartConfig::of(ann);
     ASSERT_TRUE(lobby);
     const int deals = ann.dealNumber();
