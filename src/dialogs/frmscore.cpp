@@ -5,7 +5,6 @@
 #include "dialogs/clicklabel.h"
 #include "dialogs/linkopener.h"
 #include "dialogs/settings.h"
-#include "network/gamefiles.h"
 #include "table/cardmodule.h"
 #include "table/messageboxes.h"
 
@@ -21,10 +20,6 @@
 namespace sabilot {
 
 namespace {
-
-QString signedText(int n) {
-    return QString::fromStdString(gamefiles::signedForm(n));
-}
 
 // The board's sizes are overall sizes: the client area is that less the title bar and borders.
 constexpr int ClientWidth = 301 - 4;

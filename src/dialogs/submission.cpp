@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/submission.h"
 
-#include "network/gamefiles.h"
+#include "table/cardmodule.h"
 
 #include <QLocale>
 
@@ -23,8 +23,7 @@ QString submissionRecord(const QString& name, const QString& email, const QStrin
     const QString date = twoDigits(startDate.month()) + dateSeparator + twoDigits(startDate.day()) +
                          dateSeparator +
                          QStringLiteral("%1").arg(startDate.year(), 4, 10, QLatin1Char('0'));
-    return name + sep + email + sep + country + sep +
-           QString::fromStdString(gamefiles::signedForm(myPoints)) + sep + date;
+    return name + sep + email + sep + country + sep + signedText(myPoints) + sep + date;
 }
 
 QString recordProblem(const QString& record, int amount) {

@@ -2,6 +2,7 @@
 #include "network/foldergame.h"
 
 #include "network/remotemove.h"
+#include "table/cardmodule.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -25,10 +26,6 @@ std::string_view view(const QByteArray& b) {
 
 QByteArray bytes(const std::string& s) {
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-QString signedText(int n) {
-    return QString::fromStdString(signedForm(n));
 }
 
 template <class F> F take(F& f) {

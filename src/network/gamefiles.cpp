@@ -44,12 +44,6 @@ std::optional<std::uint32_t> parseUnsigned(std::string_view text) {
 
 } // namespace
 
-std::string signedForm(int n) {
-    std::string out(1, n < 0 ? '-' : ' ');
-    out += std::to_string(n < 0 ? -static_cast<long long>(n) : n);
-    return out;
-}
-
 std::string printedForm(int n) {
     return signedForm(n) + " ";
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "cards/signedform.h"
+
 #include "cards/cardlist.h"
 #include "cards/gamestate.h"
 
@@ -29,8 +31,6 @@ inline constexpr std::size_t MaxFileBytes = 4096;
 inline constexpr std::size_t MaxNameBytes = 64;
 inline constexpr std::size_t MaxNameLength = 8;
 
-// " 15", "-3": one blank in place of the sign of a number that is not negative.
-std::string signedForm(int n);
 // " 15 ": the deck file's form.
 std::string printedForm(int n);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "rules/validate.h"
 
+#include "cards/signedform.h"
 #include "rules/combo.h"
 
 #include <algorithm>
@@ -31,12 +32,6 @@ int highestStrength(const CardList& list) {
     for (CardIndex c : list)
         best = std::max(best, strength(c));
     return best;
-}
-
-std::string signedNumber(int n) {
-    std::string out(1, n < 0 ? '-' : ' ');
-    out.append(std::to_string(n < 0 ? -n : n));
-    return out;
 }
 
 bool isSeat(Seat s) {
@@ -88,7 +83,7 @@ bool validateMove(GameState& g, const CardList& candidate, std::optional<CardLis
     const std::size_t n = table.size();
     if (candidate.size() != n) {
         g.errorText = "Drop ";
-        g.errorText.append(signedNumber(static_cast<int>(n))).append(" Card/s");
+        g.errorText.append(signedForm(static_cast<int>(n))).append(" Card/s");
         return false;
     }
 

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "table/cardmodule.h"
 
+#include "cards/signedform.h"
 #include "table/scheduler.h"
 
 namespace sabilot {
+
+QString signedText(int n) {
+    return QString::fromStdString(signedForm(n));
+}
 
 quint64 CardModule::pause(std::function<void()> then) {
     return scheduler.after(500, std::move(then));

@@ -10,7 +10,6 @@
 #include "dialogs/linkopener.h"
 #include "dialogs/settings.h"
 #include "network/frmstartconfig.h"
-#include "network/gamefiles.h"
 #include "network/gamelink.h"
 #include "rules/computer.h"
 #include "rules/playflow.h"
@@ -55,10 +54,6 @@ QFont tableFont(const QString& family, qreal points, bool bold = false) {
 }
 
 // A number joined into a text: a blank in place of the sign when not negative.
-QString signedText(int n) {
-    return QString::fromStdString(gamefiles::signedForm(n));
-}
-
 bool validSeat(int s) {
     return s >= 1 && s <= 4;
 }
