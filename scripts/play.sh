@@ -4,7 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-BUILD_DIR=build/release BUILD_TYPE=Release scripts/build.sh
+# A player needs the game only: no tests, no benchmarks.
+BUILD_DIR=build/release BUILD_TYPE=Release \
+    CMAKE_OPTIONS="${CMAKE_OPTIONS:--DSABILOT_TESTS=OFF -DSABILOT_BENCH=OFF}" scripts/build.sh
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "No display: start it with  xvfb-run -a build/release/src/app/sabilot" >&2
     exit 1
