@@ -18,6 +18,7 @@
 #include "table/speechbox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QGuiApplication>
@@ -403,6 +404,11 @@ void Form1::mnuAbout_Click() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+    // The lobby has no parent: left open it would keep the program running past its table.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* lobby = qobject_cast<frmStartConfig*>(w); lobby && lobby->isVisible())
+            lobby->close();
+    }
     cancelChain();
     if (m_link)
         m_link->leave();

@@ -231,5 +231,17 @@ TEST_F(LoadTest, NewGameLobbyClosedWithoutPlayLeavesNewGame) {
         EXPECT_EQ(playerTotal(g(), p), 0);
 }
 
+TEST_F(LoadTest, ClosingTheTableClosesAnOpenLobby) {
+    // The lobby is a window of its own; left open, it would keep the program running and
+    // could start a deal on a table already closed.
+    table->mnuNewGame->trigger();
+    ASSERT_TRUE(openLobby());
+    table->close();
+    EXPECT_FALSE(openLobby());
+    EXPECT_FALSE(table->module().dialogOpen);
+    scheduler.advance(5000);
+    EXPECT_EQ(table->dealNumber(), 0);
+}
+
 } // namespace
 } // namespace sabilot::test
