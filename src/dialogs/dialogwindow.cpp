@@ -40,7 +40,15 @@ void DialogWindow::showEvent(QShowEvent* event) {
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {
-    m_module.dialogOpen = false;
+    // The about box leaves the table usable, so another window may still be open over it.
+    bool othersOpen = false;
+    if (m_mainWindow) {
+        for (const DialogWindow* w :
+             m_mainWindow->findChildren<DialogWindow*>(Qt::FindDirectChildrenOnly))
+            othersOpen = othersOpen || (w != this && w->isVisible());
+    }
+    if (!othersOpen)
+        m_module.dialogOpen = false;
     if (m_table == TableWhileOpen::Disabled && m_mainWindow)
         m_mainWindow->setEnabled(true);
     event->accept();

@@ -315,6 +315,36 @@ TEST_F(PlayTest, ADialogStopsTheClockWhereItStood) {
     EXPECT_EQ(moves.back().at, t + 5000 + 60000 + 16000);
 }
 
+TEST_F(PlayTest, ClosingTheAboutBoxLeavesTheClockStoppedWhileHelpIsOpen) {
+    // The about box leaves the menu usable, so help can be opened over it.
+    startSingle(clubsDeck());
+    bot->clickSlot(slotOf("3C"));
+    bot->pressDrop();
+    ASSERT_TRUE(runToMyTurn());
+    const std::size_t before = moves.size();
+    table->mnuAbout->trigger();
+    table->mnuHelpTopic->trigger();
+    QWidget* about = nullptr;
+    QWidget* help = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->inherits("sabilot::frmAbout") && w->isVisible())
+            about = w;
+        if (w->inherits("sabilot::frmHelp") && w->isVisible())
+            help = w;
+    }
+    ASSERT_TRUE(about);
+    ASSERT_TRUE(help);
+    about->close();
+    EXPECT_TRUE(table->module().dialogOpen);
+    scheduler.advance(60000);
+    EXPECT_EQ(moves.size(), before);
+    help->close();
+    EXPECT_FALSE(table->module().dialogOpen);
+    scheduler.advance(21000);
+    ASSERT_EQ(moves.size(), before + 1);
+    EXPECT_TRUE(moves.back().pass);
+}
+
 TEST_F(PlayTest, AClickDuringAPauseRepaintsButStartsNoSecondChain) {
     startSingle(clubsDeck());
     bot->clickSlot(slotOf("3C"));
