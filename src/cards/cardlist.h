@@ -37,6 +37,10 @@ public:
         assert(m_size < Capacity);
         m_items[m_size++] = v;
     }
+    constexpr void pop_back() {
+        assert(m_size > 0);
+        --m_size;
+    }
     constexpr CardIndex& operator[](std::size_t i) { return m_items[i]; }
     constexpr CardIndex operator[](std::size_t i) const { return m_items[i]; }
     constexpr CardIndex* begin() { return m_items.data(); }

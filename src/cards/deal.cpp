@@ -41,6 +41,7 @@ void resetForDeal(GameState& g, std::uint8_t backDesign) {
     g.awaitingMove = false;
     g.countdown = NoCard;
     g.tablePlay.reset();
+    g.playedCards = 0;
     setSeatNeighbours(g);
     g.advancePending = false;
     g.nPlayerWinner = 0;

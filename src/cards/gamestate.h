@@ -46,6 +46,8 @@ struct GameState {
     bool advancePending = false;
     bool awaitingMove = false;
     std::string errorText;
+    // Bit c set: card c has been laid on the table this deal. Every seat has seen these.
+    std::uint64_t playedCards = 0;
 
     // Clock and remarks
     std::uint8_t countdown = NoCard;

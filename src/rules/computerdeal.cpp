@@ -20,7 +20,24 @@ GameState computerDealState(const Deck& deck) {
     return g;
 }
 
+namespace {
+
+class GreedyChooser final : public MoveChooser {
+public:
+    std::optional<CardList> choose(GameState& g) override {
+        const Hand hand = g.hands[g.turnSeat];
+        return chooseComputerMove(g, hand, g.tablePlay);
+    }
+};
+
+} // namespace
+
 DealResult playComputerDeal(GameState& g, DealObserver* observer) {
+    GreedyChooser greedy;
+    return playDeal(g, greedy, observer);
+}
+
+DealResult playDeal(GameState& g, MoveChooser& chooser, DealObserver* observer) {
     DealResult result;
     SeatArray<int> before{};
     for (Seat s = 1; s <= 4; ++s)
@@ -31,15 +48,14 @@ DealResult playComputerDeal(GameState& g, DealObserver* observer) {
             observer->onEvent(DealEvent{kind, seat, cards});
     };
 
-    // Every lead is a play and every play takes cards, so the deal always ends.
+    // Choosers play when they lead and every play takes cards, so the deal always ends.
     while (g.nPlayerWinner == 0) {
         const bool tableWasSet = g.tablePlay.has_value();
         advanceTurn(g);
         if (tableWasSet && !g.tablePlay)
             report(DealEvent::Kind::Clear, 0, {});
         g.advancePending = true;
-        const Hand hand = g.hands[g.turnSeat];
-        g.otherPlay = chooseComputerMove(g, hand, g.tablePlay);
+        g.otherPlay = chooser.choose(g);
         markMove(g, g.otherPlay);
         ++result.moves;
         if (!g.otherPlay) {

@@ -4,6 +4,8 @@
 #include "cards/cardlist.h"
 #include "cards/gamestate.h"
 
+#include <optional>
+
 namespace sabilot {
 
 struct DealEvent {
@@ -27,12 +29,24 @@ struct DealResult {
     int moves = 0;              // plays and passes
 };
 
+// Chooses the move of g.turnSeat in a deal played to its end: slots of its hand, or nothing
+// for a pass. It may use g as working space, as chooseComputerMove does.
+class MoveChooser {
+public:
+    virtual ~MoveChooser() = default;
+    virtual std::optional<CardList> choose(GameState& g) = 0;
+};
+
 // A state ready for a deal of four computer seats from deck: no local seat, every hand in deal
 // order, the holder of the 3 of clubs on turn. The scores start at zero.
 GameState computerDealState(const Deck& deck);
 
-// Plays the deal dealt in g to its end with every seat a computer player and scores it, in the
-// order the table makes the moves. g.nYou must not be a seat.
+// Plays the deal in g from where it stands to its end, every move from chooser, and scores
+// it, in the order the table makes the moves. g.nYou must not be a seat. A deal already won
+// is only scored.
+DealResult playDeal(GameState& g, MoveChooser& chooser, DealObserver* observer = nullptr);
+
+// playDeal with every seat the computer player of chooseComputerMove.
 DealResult playComputerDeal(GameState& g, DealObserver* observer = nullptr);
 
 } // namespace sabilot

@@ -68,6 +68,9 @@ void applyPlay(GameState& g) {
         return; // nothing chosen: the move is not made, as with Drop on an empty selection
     g.lastWasPass = false;
     removePlayedCards(g);
+    for (CardIndex c : *g.tablePlay)
+        if (isCard(c))
+            g.playedCards |= std::uint64_t{1} << c;
     g.advancePending = true;
     g.selCount = 0;
     g.selOrder.fill(NoCard);

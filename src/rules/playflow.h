@@ -32,9 +32,10 @@ void markMove(GameState& g, const std::optional<CardList>& slots);
 // A pass by g.turnSeat: lastWasPass and advancePending. Hand and table stay as they are.
 void applyPass(GameState& g);
 // A play by g.turnSeat of its selected slots, already chosen (and for the local seat already
-// validated): the cards go to tablePlay, the selection is reset for every seat, the hand is
-// compacted into hand order, the clock stops, and topIndex falls by the cards played unless
-// they were the last, which makes the seat nPlayerWinner. Nothing chosen: nothing happens.
+// validated): the cards go to tablePlay and into playedCards, the selection is reset for every
+// seat, the hand is compacted into hand order, the clock stops, and topIndex falls by the cards
+// played unless they were the last, which makes the seat nPlayerWinner. Nothing chosen: nothing
+// happens.
 void applyPlay(GameState& g);
 // Hands the turn on after a move, or at the start of a deal that a seat other than the local one
 // opens: counts passes in a row (the third clears tablePlay), and moves turnSeat on, except

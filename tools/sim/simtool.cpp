@@ -7,16 +7,22 @@
 #include "rules/combo.h"
 #include "rules/computer.h"
 #include "rules/computerdeal.h"
+#include "rules/seatview.h"
+#include "rules/strong.h"
 #include "rules/validate.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <istream>
 #include <ostream>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace sabilot::sim {
@@ -303,20 +309,47 @@ std::optional<PlayOptions> parsePlayOptions(std::span<const std::string_view> ar
         const std::string_view a = args[i];
         if (a == "--trace") {
             o.trace = true;
-        } else if (a == "--deals" || a == "--seed") {
+        } else if (a == "--rotate") {
+            o.rotate = true;
+        } else if (a == "--strong") {
+            if (i + 1 >= args.size()) {
+                error = "--strong needs seats, for example 1 or 1,3";
+                return std::nullopt;
+            }
+            const std::string_view seats = args[++i];
+            bool any = false;
+            for (char c : seats) {
+                if (c >= '1' && c <= '4') {
+                    o.strong[static_cast<std::size_t>(c - '0')] = true;
+                    any = true;
+                } else if (c != ',') {
+                    any = false;
+                    break;
+                }
+            }
+            if (!any) {
+                error =
+                    "--strong needs seats 1..4 such as 1 or 1,3, not '" + std::string(seats) + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--deals" || a == "--seed" || a == "--threads") {
             if (i + 1 >= args.size()) {
                 error = std::string(a) + " needs a number";
                 return std::nullopt;
             }
             const auto v = parseUnsigned(args[++i]);
-            if (!v || (a == "--deals" && *v == 0)) {
-                error = std::string(a) + " needs a " + (a == "--deals" ? "positive " : "") +
-                        "number, not '" + std::string(args[i]) + "'";
+            const bool positive = a != "--seed";
+            if (!v || (positive && *v == 0) || (a == "--threads" && *v > 1024)) {
+                error = std::string(a) + " needs a " + (positive ? "positive " : "") + "number" +
+                        (a == "--threads" ? " up to 1024" : "") + ", not '" + std::string(args[i]) +
+                        "'";
                 return std::nullopt;
             }
             if (a == "--deals") {
                 o.deals = *v;
                 dealsGiven = true;
+            } else if (a == "--threads") {
+                o.threads = static_cast<unsigned>(*v);
             } else {
                 o.seed = *v;
                 o.seedGiven = true;
@@ -333,32 +366,171 @@ std::optional<PlayOptions> parsePlayOptions(std::span<const std::string_view> ar
     return o;
 }
 
+namespace {
+
+std::uint64_t splitMix(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+}
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The strong player for the chosen seats, the computer player for the rest.
+class SimChooser final : public MoveChooser {
+public:
+    SimChooser(const std::array<bool, 5>& strong, std::uint64_t seed, std::vector<double>& times)
+        : m_strong(strong)
+        , m_seed(seed)
+        , m_times(times) {}
+
+    std::optional<CardList> choose(GameState& g) override {
+        if (!m_strong[g.turnSeat]) {
+            const Hand hand = g.hands[g.turnSeat];
+            return chooseComputerMove(g, hand, g.tablePlay);
+        }
+        const double begin = threadSeconds();
+        auto move = chooseStrongMove(seatView(g, g.turnSeat), m_seed);
+        m_times.push_back(threadSeconds() - begin);
+        return move;
+    }
+
+private:
+    const std::array<bool, 5>& m_strong;
+    std::uint64_t m_seed;
+    std::vector<double>& m_times;
+};
+
+struct DealRun {
+    DealResult result;
+    std::array<bool, 5> strong{};
+    std::string trace;
+    std::vector<double> times; // seconds of thread time per strong decision
+};
+
+DealRun runDeal(const PlayOptions& o, const Deck& deck, std::uint64_t index, std::uint64_t seed) {
+    DealRun run;
+    const std::uint64_t shift = o.rotate ? index % 4 : 0;
+    for (Seat s = 1; s <= 4; ++s)
+        run.strong[s] = o.strong[(s - 1 + 4 - shift) % 4 + 1];
+    GameState g = computerDealState(deck);
+    SimChooser chooser(run.strong, splitMix(seed ^ splitMix(index)), run.times);
+    TraceWriter writer(run.trace);
+    run.result = playDeal(g, chooser, o.trace ? &writer : nullptr);
+    if (o.trace)
+        writeResult(run.result, run.trace);
+    return run;
+}
+
+struct Tally {
+    std::uint64_t n = 0;
+    std::uint64_t wins = 0;
+    double points = 0;
+    double squares = 0;
+
+    void add(bool won, int p) {
+        ++n;
+        wins += won ? 1 : 0;
+        points += p;
+        squares += static_cast<double>(p) * p;
+    }
+
+    // "W wins (P% ± H), A points per deal (95% CI L to U)"
+    std::string text() const {
+        const auto count = static_cast<double>(n);
+        const double share = count > 0 ? static_cast<double>(wins) / count : 0;
+        const double mean = count > 0 ? points / count : 0;
+        const double variance = count > 1 ? (squares - count * mean * mean) / (count - 1) : 0;
+        const double half = count > 0 ? 1.96 * std::sqrt(std::max(variance, 0.0) / count) : 0;
+        const double shareHalf = count > 0 ? 1.96 * std::sqrt(share * (1 - share) / count) : 0;
+        char buf[160];
+        std::snprintf(buf, sizeof buf,
+                      "%llu wins (%.1f%% +/- %.1f), %+.2f points per deal (95%% CI %+.2f to %+.2f)",
+                      static_cast<unsigned long long>(wins), 100 * share, 100 * shareHalf, mean,
+                      mean - half, mean + half);
+        return buf;
+    }
+};
+
+std::string seatsText(const std::array<bool, 5>& seats) {
+    std::string out;
+    for (Seat s = 1; s <= 4; ++s)
+        if (seats[s]) {
+            if (!out.empty())
+                out += ',';
+            out += std::to_string(s);
+        }
+    return out;
+}
+
+double quantile(std::vector<double>& sorted, double q) {
+    if (sorted.empty())
+        return 0;
+    const auto i = static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
+    return sorted[std::min(i, sorted.size() - 1)];
+}
+
+} // namespace
+
 void runPlay(const PlayOptions& options, std::ostream& out) {
     const std::uint64_t seed = options.seedGiven ? options.seed : std::random_device{}();
+    // The decks come from the one seeded stream, as a run of four computer seats always did;
+    // the strong seats' own seeds come from the deal's number, so threads change nothing.
     SeededRandom random(seed);
-    SeatArray<std::uint64_t> wins{};
+    std::vector<Deck> decks(options.deals);
+    for (Deck& d : decks)
+        d = shuffleDeck(random);
+
+    const bool anyStrong = std::count(options.strong.begin(), options.strong.end(), true) > 0;
+    unsigned threads = options.threads ? options.threads : std::thread::hardware_concurrency();
+    if (options.trace || !anyStrong)
+        threads = 1; // traces print in order, and the computer player alone is quick
+    threads = static_cast<unsigned>(std::clamp<std::uint64_t>(threads, 1, options.deals));
+
+    SeatArray<Tally> bySeat{};
+    Tally strongTally;
+    Tally greedyTally;
     std::uint64_t cardsLeftByLosers = 0;
     std::uint64_t doubled = 0;
     std::uint64_t moves = 0;
-    std::string trace;
+    std::vector<double> times;
 
-    const auto begin = std::chrono::steady_clock::now();
-    for (std::uint64_t d = 0; d < options.deals; ++d) {
-        const Deck deck = shuffleDeck(random);
-        DealResult r;
-        if (options.trace) {
-            trace.clear();
-            r = traceDeal(deck, trace);
-            out << trace;
-        } else {
-            GameState g = computerDealState(deck);
-            r = playComputerDeal(g);
-        }
-        ++wins[r.winner];
-        for (Seat s = 1; s <= 4; ++s)
+    auto account = [&](const DealRun& run) {
+        const DealResult& r = run.result;
+        if (options.trace)
+            out << run.trace;
+        for (Seat s = 1; s <= 4; ++s) {
+            bySeat[s].add(r.winner == s, r.points[s]);
+            (run.strong[s] ? strongTally : greedyTally).add(r.winner == s, r.points[s]);
             cardsLeftByLosers += static_cast<std::uint64_t>(r.cardsLeft[s]);
+        }
         doubled += r.factor == 2 ? 1 : 0;
         moves += static_cast<std::uint64_t>(r.moves);
+        times.insert(times.end(), run.times.begin(), run.times.end());
+    };
+
+    const auto begin = std::chrono::steady_clock::now();
+    if (threads == 1) {
+        for (std::uint64_t d = 0; d < options.deals; ++d)
+            account(runDeal(options, decks[d], d, seed));
+    } else {
+        std::vector<DealRun> runs(options.deals);
+        std::atomic<std::uint64_t> next{0};
+        std::vector<std::thread> pool;
+        for (unsigned t = 0; t < threads; ++t)
+            pool.emplace_back([&] {
+                for (std::uint64_t d; (d = next++) < options.deals;)
+                    runs[d] = runDeal(options, decks[d], d, seed);
+            });
+        for (std::thread& t : pool)
+            t.join();
+        for (const DealRun& run : runs)
+            account(run);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
@@ -367,24 +539,43 @@ void runPlay(const PlayOptions& options, std::ostream& out) {
     char buf[256];
     out << "deals: " << options.deals << "\n";
     out << "seed: " << seed << "\n";
+    if (anyStrong)
+        out << "strong seats: " << seatsText(options.strong)
+            << (options.rotate ? " (moved on by one seat each deal)" : "") << "\n";
     std::snprintf(buf, sizeof buf, "%.0f", seconds > 0 ? n / seconds : 0.0);
     out << "deals per second: " << buf << "\n";
     out << "wins per seat:";
     for (Seat s = 1; s <= 4; ++s)
-        out << " " << static_cast<int>(s) << ": " << wins[s];
+        out << " " << static_cast<int>(s) << ": " << bySeat[s].wins;
     out << "\n";
+    for (Seat s = 1; s <= 4; ++s)
+        out << "seat " << static_cast<int>(s) << ": " << bySeat[s].text() << "\n";
+    if (anyStrong) {
+        out << "strong: " << strongTally.text() << "\n";
+        if (greedyTally.n > 0)
+            out << "computer: " << greedyTally.text() << "\n";
+    }
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(cardsLeftByLosers) / (3 * n));
     out << "average cards left per losing seat: " << buf << "\n";
     std::snprintf(buf, sizeof buf, "%.1f%%", 100.0 * static_cast<double>(doubled) / n);
     out << "doubled deals: " << buf << "\n";
     std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(moves) / n);
     out << "average moves per deal: " << buf << "\n";
+    if (!times.empty()) {
+        std::sort(times.begin(), times.end());
+        std::snprintf(buf, sizeof buf,
+                      "%zu, thread time median %.1f ms, 99th percentile %.1f ms, worst %.1f ms",
+                      times.size(), 1e3 * quantile(times, 0.5), 1e3 * quantile(times, 0.99),
+                      1e3 * times.back());
+        out << "strong decisions: " << buf << "\n";
+    }
     out.flush();
 }
 
 std::string helpText() {
     return "Usage: sabilot-sim batch\n"
-           "       sabilot-sim play --deals N [--seed S] [--trace]\n"
+           "       sabilot-sim play --deals N [--seed S] [--trace] [--strong SEATS]\n"
+           "                        [--rotate] [--threads T]\n"
            "       sabilot-sim --help\n"
            "\n"
            "batch   Reads one request a line on standard input and answers each on standard\n"
@@ -406,7 +597,11 @@ std::string helpText() {
            "play    Plays N shuffled deals of four computer seats and prints deals per second,\n"
            "        wins per seat, cards left per losing seat, the share of doubled deals and\n"
            "        moves per deal. --seed S repeats a run; --trace prints each deal as the\n"
-           "        batch 'deal' answer.\n";
+           "        batch 'deal' answer. --strong SEATS (such as 1 or 1,3) gives those seats\n"
+           "        the strong computer player, and the summary then shows its share of wins\n"
+           "        and points per deal with 95% intervals, and its time per decision.\n"
+           "        --rotate moves the strong seats on by one seat each deal. --threads T\n"
+           "        plays T deals at once (default: one per core); the results are the same.\n";
 }
 
 int runSim(std::span<const std::string_view> args, std::istream& in, std::ostream& out,

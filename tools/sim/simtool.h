@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -22,6 +23,9 @@ struct PlayOptions {
     std::uint64_t seed = 0;
     bool seedGiven = false;
     bool trace = false;
+    std::array<bool, 5> strong{}; // by seat 1..4: played by the strong computer player
+    bool rotate = false;          // the strong seats move on by one seat each deal
+    unsigned threads = 0;         // 0: one per core
 };
 
 // The options after "play"; nothing and a one-line reason when they are malformed.

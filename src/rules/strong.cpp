@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: MIT
+#include "rules/strong.h"
+
+#include "rules/computer.h"
+#include "rules/computerdeal.h"
+#include "rules/moves.h"
+#include "rules/playflow.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <vector>
+
+namespace sabilot {
+
+namespace {
+
+constexpr std::uint64_t bitOf(CardIndex c) {
+    return std::uint64_t{1} << c;
+}
+
+// SplitMix64: small, fast and the same on every compiler, so a seed replays a game anywhere.
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed)
+        : m_state(seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    // Uniform in 0..n-1.
+    std::uint32_t below(std::uint32_t n) {
+        return static_cast<std::uint32_t>(((next() >> 32) * n) >> 32);
+    }
+
+private:
+    std::uint64_t m_state;
+};
+
+std::uint64_t mixIn(std::uint64_t h, std::uint64_t v) {
+    return Rng(h ^ (v * 0xD6E8FEB86659FD93ULL)).next();
+}
+
+// The decision's own stream: the seed and everything the seat sees.
+std::uint64_t decisionKey(const SeatView& v, std::uint64_t seed) {
+    std::uint64_t h = mixIn(seed, v.seat);
+    for (CardIndex c : v.hand)
+        h = mixIn(h, c);
+    h = mixIn(h, v.tablePlay ? v.tablePlay->size() + 1 : 0);
+    if (v.tablePlay)
+        for (CardIndex c : *v.tablePlay)
+            h = mixIn(h, c);
+    h = mixIn(h, v.passRun);
+    for (Seat s = 1; s <= 4; ++s)
+        h = mixIn(h, static_cast<std::uint64_t>(v.cardsHeld[s]));
+    return mixIn(h, v.playedCards);
+}
+
+// One guess at the hidden hands: the other seats' slots.
+using Guess = SeatArray<Hand>;
+
+// Deals the cards the seat has not seen to the other seats, as many as each holds. A seat
+// that has not played yet holds its cards in deal order, one that has played in hand order,
+// as the real hands are.
+class Dealer {
+public:
+    explicit Dealer(const SeatView& v)
+        : m_view(v) {
+        std::uint64_t known = v.playedCards;
+        for (CardIndex c : v.hand)
+            if (isCard(c))
+                known |= bitOf(c);
+        for (CardIndex c = 0; c < CardCount; ++c)
+            if (!(known & bitOf(c)))
+                m_unseen[m_count++] = c;
+    }
+
+    Guess deal(Rng& rng) {
+        for (std::uint32_t i = m_count; i > 1; --i)
+            std::swap(m_unseen[i - 1], m_unseen[rng.below(i)]);
+        Guess guess = GameState::emptyHands();
+        std::uint32_t next = 0;
+        for (Seat s = 1; s <= 4; ++s) {
+            if (s == m_view.seat)
+                continue;
+            const int n = m_view.cardsHeld[s];
+            std::copy_n(m_unseen.begin() + next, n, guess[s].begin());
+            next += static_cast<std::uint32_t>(n);
+            if (n < HandSlots)
+                sortHand(guess[s]);
+        }
+        return guess;
+    }
+
+private:
+    const SeatView& m_view;
+    std::array<CardIndex, CardCount> m_unseen{};
+    std::uint32_t m_count = 0;
+};
+
+// The table as the seat sees it, with its own hand in place and the others' still empty.
+GameState tableOf(const SeatView& v) {
+    GameState g;
+    g.nYou = NoCard;
+    g.firstMove = false;
+    g.turnSeat = v.seat;
+    g.tablePlay = v.tablePlay;
+    g.passRun = v.passRun;
+    g.playedCards = v.playedCards;
+    g.hands[v.seat] = v.hand;
+    for (Seat s = 1; s <= 4; ++s)
+        g.topIndex[s] = static_cast<std::int16_t>(v.cardsHeld[s] - 1);
+    return g;
+}
+
+// The seat's points when it makes move and every seat then plays as the computer player.
+int playOut(const GameState& table, const Guess& guess, Seat seat,
+            const std::optional<CardList>& move) {
+    GameState g = table;
+    for (Seat s = 1; s <= 4; ++s)
+        if (s != seat)
+            g.hands[s] = guess[s];
+    markMove(g, move);
+    if (move)
+        applyPlay(g);
+    else
+        applyPass(g);
+    return playComputerDeal(g).points[seat];
+}
+
+std::optional<CardList> greedyMove(const SeatView& v) {
+    GameState g = tableOf(v);
+    const Hand hand = v.hand;
+    return chooseComputerMove(g, hand, g.tablePlay);
+}
+
+CardList ascending(CardList slots) {
+    std::sort(slots.begin(), slots.end());
+    return slots;
+}
+
+struct Arm {
+    std::optional<CardList> move;
+    long total = 0;
+};
+
+// The moves worth trying, the computer player's own choice first so that it wins ties.
+std::vector<Arm> armsOf(const SeatView& v) {
+    std::vector<Arm> arms;
+    const std::optional<CardList> greedy = greedyMove(v);
+    const std::optional<CardList> first = greedy ? std::optional(ascending(*greedy)) : greedy;
+    std::vector<CardList> plays = legalPlays(v.hand, v.tablePlay, v.opening);
+    if (first && std::find(plays.begin(), plays.end(), *first) != plays.end())
+        arms.push_back({first});
+    if (!first && v.tablePlay)
+        arms.push_back({std::nullopt});
+    for (const CardList& p : plays)
+        if (!first || p != *first)
+            arms.push_back({p});
+    if (first && v.tablePlay)
+        arms.push_back({std::nullopt});
+    return arms;
+}
+
+constexpr int MinGuessesPerRound = 4;
+
+} // namespace
+
+std::optional<CardList> chooseStrongMove(const SeatView& view, std::uint64_t seed,
+                                         const StrongEffort& effort) {
+    if (!isConsistent(view))
+        return greedyMove(view);
+    std::vector<Arm> arms = armsOf(view);
+    if (arms.empty())
+        return greedyMove(view);
+
+    Rng rng(decisionKey(view, seed));
+    Dealer dealer(view);
+    const GameState table = tableOf(view);
+    const int rounds = std::bit_width(arms.size() - 1);
+    std::vector<Guess> guesses;
+    // Successive halving: every surviving move is played out on the same guesses, so their
+    // totals compare like for like.
+    while (arms.size() > 1) {
+        const int perArm = std::max<int>(
+            MinGuessesPerRound, effort.rollouts / (rounds * static_cast<int>(arms.size())));
+        guesses.clear();
+        for (int i = 0; i < perArm; ++i)
+            guesses.push_back(dealer.deal(rng));
+        for (Arm& arm : arms)
+            for (const Guess& guess : guesses)
+                arm.total += playOut(table, guess, view.seat, arm.move);
+        std::stable_sort(arms.begin(), arms.end(),
+                         [](const Arm& a, const Arm& b) { return a.total > b.total; });
+        arms.resize((arms.size() + 1) / 2);
+    }
+    return arms.front().move;
+}
+
+} // namespace sabilot
