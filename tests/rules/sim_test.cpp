@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -120,6 +121,11 @@ TEST(PlayOptions, RefusesMalformedOptions) {
         {"--deals", "3", "--seed"},
         {"--deals", "3", "--fast"},
         {"--trace"},
+        {"--deals", "3", "--strong"},
+        {"--deals", "3", "--strong", "5"},
+        {"--deals", "3", "--strong", "x"},
+        {"--deals", "3", "--strong", ","},
+        {"--deals", "3", "--threads", "0"},
     };
     for (const auto& args : bad) {
         std::string error;
@@ -135,6 +141,42 @@ TEST(PlayOptions, RefusesMalformedOptions) {
     EXPECT_EQ(o->seed, 9u);
     EXPECT_TRUE(o->seedGiven);
     EXPECT_TRUE(o->trace);
+    EXPECT_FALSE(o->rotate);
+    EXPECT_EQ(o->strong, (std::array<bool, 5>{}));
+
+    const std::vector<std::string_view> strong = {"--deals",  "3",         "--strong", "1,3",
+                                                  "--rotate", "--threads", "2"};
+    const auto s = parsePlayOptions(strong, error);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->strong, (std::array<bool, 5>{false, true, false, true, false}));
+    EXPECT_TRUE(s->rotate);
+    EXPECT_EQ(s->threads, 2u);
+}
+
+TEST(PlayCommand, StrongSeatsGiveTheSameResultsOnAnyNumberOfThreads) {
+    auto summary = [](unsigned threads) {
+        PlayOptions o;
+        o.deals = 4;
+        o.seed = 3;
+        o.seedGiven = true;
+        o.strong[2] = true;
+        o.rotate = true;
+        o.threads = threads;
+        std::ostringstream out;
+        runPlay(o, out);
+        // Everything but the clock's figures.
+        std::istringstream lines(out.str());
+        std::string kept;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("deals per second", 0) != 0 && line.rfind("strong decisions", 0) != 0)
+                kept += line + "\n";
+        return kept;
+    };
+    const std::string one = summary(1);
+    EXPECT_EQ(summary(3), one);
+    for (const char* line : {"strong seats: 2 (moved on by one seat each deal)\n", "seat 1: ",
+                             "seat 4: ", "strong: ", "computer: ", " points per deal (95% CI "})
+        EXPECT_NE(one.find(line), std::string::npos) << line;
 }
 
 TEST(PlayCommand, TracesEachDealAsTheBatchAnswerAndSummarises) {
