@@ -164,7 +164,7 @@ std::vector<Arm> armsOf(const SeatView& v) {
     return arms;
 }
 
-constexpr int MinGuessesPerRound = 4;
+constexpr int MinGuessesPerRound = 1;
 
 } // namespace
 

@@ -366,6 +366,35 @@ std::optional<PlayOptions> parsePlayOptions(std::span<const std::string_view> ar
     return o;
 }
 
+void Tally::add(bool won, int p) {
+    ++deals;
+    wins += won ? 1 : 0;
+    points += p;
+    squares += static_cast<double>(p) * p;
+}
+
+double Tally::winShare() const {
+    return deals ? static_cast<double>(wins) / static_cast<double>(deals) : 0;
+}
+
+double Tally::winShareHalfWidth() const {
+    const double p = winShare();
+    return deals ? 1.96 * std::sqrt(p * (1 - p) / static_cast<double>(deals)) : 0;
+}
+
+double Tally::meanPoints() const {
+    return deals ? points / static_cast<double>(deals) : 0;
+}
+
+double Tally::meanPointsHalfWidth() const {
+    if (deals < 2)
+        return 0;
+    const auto n = static_cast<double>(deals);
+    const double mean = meanPoints();
+    const double variance = (squares - n * mean * mean) / (n - 1);
+    return 1.96 * std::sqrt(std::max(variance, 0.0) / n);
+}
+
 namespace {
 
 std::uint64_t splitMix(std::uint64_t x) {
@@ -427,35 +456,17 @@ DealRun runDeal(const PlayOptions& o, const Deck& deck, std::uint64_t index, std
     return run;
 }
 
-struct Tally {
-    std::uint64_t n = 0;
-    std::uint64_t wins = 0;
-    double points = 0;
-    double squares = 0;
-
-    void add(bool won, int p) {
-        ++n;
-        wins += won ? 1 : 0;
-        points += p;
-        squares += static_cast<double>(p) * p;
-    }
-
-    // "W wins (P% ± H), A points per deal (95% CI L to U)"
-    std::string text() const {
-        const auto count = static_cast<double>(n);
-        const double share = count > 0 ? static_cast<double>(wins) / count : 0;
-        const double mean = count > 0 ? points / count : 0;
-        const double variance = count > 1 ? (squares - count * mean * mean) / (count - 1) : 0;
-        const double half = count > 0 ? 1.96 * std::sqrt(std::max(variance, 0.0) / count) : 0;
-        const double shareHalf = count > 0 ? 1.96 * std::sqrt(share * (1 - share) / count) : 0;
-        char buf[160];
-        std::snprintf(buf, sizeof buf,
-                      "%llu wins (%.1f%% +/- %.1f), %+.2f points per deal (95%% CI %+.2f to %+.2f)",
-                      static_cast<unsigned long long>(wins), 100 * share, 100 * shareHalf, mean,
-                      mean - half, mean + half);
-        return buf;
-    }
-};
+std::string tallyText(const Tally& t) {
+    const double share = t.winShare();
+    const double mean = t.meanPoints();
+    const double half = t.meanPointsHalfWidth();
+    char buf[160];
+    std::snprintf(buf, sizeof buf,
+                  "%llu wins (%.1f%% +/- %.1f), %+.2f points per deal (95%% CI %+.2f to %+.2f)",
+                  static_cast<unsigned long long>(t.wins), 100 * share, 100 * t.winShareHalfWidth(),
+                  mean, mean - half, mean + half);
+    return buf;
+}
 
 std::string seatsText(const std::array<bool, 5>& seats) {
     std::string out;
@@ -468,7 +479,7 @@ std::string seatsText(const std::array<bool, 5>& seats) {
     return out;
 }
 
-double quantile(std::vector<double>& sorted, double q) {
+double quantile(const std::vector<double>& sorted, double q) {
     if (sorted.empty())
         return 0;
     const auto i = static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
@@ -477,11 +488,12 @@ double quantile(std::vector<double>& sorted, double q) {
 
 } // namespace
 
-void runPlay(const PlayOptions& options, std::ostream& out) {
-    const std::uint64_t seed = options.seedGiven ? options.seed : std::random_device{}();
+Match playMatch(const PlayOptions& options, std::ostream* trace) {
+    Match m;
+    m.seed = options.seedGiven ? options.seed : std::random_device{}();
     // The decks come from the one seeded stream, as a run of four computer seats always did;
     // the strong seats' own seeds come from the deal's number, so threads change nothing.
-    SeededRandom random(seed);
+    SeededRandom random(m.seed);
     std::vector<Deck> decks(options.deals);
     for (Deck& d : decks)
         d = shuffleDeck(random);
@@ -492,32 +504,24 @@ void runPlay(const PlayOptions& options, std::ostream& out) {
         threads = 1; // traces print in order, and the computer player alone is quick
     threads = static_cast<unsigned>(std::clamp<std::uint64_t>(threads, 1, options.deals));
 
-    SeatArray<Tally> bySeat{};
-    Tally strongTally;
-    Tally greedyTally;
-    std::uint64_t cardsLeftByLosers = 0;
-    std::uint64_t doubled = 0;
-    std::uint64_t moves = 0;
-    std::vector<double> times;
-
     auto account = [&](const DealRun& run) {
         const DealResult& r = run.result;
-        if (options.trace)
-            out << run.trace;
+        if (trace && options.trace)
+            *trace << run.trace;
         for (Seat s = 1; s <= 4; ++s) {
-            bySeat[s].add(r.winner == s, r.points[s]);
-            (run.strong[s] ? strongTally : greedyTally).add(r.winner == s, r.points[s]);
-            cardsLeftByLosers += static_cast<std::uint64_t>(r.cardsLeft[s]);
+            m.bySeat[s].add(r.winner == s, r.points[s]);
+            (run.strong[s] ? m.strong : m.computer).add(r.winner == s, r.points[s]);
+            m.cardsLeftByLosers += static_cast<std::uint64_t>(r.cardsLeft[s]);
         }
-        doubled += r.factor == 2 ? 1 : 0;
-        moves += static_cast<std::uint64_t>(r.moves);
-        times.insert(times.end(), run.times.begin(), run.times.end());
+        m.doubled += r.factor == 2 ? 1 : 0;
+        m.moves += static_cast<std::uint64_t>(r.moves);
+        m.decisionSeconds.insert(m.decisionSeconds.end(), run.times.begin(), run.times.end());
     };
 
     const auto begin = std::chrono::steady_clock::now();
     if (threads == 1) {
         for (std::uint64_t d = 0; d < options.deals; ++d)
-            account(runDeal(options, decks[d], d, seed));
+            account(runDeal(options, decks[d], d, m.seed));
     } else {
         std::vector<DealRun> runs(options.deals);
         std::atomic<std::uint64_t> next{0};
@@ -525,16 +529,23 @@ void runPlay(const PlayOptions& options, std::ostream& out) {
         for (unsigned t = 0; t < threads; ++t)
             pool.emplace_back([&] {
                 for (std::uint64_t d; (d = next++) < options.deals;)
-                    runs[d] = runDeal(options, decks[d], d, seed);
+                    runs[d] = runDeal(options, decks[d], d, m.seed);
             });
         for (std::thread& t : pool)
             t.join();
         for (const DealRun& run : runs)
             account(run);
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    std::sort(m.decisionSeconds.begin(), m.decisionSeconds.end());
+    return m;
+}
 
+void runPlay(const PlayOptions& options, std::ostream& out) {
+    const Match m = playMatch(options, &out);
+    const bool anyStrong = m.strong.deals > 0;
+    const std::uint64_t seed = m.seed;
+    const double seconds = m.seconds;
     const auto n = static_cast<double>(options.deals);
     char buf[256];
     out << "deals: " << options.deals << "\n";
@@ -546,23 +557,23 @@ void runPlay(const PlayOptions& options, std::ostream& out) {
     out << "deals per second: " << buf << "\n";
     out << "wins per seat:";
     for (Seat s = 1; s <= 4; ++s)
-        out << " " << static_cast<int>(s) << ": " << bySeat[s].wins;
+        out << " " << static_cast<int>(s) << ": " << m.bySeat[s].wins;
     out << "\n";
     for (Seat s = 1; s <= 4; ++s)
-        out << "seat " << static_cast<int>(s) << ": " << bySeat[s].text() << "\n";
+        out << "seat " << static_cast<int>(s) << ": " << tallyText(m.bySeat[s]) << "\n";
     if (anyStrong) {
-        out << "strong: " << strongTally.text() << "\n";
-        if (greedyTally.n > 0)
-            out << "computer: " << greedyTally.text() << "\n";
+        out << "strong: " << tallyText(m.strong) << "\n";
+        if (m.computer.deals > 0)
+            out << "computer: " << tallyText(m.computer) << "\n";
     }
-    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(cardsLeftByLosers) / (3 * n));
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(m.cardsLeftByLosers) / (3 * n));
     out << "average cards left per losing seat: " << buf << "\n";
-    std::snprintf(buf, sizeof buf, "%.1f%%", 100.0 * static_cast<double>(doubled) / n);
+    std::snprintf(buf, sizeof buf, "%.1f%%", 100.0 * static_cast<double>(m.doubled) / n);
     out << "doubled deals: " << buf << "\n";
-    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(moves) / n);
+    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(m.moves) / n);
     out << "average moves per deal: " << buf << "\n";
-    if (!times.empty()) {
-        std::sort(times.begin(), times.end());
+    if (!m.decisionSeconds.empty()) {
+        const auto& times = m.decisionSeconds;
         std::snprintf(buf, sizeof buf,
                       "%zu, thread time median %.1f ms, 99th percentile %.1f ms, worst %.1f ms",
                       times.size(), 1e3 * quantile(times, 0.5), 1e3 * quantile(times, 0.99),

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "cards/card.h"
+
 #include <array>
 #include <cstdint>
 #include <iosfwd>
@@ -8,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sabilot::sim {
 
@@ -31,6 +34,35 @@ struct PlayOptions {
 // The options after "play"; nothing and a one-line reason when they are malformed.
 std::optional<PlayOptions> parsePlayOptions(std::span<const std::string_view> args,
                                             std::string& error);
+
+// Wins and points per deal of one seat, or of one kind of player, over a match.
+struct Tally {
+    std::uint64_t deals = 0;
+    std::uint64_t wins = 0;
+    double points = 0;
+    double squares = 0;
+
+    void add(bool won, int points);
+    double winShare() const;
+    double winShareHalfWidth() const; // of the 95% interval
+    double meanPoints() const;
+    double meanPointsHalfWidth() const;
+};
+
+struct Match {
+    std::uint64_t seed = 0;
+    SeatArray<Tally> bySeat{};
+    Tally strong;   // every seat-deal played by the strong player
+    Tally computer; // and by the computer player
+    std::uint64_t cardsLeftByLosers = 0;
+    std::uint64_t doubled = 0;
+    std::uint64_t moves = 0;
+    std::vector<double> decisionSeconds; // thread time of each strong decision, ascending
+    double seconds = 0;                  // of the whole match
+};
+
+// Plays the deals of options; with options.trace each deal's trace goes to trace.
+Match playMatch(const PlayOptions& options, std::ostream* trace);
 
 // Plays the deals and writes the traces (when asked) and the summary.
 void runPlay(const PlayOptions& options, std::ostream& out);
