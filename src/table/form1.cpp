@@ -13,6 +13,7 @@
 #include "network/gamelink.h"
 #include "rules/computer.h"
 #include "rules/playflow.h"
+#include "rules/seatview.h"
 #include "rules/validate.h"
 #include "table/messageboxes.h"
 #include "table/speechbox.h"
@@ -29,6 +30,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSettings>
+
+#include <cmath>
 
 namespace sabilot {
 
@@ -53,6 +57,12 @@ QFont tableFont(const QString& family, qreal points, bool bold = false) {
     f.setBold(bold);
     return f;
 }
+
+// Where the choice of strong computer players is kept between runs.
+QSettings programSettings() {
+    return QSettings(QStringLiteral("Sabilot"), QStringLiteral("Sabilot"));
+}
+const QString StrongKey = QStringLiteral("strongComputerPlayers");
 
 // A number joined into a text: a blank in place of the sign when not negative.
 bool validSeat(int s) {
@@ -311,6 +321,16 @@ void Form1::buildMenu() {
     game->addSeparator();
     mnuScore = game->addAction(QStringLiteral("&Score"), this, [this] { mnuScore_Click(); });
     mnuScore->setObjectName(QStringLiteral("mnuScore"));
+    mnuStrong = game->addAction(QStringLiteral("Strong Computer Players"));
+    mnuStrong->setObjectName(QStringLiteral("mnuStrong"));
+    mnuStrong->setCheckable(true);
+    mnuStrong->setChecked(programSettings().value(StrongKey, false).toBool());
+    const QString strongTip =
+        QStringLiteral("Computer players think harder, from the next deal (single play only)");
+    mnuStrong->setToolTip(strongTip);
+    mnuStrong->setStatusTip(strongTip);
+    game->setToolTipsVisible(true);
+    connect(mnuStrong, &QAction::triggered, this, [this] { mnuStrong_Click(); });
     game->addSeparator();
     mnuExit = game->addAction(QStringLiteral("&Exit"), this, [this] { mnuExit_Click(); });
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
@@ -381,6 +401,11 @@ void Form1::mnuScore_Click() {
     auto* board = new frmScore(m_g, m_module, this);
     board->show();
     board->activateWindow();
+}
+
+void Form1::mnuStrong_Click() {
+    // Only remembered here: each deal reads the choice as it starts.
+    programSettings().setValue(StrongKey, mnuStrong->isChecked());
 }
 
 void Form1::mnuExit_Click() {
@@ -498,6 +523,7 @@ void Form1::cancelChain() {
     }
     m_wait = Wait::None;
     ++m_token;
+    m_strong.discard();
 }
 
 void Form1::scheduleStep(int ms, std::function<void()> task) {
@@ -521,7 +547,14 @@ void Form1::StartPlaying() {
     m_ended = false;
     mnuScore->setEnabled(true);
     mnuNewGame->setEnabled(false);
-    beginInit([this] { startPlayingDealt(); });
+    // The strength of the computer seats holds for the whole deal; a network game has none.
+    m_strongDeal = mnuStrong->isChecked() && !m_link;
+    beginInit([this] {
+        // Drawn after the deck, so the deal itself is the one the option off would give.
+        if (m_strongDeal)
+            m_strongSeed = static_cast<std::uint64_t>(std::ldexp(m_module.random.uniform(), 53));
+        startPlayingDealt();
+    });
 }
 
 void Form1::startPlayingDealt() {
@@ -648,8 +681,20 @@ void Form1::playOtherSeat() {
         beginWait(Wait::RemoteMove);
         return;
     }
-    g.otherPlay = chooseComputerMove(g, hand, g.tablePlay);
+    if (m_strongDeal)
+        g.otherPlay = m_strong.take(seatView(g, g.turnSeat), m_strongSeed);
+    else
+        g.otherPlay = chooseComputerMove(g, hand, g.tablePlay);
     finishOtherSeat();
+}
+
+void Form1::prepareStrongMove() {
+    GameState next = m_g;
+    advanceTurn(next);
+    const Seat seat = next.turnSeat;
+    if (!validSeat(seat) || seat == next.nYou || m_module.seatPlayers[seat] != QStringLiteral("C"))
+        return;
+    m_strong.prepare(seatView(next, seat), m_strongSeed);
 }
 
 void Form1::finishOtherSeat() {
@@ -823,9 +868,12 @@ void Form1::afterPaint() {
         }
     };
     // Every table play lies 500 ms before play goes on.
-    if (g.tablePlay)
+    if (g.tablePlay) {
         scheduleStep(500, next);
-    else
+        // The next seat thinks while the play lies.
+        if (m_strongDeal && !dealOver)
+            prepareStrongMove();
+    } else
         next();
 }
 

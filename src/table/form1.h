@@ -5,12 +5,14 @@
 #include "cards/gamestate.h"
 #include "table/cardmodule.h"
 #include "table/scheduler.h"
+#include "table/strongmoves.h"
 
 #include <QMainWindow>
 #include <QPixmap>
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -59,6 +61,7 @@ public:
     void Form_Load();
     void mnuNewGame_Click();
     void mnuScore_Click();
+    void mnuStrong_Click();
     void mnuExit_Click();
     void mnuHelpTopic_Click();
     void mnuAbout_Click();
@@ -91,6 +94,10 @@ public:
     bool chainBusy() const;
     // Counts the deals started since the program began.
     int dealNumber() const { return m_dealNumber; }
+    // The computer seats of this deal play strong: chosen when the deal started.
+    bool strongDeal() const { return m_strongDeal; }
+    // The seed the strong computer seats of this deal decide with.
+    std::uint64_t strongSeed() const { return m_strongSeed; }
     // The local hand's slot under the point of the surface, or -1.
     int slotAt(int X, int Y) const;
 
@@ -119,6 +126,9 @@ private:
     void startPlayingNamed();
     void takeRemoteMove(const std::optional<CardList>& move);
     void finishOtherSeat();
+    // Starts working out the move of the seat the pending turn goes to, when it is a strong
+    // computer seat.
+    void prepareStrongMove();
     void startTurnClock();
     void restartTimer();
     void setCaptionForTurn();
@@ -150,6 +160,10 @@ private:
     Scheduler::TaskId m_remarkTask = 0;
     bool m_facesReleased = false;
 
+    bool m_strongDeal = false;
+    std::uint64_t m_strongSeed = 0;
+    StrongMoves m_strong;
+
 public:
     // Controls, under the names the game gives them (also their object names).
     QPushButton* cmdPass = nullptr;
@@ -168,6 +182,7 @@ public:
     std::array<SpeechBox*, 4> speech{};
     QAction* mnuNewGame = nullptr;
     QAction* mnuScore = nullptr;
+    QAction* mnuStrong = nullptr;
     QAction* mnuExit = nullptr;
     QAction* mnuHelpTopic = nullptr;
     QAction* mnuAbout = nullptr;

@@ -56,7 +56,8 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
             out << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return out;
     };
-    EXPECT_EQ(captions(menus[0]->menu()), QStringList({"&New Game", "-", "&Score", "-", "&Exit"}));
+    EXPECT_EQ(captions(menus[0]->menu()),
+              QStringList({"&New Game", "-", "&Score", "Strong Computer Players", "-", "&Exit"}));
     EXPECT_EQ(captions(menus[1]->menu()), QStringList({"&Help Topics", "-", "&About Sabilot"}));
     EXPECT_EQ(table->mnuNewGame->shortcut(), QKeySequence(Qt::Key_F2));
     EXPECT_TRUE(table->mnuNewGame->isEnabled());

@@ -1,0 +1,319 @@
+// SPDX-License-Identifier: MIT
+#include "tablefixture.h"
+
+#include "network/gamelink.h"
+#include "rules/computer.h"
+#include "rules/computerdeal.h"
+#include "rules/moves.h"
+#include "rules/seatview.h"
+#include "rules/strong.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+
+#include <cmath>
+#include <span>
+
+namespace sabilot::test {
+namespace {
+
+bool settingOn() {
+    return QSettings(QStringLiteral("Sabilot"), QStringLiteral("Sabilot"))
+        .value(QStringLiteral("strongComputerPlayers"), false)
+        .toBool();
+}
+
+// Seat 1 plays as the table's bot does; the other seats as strong or plain computer seats.
+// Every strong choice is checked to be a move its seat may make. Past the first moves
+// counted, the deal is only played out, cheaply, where a test looks at no more than those.
+class ReplayChooser final : public MoveChooser {
+public:
+    ReplayChooser(bool strong, std::uint64_t seed, std::size_t counted)
+        : m_strong(strong)
+        , m_seed(seed)
+        , m_counted(counted) {}
+    std::optional<CardList> choose(GameState& g) override {
+        if (!m_strong || g.turnSeat == 1 || m_made++ >= m_counted) {
+            const Hand hand = g.hands[g.turnSeat];
+            return chooseComputerMove(g, hand, g.tablePlay);
+        }
+        const SeatView view = seatView(g, g.turnSeat);
+        std::optional<CardList> move = chooseStrongMove(view, m_seed);
+        const std::vector<CardList> legal = legalPlays(view.hand, view.tablePlay, view.opening);
+        if (move) {
+            CardList sorted = *move;
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_NE(std::find(legal.begin(), legal.end(), sorted), legal.end())
+                << "seat " << int(g.turnSeat) << " made a move it may not make";
+        } else {
+            EXPECT_TRUE(view.tablePlay.has_value()) << "a leader passed";
+        }
+        return move;
+    }
+
+private:
+    bool m_strong;
+    std::uint64_t m_seed;
+    std::size_t m_counted;
+    std::size_t m_made = 0;
+};
+
+class MoveList final : public DealObserver {
+public:
+    void onEvent(const DealEvent& e) override {
+        if (e.kind != DealEvent::Kind::Clear)
+            moves.push_back({e.seat, e.kind == DealEvent::Kind::Pass, e.cards, 0});
+    }
+    std::vector<Move> moves;
+};
+
+// A deck whose seat 1 cards lie in hand order, so the table's local hand and the engine's
+// seat 1 hold the same slots.
+Deck localSortedDeck(std::uint64_t seed, Seat opener) {
+    Deck deck = deckWithOpener(seed, opener);
+    sortHand(std::span(deck).first(13));
+    return deck;
+}
+
+// The moves the engine makes in the deal of deck, all or the first count.
+std::vector<Move> engineMoves(const Deck& deck, bool strong, std::uint64_t seed,
+                              std::size_t count = CardCount * 4) {
+    GameState g = computerDealState(deck);
+    ReplayChooser chooser(strong, seed, count);
+    MoveList list;
+    playDeal(g, chooser, &list);
+    if (list.moves.size() > count)
+        list.moves.resize(count);
+    return list.moves;
+}
+
+std::string describe(const std::vector<Move>& ms) {
+    std::string out;
+    for (const Move& m : ms) {
+        out += std::to_string(m.seat) + (m.pass ? "P" : ":");
+        for (CardIndex c : m.cards)
+            out += std::to_string(c) + ",";
+        out += " ";
+    }
+    return out;
+}
+
+// The seed a strong deal draws as the first number after the scripted deck.
+std::uint64_t firstSeed() {
+    SeededRandom after(7);
+    return static_cast<std::uint64_t>(std::ldexp(after.uniform(), 53));
+}
+
+// A network game whose other seats answer at once, each as the plain computer would.
+class AnsweringLink final : public GameLink {
+public:
+    void exchangeDeck(const Deck& deck, std::function<void(const Deck&)> done) override {
+        done(deck);
+    }
+    void seatNames(std::function<void(const std::array<QString, 4>&)> done) override {
+        done({QStringLiteral("1Ann"), QStringLiteral("2Bob"), QStringLiteral("3Cy"),
+              QStringLiteral("4Dee")});
+    }
+    void writeMove(const GameState&, bool, const CardList&) override {}
+    std::optional<RemoteMove> readMove(const GameState& g) override {
+        GameState copy = g;
+        const Hand hand = copy.hands[g.turnSeat];
+        const auto choice = chooseComputerMove(copy, hand, copy.tablePlay);
+        return RemoteMove{!choice.has_value(), choice.value_or(CardList{})};
+    }
+    void readyHandshake(const GameState&, std::function<void()>) override {}
+    void leave() override {}
+};
+
+class StrongTest : public TableTest {
+protected:
+    void SetUp() override {
+        QSettings(QStringLiteral("Sabilot"), QStringLiteral("Sabilot")).clear();
+        TableTest::SetUp();
+    }
+    void setStrong(bool on) {
+        if (table->mnuStrong->isChecked() != on)
+            table->mnuStrong->trigger();
+        ASSERT_EQ(table->mnuStrong->isChecked(), on);
+    }
+    // Plays the current deal to its result box, the bot moving for the local seat.
+    void playToResult() {
+        const int boxes = static_cast<int>(messages.shown.size()) + 1;
+        playWhile([&] { return messages.shown.size() < boxes; });
+        ASSERT_EQ(messages.shown.size(), boxes) << "the deal did not end";
+    }
+    // Plays the current deal until count moves are made (or it ends).
+    void playMoves(std::size_t count) {
+        const int boxes = static_cast<int>(messages.shown.size()) + 1;
+        playWhile([&] { return moves.size() < count && messages.shown.size() < boxes; });
+        if (moves.size() > count)
+            moves.resize(count);
+    }
+    template <class F> void playWhile(F going) {
+        const qint64 end = scheduler.now() + 3600 * 1000;
+        while (going() && scheduler.now() < end) {
+            if (bot->playIfMyTurn())
+                continue;
+            scheduler.runUntil([&] { return bot->myTurn() || !going(); }, end - scheduler.now());
+        }
+        EXPECT_EQ(bot->refusals(), 0);
+    }
+    // The moves of the deal just played equal the engine's, in the table's rhythm.
+    void expectMoves(const std::vector<Move>& expected, const char* what, bool rhythm = true) {
+        ASSERT_EQ(moves.size(), expected.size()) << what << "\n"
+                                                 << describe(moves) << "\n"
+                                                 << describe(expected);
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            EXPECT_EQ(moves[i].seat, expected[i].seat) << what << " " << i;
+            EXPECT_EQ(moves[i].pass, expected[i].pass) << what << " " << i;
+            EXPECT_EQ(moves[i].cards, expected[i].cards) << what << " " << i;
+            if (rhythm && i > 0) {
+                EXPECT_EQ(moves[i].at - moves[i - 1].at, moves[i - 1].pass ? 1000 : 500)
+                    << what << " " << i;
+            }
+        }
+    }
+};
+
+TEST_F(StrongTest, MenuItemIsCheckableOffByDefaultAndRemembered) {
+    QAction* item = table->findChild<QAction*>(QStringLiteral("mnuStrong"));
+    ASSERT_EQ(item, table->mnuStrong);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("Strong Computer Players"));
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_TRUE(item->toolTip().contains(QStringLiteral("single play")));
+    EXPECT_FALSE(settingOn());
+
+    for (bool on : {true, false}) {
+        item->trigger();
+        EXPECT_EQ(item->isChecked(), on);
+        EXPECT_EQ(settingOn(), on);
+        // The next run of the program finds the choice as it was left.
+        Form1 next(scheduler, messages, random, links);
+        EXPECT_EQ(next.mnuStrong->isChecked(), on);
+    }
+}
+
+TEST_F(StrongTest, StrongDealPlaysTheStrongMovesInTheTablesRhythm) {
+    setStrong(true);
+    const Deck deck = localSortedDeck(41, 3);
+    startSingle(deck);
+    ASSERT_TRUE(table->strongDeal());
+    // The deck is the one scripted: the seed is drawn after it, as the next number.
+    EXPECT_EQ(g().deck, deck);
+    EXPECT_EQ(table->strongSeed(), firstSeed());
+    playToResult();
+    const std::vector<Move> strong = engineMoves(deck, true, table->strongSeed());
+    expectMoves(strong, "strong");
+    // The seats did play otherwise than the plain computer would, or the check shows nothing.
+    EXPECT_NE(describe(strong), describe(engineMoves(deck, false, 0)));
+}
+
+TEST_F(StrongTest, ToggledMidDealTakesEffectFromTheNextDeal) {
+    for (bool startOn : {false, true}) {
+        SCOPED_TRACE(startOn ? "turned off" : "turned on");
+        bot.reset();
+        table = std::make_unique<Form1>(scheduler, messages, random, links);
+        table->show();
+        QObject::connect(table.get(), &Form1::moveMade, table.get(),
+                         [this](int seat, bool pass, const CardList& cards) {
+                             moves.push_back({seat, pass, cards, scheduler.now()});
+                         });
+        bot = std::make_unique<TableBot>(*table);
+        messages.shown.clear();
+        setStrong(startOn);
+        const Deck first = localSortedDeck(startOn ? 52 : 53, 2);
+        const Deck second = localSortedDeck(startOn ? 54 : 55, 4);
+        moves.clear();
+        startSingle(first);
+        setStrong(!startOn);
+        EXPECT_EQ(table->strongDeal(), startOn);
+        playToResult();
+        // A strong deal is checked in full above; here its first moves tell it apart.
+        moves.resize(std::min<std::size_t>(moves.size(), 16));
+        expectMoves(engineMoves(first, startOn, table->strongSeed(), 16), "first deal");
+
+        moves.clear();
+        random.scriptDeal(second);
+        const int deal = table->dealNumber() + 1;
+        scheduler.runUntil([&] { return table->dealNumber() == deal; }, 1000);
+        ASSERT_EQ(table->dealNumber(), deal);
+        EXPECT_EQ(table->strongDeal(), !startOn);
+        EXPECT_EQ(g().deck, second);
+        playMoves(16);
+        expectMoves(engineMoves(second, !startOn, table->strongSeed(), 16), "second deal");
+    }
+}
+
+TEST_F(StrongTest, NetworkGameIgnoresTheOption) {
+    setStrong(true);
+    const Deck deck = localSortedDeck(61, 2);
+    auto& m = table->module();
+    for (int s = 1; s <= 4; ++s)
+        m.seatPlayers[s] = QStringLiteral("P");
+    m.playerName = QStringLiteral("Ann");
+    g().nYou = 1;
+    random.scriptDeal(deck);
+    table->setGameLink(std::make_unique<AnsweringLink>());
+    table->StartPlaying();
+    EXPECT_FALSE(table->strongDeal());
+    EXPECT_EQ(g().deck, deck);
+    // No seed was drawn: the next number is the first after the script.
+    EXPECT_TRUE(random.script.empty());
+    SeededRandom fresh(7);
+    SeededRandom next = random.rest;
+    EXPECT_EQ(next.uniform(), fresh.uniform());
+    playToResult();
+    GameState engine = computerDealState(deck);
+    MoveList plain;
+    playComputerDeal(engine, &plain);
+    expectMoves(plain.moves, "network", false);
+}
+
+TEST_F(StrongTest, AbandonedDealsNeverApplyTheirDecisions) {
+    struct Case {
+        const char* name;
+        bool close; // the window closes instead of a new deal starting
+    };
+    for (const Case& c : {Case{"new deal", false}, Case{"close", true}}) {
+        SCOPED_TRACE(c.name);
+        setStrong(true);
+        // The local seat opens; its play lies while seat 2 thinks.
+        startSingle(localSortedDeck(71, 1));
+        ASSERT_TRUE(bot->playIfMyTurn());
+        ASSERT_EQ(moves.size(), 1u);
+        ASSERT_TRUE(table->chainBusy());
+        if (c.close) {
+            table->close();
+            bot.reset();
+            table.reset();
+            // Nothing of the closed table runs any more.
+            scheduler.advance(5000);
+            EXPECT_EQ(moves.size(), 1u);
+            // A fresh table for the next case.
+            table = std::make_unique<Form1>(scheduler, messages, random, links);
+            table->show();
+            QObject::connect(table.get(), &Form1::moveMade, table.get(),
+                             [this](int seat, bool pass, const CardList& cards) {
+                                 moves.push_back({seat, pass, cards, scheduler.now()});
+                             });
+            bot = std::make_unique<TableBot>(*table);
+            moves.clear();
+            continue;
+        }
+        // A new deal starts at once: its own seed and views, nothing of the one left.
+        moves.clear();
+        const Deck next = localSortedDeck(72, 3);
+        startSingle(next);
+        ASSERT_TRUE(table->strongDeal());
+        playMoves(16);
+        expectMoves(engineMoves(next, true, table->strongSeed(), 16), "after the abandoned deal");
+        moves.clear();
+        messages.shown.clear();
+    }
+}
+
+} // namespace
+} // namespace sabilot::test
