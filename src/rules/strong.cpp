@@ -5,6 +5,7 @@
 #include "rules/computerdeal.h"
 #include "rules/moves.h"
 #include "rules/playflow.h"
+#include "rules/validate.h"
 
 #include <algorithm>
 #include <array>
@@ -115,6 +116,32 @@ GameState tableOf(const SeatView& v) {
     return g;
 }
 
+// How the seat itself plays in a play-out: as the computer player, except that it goes out
+// with its last five cards when they make a play, which the computer player never tries.
+class OwnPlay final : public MoveChooser {
+public:
+    explicit OwnPlay(Seat seat)
+        : m_seat(seat) {}
+    std::optional<CardList> choose(GameState& g) override {
+        const Hand hand = g.hands[g.turnSeat];
+        if (g.turnSeat == m_seat && cardsHeld(g, m_seat) == 5 &&
+            (!g.tablePlay || g.tablePlay->size() == 5)) {
+            CardList cards;
+            for (int slot = 0; slot < 5; ++slot)
+                cards.push_back(hand[slot]);
+            std::optional<CardList> table = g.tablePlay;
+            if (!table)
+                table = CardList{NoCard, NoCard, NoCard, NoCard, NoCard};
+            if (validateMove(g, cards, table))
+                return CardList{0, 1, 2, 3, 4};
+        }
+        return chooseComputerMove(g, hand, g.tablePlay);
+    }
+
+private:
+    Seat m_seat;
+};
+
 // The seat's points when it makes move and every seat then plays as the computer player.
 int playOut(const GameState& table, const Guess& guess, Seat seat,
             const std::optional<CardList>& move) {
@@ -127,7 +154,8 @@ int playOut(const GameState& table, const Guess& guess, Seat seat,
         applyPlay(g);
     else
         applyPass(g);
-    return playComputerDeal(g).points[seat];
+    OwnPlay play(seat);
+    return playDeal(g, play).points[seat];
 }
 
 std::optional<CardList> greedyMove(const SeatView& v) {
