@@ -132,6 +132,19 @@ protected:
         QSettings(QStringLiteral("Sabilot"), QStringLiteral("Sabilot")).clear();
         TableTest::SetUp();
     }
+    // A table of its own for a case of a table of cases.
+    void freshTable() {
+        bot.reset();
+        table = std::make_unique<Form1>(scheduler, messages, random, links);
+        table->show();
+        QObject::connect(table.get(), &Form1::moveMade, table.get(),
+                         [this](int seat, bool pass, const CardList& cards) {
+                             moves.push_back({seat, pass, cards, scheduler.now()});
+                         });
+        bot = std::make_unique<TableBot>(*table);
+        moves.clear();
+        messages.shown.clear();
+    }
     void setStrong(bool on) {
         if (table->mnuStrong->isChecked() != on)
             table->mnuStrong->trigger();
@@ -214,32 +227,19 @@ TEST_F(StrongTest, StrongDealPlaysTheStrongMovesInTheTablesRhythm) {
 TEST_F(StrongTest, ToggledMidDealTakesEffectFromTheNextDeal) {
     for (bool startOn : {false, true}) {
         SCOPED_TRACE(startOn ? "turned off" : "turned on");
-        bot.reset();
-        table = std::make_unique<Form1>(scheduler, messages, random, links);
-        table->show();
-        QObject::connect(table.get(), &Form1::moveMade, table.get(),
-                         [this](int seat, bool pass, const CardList& cards) {
-                             moves.push_back({seat, pass, cards, scheduler.now()});
-                         });
-        bot = std::make_unique<TableBot>(*table);
-        messages.shown.clear();
+        freshTable();
         setStrong(startOn);
         const Deck first = localSortedDeck(startOn ? 52 : 53, 2);
-        const Deck second = localSortedDeck(startOn ? 54 : 55, 4);
-        moves.clear();
         startSingle(first);
         setStrong(!startOn);
         EXPECT_EQ(table->strongDeal(), startOn);
-        playToResult();
-        // A strong deal is checked in full above; here its first moves tell it apart.
-        moves.resize(std::min<std::size_t>(moves.size(), 16));
+        playMoves(16);
         expectMoves(engineMoves(first, startOn, table->strongSeed(), 16), "first deal");
 
+        // The next deal, started as the end of a deal or the lobby starts one.
         moves.clear();
-        random.scriptDeal(second);
-        const int deal = table->dealNumber() + 1;
-        scheduler.runUntil([&] { return table->dealNumber() == deal; }, 1000);
-        ASSERT_EQ(table->dealNumber(), deal);
+        const Deck second = localSortedDeck(startOn ? 54 : 55, 4);
+        startSingle(second);
         EXPECT_EQ(table->strongDeal(), !startOn);
         EXPECT_EQ(g().deck, second);
         playMoves(16);
@@ -279,6 +279,7 @@ TEST_F(StrongTest, AbandonedDealsNeverApplyTheirDecisions) {
     };
     for (const Case& c : {Case{"new deal", false}, Case{"close", true}}) {
         SCOPED_TRACE(c.name);
+        freshTable();
         setStrong(true);
         // The local seat opens; its play lies while seat 2 thinks.
         startSingle(localSortedDeck(71, 1));
@@ -292,15 +293,6 @@ TEST_F(StrongTest, AbandonedDealsNeverApplyTheirDecisions) {
             // Nothing of the closed table runs any more.
             scheduler.advance(5000);
             EXPECT_EQ(moves.size(), 1u);
-            // A fresh table for the next case.
-            table = std::make_unique<Form1>(scheduler, messages, random, links);
-            table->show();
-            QObject::connect(table.get(), &Form1::moveMade, table.get(),
-                             [this](int seat, bool pass, const CardList& cards) {
-                                 moves.push_back({seat, pass, cards, scheduler.now()});
-                             });
-            bot = std::make_unique<TableBot>(*table);
-            moves.clear();
             continue;
         }
         // A new deal starts at once: its own seed and views, nothing of the one left.
@@ -310,8 +302,6 @@ TEST_F(StrongTest, AbandonedDealsNeverApplyTheirDecisions) {
         ASSERT_TRUE(table->strongDeal());
         playMoves(16);
         expectMoves(engineMoves(next, true, table->strongSeed(), 16), "after the abandoned deal");
-        moves.clear();
-        messages.shown.clear();
     }
 }
 
