@@ -873,8 +873,9 @@ void Form1::afterPaint() {
         // The next seat thinks while the play lies.
         if (m_strongDeal && !dealOver)
             prepareStrongMove();
-    } else
+    } else {
         next();
+    }
 }
 
 void Form1::endOfDeal() {
