@@ -20,6 +20,8 @@ struct SeatView {
     SeatArray<int> cardsHeld{};
     std::uint64_t playedCards = 0; // bit c: card c has been played this deal
     bool opening = false;          // the first play of the deal: it must hold the lowest card
+
+    friend bool operator==(const SeatView&, const SeatView&) = default;
 };
 
 // The view of seat in g, which must be on turn.

@@ -15,13 +15,6 @@
 
 namespace sabilot {
 
-// Whether two views hold the same knowledge.
-inline bool sameView(const SeatView& a, const SeatView& b) {
-    return a.seat == b.seat && a.hand == b.hand && a.tablePlay == b.tablePlay &&
-           a.passRun == b.passRun && a.cardsHeld == b.cardsHeld && a.playedCards == b.playedCards &&
-           a.opening == b.opening;
-}
-
 // The strong computer player's decisions for one table, worked out ahead on a worker thread
 // while the table pauses, so the pause stays as long as ever and the window keeps painting.
 // A prepared decision is used only for the very view and seed it was made from, so a result
@@ -66,7 +59,7 @@ inline void StrongMoves::prepare(const SeatView& view, std::uint64_t seed) {
 }
 
 inline std::optional<CardList> StrongMoves::take(const SeatView& view, std::uint64_t seed) {
-    if (m_work.valid() && m_seed == seed && sameView(m_view, view))
+    if (m_work.valid() && m_seed == seed && m_view == view)
         return m_work.get();
     discard();
     return chooseStrongMove(view, seed);
