@@ -402,19 +402,9 @@ TEST_F(PlayTest, BotDealsMatchTheEngineAndScoreZeroSum) {
         playUntilResult(deal);
         EXPECT_EQ(bot->refusals(), 0);
 
-        auto show = [](const std::vector<Move>& ms) {
-            std::string out;
-            for (const Move& m : ms) {
-                out += std::to_string(m.seat) + (m.pass ? "P" : ":");
-                for (CardIndex c : m.cards)
-                    out += std::to_string(c) + ",";
-                out += " ";
-            }
-            return out;
-        };
         ASSERT_EQ(moves.size(), expected.moves.size()) << "deal " << deal << "\n"
-                                                       << show(moves) << "\n"
-                                                       << show(expected.moves);
+                                                       << describe(moves) << "\n"
+                                                       << describe(expected.moves);
         for (std::size_t i = 0; i < moves.size(); ++i) {
             EXPECT_EQ(moves[i].seat, expected.moves[i].seat) << deal << ":" << i;
             EXPECT_EQ(moves[i].pass, expected.moves[i].pass) << deal << ":" << i;

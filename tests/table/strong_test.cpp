@@ -88,17 +88,6 @@ std::vector<Move> engineMoves(const Deck& deck, bool strong, std::uint64_t seed,
     return list.moves;
 }
 
-std::string describe(const std::vector<Move>& ms) {
-    std::string out;
-    for (const Move& m : ms) {
-        out += std::to_string(m.seat) + (m.pass ? "P" : ":");
-        for (CardIndex c : m.cards)
-            out += std::to_string(c) + ",";
-        out += " ";
-    }
-    return out;
-}
-
 // The seed a strong deal draws as the first number after the scripted deck.
 std::uint64_t firstSeed() {
     SeededRandom after(7);

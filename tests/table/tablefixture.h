@@ -88,6 +88,18 @@ struct Move {
     qint64 at;
 };
 
+// "2:14,27, 3P ..." for a failure message.
+inline std::string describe(const std::vector<Move>& ms) {
+    std::string out;
+    for (const Move& m : ms) {
+        out += std::to_string(m.seat) + (m.pass ? "P" : ":");
+        for (CardIndex c : m.cards)
+            out += std::to_string(c) + ",";
+        out += " ";
+    }
+    return out;
+}
+
 class TableTest : public testing::Test {
 protected:
     void SetUp() override {
