@@ -21,8 +21,7 @@ class ViewRecorder final : public MoveChooser {
 public:
     std::optional<CardList> choose(GameState& g) override {
         views.push_back(seatView(g, g.turnSeat));
-        const Hand hand = g.hands[g.turnSeat];
-        return chooseComputerMove(g, hand, g.tablePlay);
+        return chooseComputerMove(g);
     }
     std::vector<SeatView> views;
 };

@@ -67,4 +67,9 @@ std::optional<CardList> chooseComputerMove(GameState& g, const Hand& hand,
     return std::nullopt;
 }
 
+std::optional<CardList> chooseComputerMove(GameState& g) {
+    const Hand hand = g.hands[g.turnSeat];
+    return chooseComputerMove(g, hand, g.tablePlay);
+}
+
 } // namespace sabilot

@@ -18,5 +18,7 @@ std::optional<CardList> buildCandidate(GameState& g, std::uint8_t s, std::uint8_
 // Leaves the chosen slots in g.candidateSlots.
 std::optional<CardList> chooseComputerMove(GameState& g, const Hand& hand,
                                            std::optional<CardList>& tablePlay);
+// The same for g.turnSeat's own hand on g.tablePlay.
+std::optional<CardList> chooseComputerMove(GameState& g);
 
 } // namespace sabilot

@@ -24,10 +24,7 @@ namespace {
 
 class GreedyChooser final : public MoveChooser {
 public:
-    std::optional<CardList> choose(GameState& g) override {
-        const Hand hand = g.hands[g.turnSeat];
-        return chooseComputerMove(g, hand, g.tablePlay);
-    }
+    std::optional<CardList> choose(GameState& g) override { return chooseComputerMove(g); }
 };
 
 } // namespace

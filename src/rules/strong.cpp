@@ -160,8 +160,7 @@ int playOut(const GameState& table, const Guess& guess, Seat seat,
 
 std::optional<CardList> greedyMove(const SeatView& v) {
     GameState g = tableOf(v);
-    const Hand hand = v.hand;
-    return chooseComputerMove(g, hand, g.tablePlay);
+    return chooseComputerMove(g);
 }
 
 CardList ascending(CardList slots) {

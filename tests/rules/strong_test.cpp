@@ -56,8 +56,7 @@ public:
     std::optional<CardList> choose(GameState& g) override {
         if (g.turnSeat == m_seat)
             turns.push_back(g);
-        const Hand hand = g.hands[g.turnSeat];
-        return chooseComputerMove(g, hand, g.tablePlay);
+        return chooseComputerMove(g);
     }
     std::vector<GameState> turns;
 
@@ -84,8 +83,7 @@ public:
     std::optional<CardList> choose(GameState& g) override {
         if (m_mask & (1u << g.turnSeat))
             return chooseStrongMove(seatView(g, g.turnSeat), m_seed, Quick);
-        const Hand hand = g.hands[g.turnSeat];
-        return chooseComputerMove(g, hand, g.tablePlay);
+        return chooseComputerMove(g);
     }
 
 private:
@@ -112,6 +110,18 @@ SeatView viewOf(const Hand& hand, std::optional<CardList> table, std::array<int,
             --toPlay;
         }
     return v;
+}
+
+// The computer player's move for the seat of v, on a table holding only what v shows.
+std::optional<CardList> computerMoveFor(const SeatView& v) {
+    GameState g;
+    g.nYou = NoCard;
+    g.turnSeat = v.seat;
+    g.firstMove = false;
+    g.hands[v.seat] = v.hand;
+    g.topIndex[v.seat] = static_cast<std::int16_t>(v.cardsHeld[v.seat] - 1);
+    g.tablePlay = v.tablePlay;
+    return chooseComputerMove(g);
 }
 
 } // namespace
@@ -276,14 +286,7 @@ TEST(StrongPlayer, GoesOutWithFiveCardsAndPassesWhenNothingBeatsTheTable) {
     // The computer player leads its lowest card alone from five cards; the strong one sees
     // that the straight ends the deal at once.
     const SeatView straight = viewOf(hand("3C 4S 5H 6D 7C"), std::nullopt, {9, 10, 11});
-    GameState g;
-    g.nYou = NoCard;
-    g.turnSeat = 1;
-    g.firstMove = false;
-    g.topIndex[1] = 4;
-    const Hand h = straight.hand;
-    std::optional<CardList> none;
-    EXPECT_EQ(chooseComputerMove(g, h, none), (CardList{0}));
+    EXPECT_EQ(computerMoveFor(straight), (CardList{0}));
     EXPECT_EQ(chooseStrongMove(straight, 1), (CardList{0, 1, 2, 3, 4}));
 
     const SeatView beaten = viewOf(hand("3C 4S 5H"), play("2D"), {9, 10, 11});
@@ -293,11 +296,5 @@ TEST(StrongPlayer, GoesOutWithFiveCardsAndPassesWhenNothingBeatsTheTable) {
 TEST(StrongPlayer, FallsBackToTheComputerPlayerOnAViewThatDoesNotAddUp) {
     SeatView v = viewOf(hand("3C 4S 9H 9D KC"), play("8C"), {9, 10, 11});
     ++v.cardsHeld[2];
-    GameState g;
-    g.nYou = NoCard;
-    g.turnSeat = 1;
-    g.firstMove = false;
-    g.topIndex[1] = 4;
-    const Hand h = v.hand;
-    EXPECT_EQ(chooseStrongMove(v, 1), chooseComputerMove(g, h, v.tablePlay));
+    EXPECT_EQ(chooseStrongMove(v, 1), computerMoveFor(v));
 }

@@ -34,10 +34,8 @@ public:
         , m_seed(seed)
         , m_counted(counted) {}
     std::optional<CardList> choose(GameState& g) override {
-        if (!m_strong || g.turnSeat == 1 || m_made++ >= m_counted) {
-            const Hand hand = g.hands[g.turnSeat];
-            return chooseComputerMove(g, hand, g.tablePlay);
-        }
+        if (!m_strong || g.turnSeat == 1 || m_made++ >= m_counted)
+            return chooseComputerMove(g);
         const SeatView view = seatView(g, g.turnSeat);
         std::optional<CardList> move = chooseStrongMove(view, m_seed);
         const std::vector<CardList> legal = legalPlays(view.hand, view.tablePlay, view.opening);

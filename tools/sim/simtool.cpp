@@ -419,10 +419,8 @@ public:
         , m_times(times) {}
 
     std::optional<CardList> choose(GameState& g) override {
-        if (!m_strong[g.turnSeat]) {
-            const Hand hand = g.hands[g.turnSeat];
-            return chooseComputerMove(g, hand, g.tablePlay);
-        }
+        if (!m_strong[g.turnSeat])
+            return chooseComputerMove(g);
         const double begin = threadSeconds();
         auto move = chooseStrongMove(seatView(g, g.turnSeat), m_seed);
         m_times.push_back(threadSeconds() - begin);
