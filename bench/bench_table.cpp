@@ -4,11 +4,11 @@
 // time.
 #include "cards/deal.h"
 #include "cards/random.h"
-#include "dialogs/linkopener.h"
+#include "services/linkopener.h"
+#include "services/messageboxes.h"
+#include "services/scheduler.h"
 #include "support/tablebot.h"
 #include "table/form1.h"
-#include "table/messageboxes.h"
-#include "table/scheduler.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cards/random.h"
-#include "dialogs/hyperlinkconnect.h"
+#include "services/hyperlinkconnect.h"
+#include "services/messageboxes.h"
+#include "services/scheduler.h"
 #include "table/form1.h"
-#include "table/messageboxes.h"
-#include "table/scheduler.h"
 
 #include <QApplication>
 #include <QDateTime>

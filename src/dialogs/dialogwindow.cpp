@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/dialogwindow.h"
 
-#include "table/cardmodule.h"
+#include "services/cardmodule.h"
 
 #include <QCloseEvent>
 #include <QFont>

@@ -4,9 +4,9 @@
 #include "cards/card.h"
 #include "cards/cardfaces.h"
 #include "dialogs/clicklabel.h"
-#include "dialogs/linkopener.h"
-#include "dialogs/settings.h"
-#include "table/cardmodule.h"
+#include "services/cardmodule.h"
+#include "services/linkopener.h"
+#include "services/settings.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -3,10 +3,10 @@
 
 #include "cards/gamestate.h"
 #include "dialogs/clicklabel.h"
-#include "dialogs/linkopener.h"
-#include "dialogs/settings.h"
-#include "table/cardmodule.h"
-#include "table/messageboxes.h"
+#include "services/cardmodule.h"
+#include "services/linkopener.h"
+#include "services/messageboxes.h"
+#include "services/settings.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/submission.h"
 
-#include "table/cardmodule.h"
+#include "services/cardmodule.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "dialogs/settings.h"
+#include "services/settings.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -2,7 +2,7 @@
 #include "network/foldergame.h"
 
 #include "network/remotemove.h"
-#include "table/cardmodule.h"
+#include "services/cardmodule.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -159,7 +159,7 @@ QStringList deleteGameFiles(FolderFs& fs, const GameFileNames& files) {
 FolderGame::FolderGame(FolderFs& fs, Scheduler& scheduler, const GameFileNames& files, int nYou,
                        FolderTiming timing)
     : m_fs(fs)
-    , m_scheduler(scheduler)
+    , m_tasks(scheduler)
     , m_files(files)
     , m_you(nYou)
     , m_t(timing) {
@@ -174,14 +174,12 @@ FolderGame::~FolderGame() {
 
 void FolderGame::leave() {
     m_left = true;
-    cancelWait();
-    for (Scheduler::TaskId* id : {&m_writeTask, &m_beatTask, &m_joinTask}) {
-        if (*id)
-            m_scheduler.cancel(*id);
-        *id = 0;
-    }
+    m_tasks.cancelAll();
+    m_waitTask = m_writeTask = m_beatTask = m_joinTask = 0;
     m_writes.clear();
     m_deckDone = nullptr;
+    m_moveDone = nullptr;
+    m_awaited = nullptr;
     m_namesDone = nullptr;
     m_readyDone = nullptr;
     m_ready = Ready::Idle;
@@ -255,11 +253,7 @@ void FolderGame::flushWrites() {
             folderTrouble(QStringLiteral("The shared folder %1 cannot be written; trying again")
                               .arg(m_files.folder()));
         const int delay = std::min(1000, 25 << std::min(w.failures, 6));
-        std::weak_ptr<int> alive = m_alive;
-        m_writeTask = m_scheduler.after(delay, [this, alive] {
-            if (!alive.expired())
-                flushWrites();
-        });
+        m_writeTask = m_tasks.after(delay, [this] { flushWrites(); });
         return;
     }
     if (m_writes.empty() && m_trouble.contains(QStringLiteral("written")))
@@ -269,9 +263,9 @@ void FolderGame::flushWrites() {
 // Waits
 
 void FolderGame::scheduleWait(std::function<void()> step) {
-    std::weak_ptr<int> alive = m_alive;
-    m_waitTask = m_scheduler.after(m_t.pollMs, [this, alive, step = std::move(step)] {
-        if (alive.expired() || m_left)
+    cancelWait();
+    m_waitTask = m_tasks.after(m_t.pollMs, [this, step = std::move(step)] {
+        if (m_left)
             return;
         m_waitTask = 0;
         step();
@@ -279,19 +273,18 @@ void FolderGame::scheduleWait(std::function<void()> step) {
 }
 
 void FolderGame::cancelWait() {
-    if (m_waitTask)
-        m_scheduler.cancel(m_waitTask);
+    m_tasks.cancel(m_waitTask);
     m_waitTask = 0;
 }
 
 void FolderGame::startWaitClock(const QString& what) {
-    m_waitSince = m_scheduler.now();
+    m_waitSince = m_tasks.now();
     m_waitWhat = what;
     m_slowShown = false;
 }
 
 void FolderGame::checkSlowWait(int afterMs) {
-    if (m_slowShown || m_scheduler.now() - m_waitSince < afterMs)
+    if (m_slowShown || m_tasks.now() - m_waitSince < afterMs)
         return;
     m_slowShown = true;
     emit status(QStringLiteral("Waiting for ") + m_waitWhat);
@@ -312,7 +305,7 @@ void FolderGame::beat() {
         return;
     ++m_beat;
     queueWrite(m_files.heartbeat(m_you), bytes(writeHeartbeat(m_beat)));
-    const qint64 now = m_scheduler.now();
+    const qint64 now = m_tasks.now();
     for (int s = 1; s <= 4; ++s) {
         if (s == m_you)
             continue;
@@ -336,11 +329,7 @@ void FolderGame::beat() {
             emit seatLost(s, seatText(s) + QStringLiteral(" has stopped answering"));
         }
     }
-    std::weak_ptr<int> alive = m_alive;
-    m_beatTask = m_scheduler.after(m_t.heartbeatMs, [this, alive] {
-        if (!alive.expired())
-            beat();
-    });
+    m_beatTask = m_tasks.after(m_t.heartbeatMs, [this] { beat(); });
 }
 
 // The host's list of join lines
@@ -354,11 +343,7 @@ void FolderGame::watchJoin() {
         if (const std::optional<std::string> line = readFirstLine(view(r.bytes)))
             noteJoinLine(*line);
     }
-    std::weak_ptr<int> alive = m_alive;
-    m_joinTask = m_scheduler.after(m_t.joinWatchMs, [this, alive] {
-        if (!alive.expired())
-            watchJoin();
-    });
+    m_joinTask = m_tasks.after(m_t.joinWatchMs, [this] { watchJoin(); });
 }
 
 void FolderGame::noteJoinLine(const std::string& line) {
@@ -386,8 +371,7 @@ std::array<std::string, 4> FolderGame::namesFileLines() {
 
 void FolderGame::writeNamesFile() {
     m_namesWritten = true;
-    if (m_joinTask)
-        m_scheduler.cancel(m_joinTask);
+    m_tasks.cancel(m_joinTask);
     m_joinTask = 0;
     queueWrite(m_files.names(), bytes(gamefiles::writeNamesFile(namesFileLines())));
 }
@@ -462,7 +446,7 @@ void FolderGame::pollNames() {
         if (lines && !take) {
             // Another host may have written fewer lines than seats; once they stay as they
             // are, they are all there is.
-            const qint64 now = m_scheduler.now();
+            const qint64 now = m_tasks.now();
             if (m_shortNames != lines) {
                 m_shortNames = lines;
                 m_shortNamesSince = now;
@@ -508,6 +492,24 @@ void FolderGame::writeMove(const GameState& g, bool isPass, const CardList& card
     m_records.push_back(record);
     queueWrite(record, content);
     queueWrite(m_files.move(), content);
+}
+
+void FolderGame::awaitMove(const GameState& g, std::function<void(const RemoteMove&)> done) {
+    if (m_left)
+        return;
+    m_moveDone = std::move(done);
+    m_awaited = &g;
+    pollMove();
+}
+
+void FolderGame::pollMove() {
+    if (const std::optional<RemoteMove> move = readMove(*m_awaited)) {
+        m_awaited = nullptr;
+        if (auto done = take(m_moveDone))
+            done(*move);
+        return;
+    }
+    scheduleWait([this] { pollMove(); });
 }
 
 std::optional<RemoteMove> FolderGame::readMove(const GameState& g) {

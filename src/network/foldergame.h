@@ -4,7 +4,7 @@
 #include "network/folderfs.h"
 #include "network/gamefiles.h"
 #include "network/gamelink.h"
-#include "table/scheduler.h"
+#include "services/scheduler.h"
 
 #include <QByteArray>
 #include <QString>
@@ -92,7 +92,10 @@ public:
     void exchangeDeck(const Deck& deck, std::function<void(const Deck&)> done) override;
     void seatNames(std::function<void(const std::array<QString, 4>&)> done) override;
     void writeMove(const GameState& g, bool isPass, const CardList& cards) override;
-    std::optional<RemoteMove> readMove(const GameState& g) override;
+    void awaitMove(const GameState& g, std::function<void(const RemoteMove&)> done) override;
+    // One look for the move of g.turnSeat: that seat's next move, checked against the rules
+    // from its own view, or nothing yet.
+    std::optional<RemoteMove> readMove(const GameState& g);
     void readyHandshake(const GameState& g, std::function<void()> done) override;
     void leave() override;
 
@@ -122,6 +125,7 @@ private:
     void folderFine();
 
     void pollDeck();
+    void pollMove();
     void pollNames();
     void pollReady();
     bool seatReported(int seat);
@@ -130,7 +134,7 @@ private:
     QString seatText(int seat) const;
 
     FolderFs& m_fs;
-    Scheduler& m_scheduler;
+    ScheduledTasks m_tasks;
     GameFileNames m_files;
     int m_you;
     FolderTiming m_t;
@@ -141,6 +145,8 @@ private:
     int m_seq = 0;
     std::optional<Deck> m_prevDeck;
     std::function<void(const Deck&)> m_deckDone;
+    std::function<void(const RemoteMove&)> m_moveDone;
+    const GameState* m_awaited = nullptr;
     std::function<void(const std::array<QString, 4>&)> m_namesDone;
     std::optional<std::vector<std::string>> m_shortNames;
     qint64 m_shortNamesSince = 0;
@@ -181,8 +187,6 @@ private:
     QStringList m_records;          // our move files of this deal
     QStringList m_oldRecords;       // and of the deal before
     Scheduler::TaskId m_joinTask = 0;
-
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace sabilot

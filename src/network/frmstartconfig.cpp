@@ -2,9 +2,9 @@
 #include "network/frmstartconfig.h"
 
 #include "network/gamefiles.h"
-#include "table/cardmodule.h"
-#include "table/form1.h"
-#include "table/messageboxes.h"
+#include "services/cardmodule.h"
+#include "services/messageboxes.h"
+#include "services/twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,14 +21,6 @@
 namespace sabilot {
 
 namespace {
-
-// Controls are laid out in twips, 15 to a pixel.
-constexpr QRect twips(int left, int top, int width, int height) {
-    return {left / 15, top / 15, width / 15, height / 15};
-}
-constexpr int px(int t) {
-    return (t + 7) / 15;
-}
 
 constexpr int FormHeight = 3555;
 constexpr int SingleWidth = 2415;
@@ -52,16 +44,17 @@ QFont boldFont(QWidget* w) {
 
 } // namespace
 
-frmStartConfig::frmStartConfig(Form1& table, FolderFs* fs)
+frmStartConfig::frmStartConfig(LobbyTable& table, FolderFs* fs)
     // No parent: a disabled table would disable a child window along with it.
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_table(table)
-    , m_fs(fs ? *fs : realFolder()) {
+    , m_fs(fs ? *fs : realFolder())
+    , m_tasks(table.module().scheduler) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmStartConfig"));
     setWindowTitle(QStringLiteral("New Game"));
     // The lobby never outlives its table.
-    connect(&table, &QObject::destroyed, this, [this] {
+    connect(&table.tableWindow(), &QObject::destroyed, this, [this] {
         m_tableGone = true;
         delete this;
     });
@@ -145,7 +138,7 @@ void frmStartConfig::buildControls() {
     Line1 = new QFrame(this);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);
-    Line1->setGeometry(px(2760), px(480), px(5400 - 2760), 1);
+    Line1->setGeometry(twipsRounded(2760), twipsRounded(480), twipsRounded(5400 - 2760), 1);
 
     Label3 = new QLabel(QStringLiteral("Connected Players"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -165,7 +158,7 @@ void frmStartConfig::buildControls() {
     lstGame->setGeometry(twips(2640, 2160, 2775, 450));
 }
 
-frmStartConfig* frmStartConfig::of(const Form1& table) {
+frmStartConfig* frmStartConfig::of(const LobbyTable& table) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* lobby = qobject_cast<frmStartConfig*>(w);
         if (lobby && &lobby->m_table == &table && !lobby->m_unloaded)
@@ -185,11 +178,11 @@ bool frmStartConfig::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmStartConfig::Form_Load() {
-    move(px(3255), px(2970));
+    move(twipsRounded(3255), twipsRounded(2970));
     show();
     activateWindow();
     txtName->setFocus();
-    m_table.setEnabled(false);
+    m_table.tableWindow().setEnabled(false);
     m_table.state().nYou = NoCard;
     Option1->setChecked(true);
     Option1_Click();
@@ -203,9 +196,7 @@ void frmStartConfig::Form_Unload() {
         return;
     m_unloaded = true;
     m_table.module().dialogOpen = false;
-    if (m_timer)
-        m_table.module().scheduler.cancel(m_timer);
-    m_timer = 0;
+    m_tasks.cancelAll();
     // A seat taken but never played stays counted in the join file; its heartbeat stops, so
     // the other tables report it once the game has started.
     m_game.reset();
@@ -214,27 +205,25 @@ void frmStartConfig::Form_Unload() {
 void frmStartConfig::closeEvent(QCloseEvent* event) {
     // However the lobby goes, the table must not stay disabled.
     if (!m_tableGone)
-        m_table.setEnabled(true);
+        m_table.tableWindow().setEnabled(true);
     Form_Unload();
     event->accept();
 }
 
 void frmStartConfig::armTimer() {
-    std::weak_ptr<int> alive = m_alive;
-    m_timer = m_table.module().scheduler.after(Timer1Ms, [this, alive] {
-        if (alive.expired() || m_unloaded)
+    m_tasks.after(Timer1Ms, [this] {
+        if (m_unloaded)
             return;
-        m_timer = 0;
         Timer1_Timer();
-        if (!m_unloaded && !alive.expired())
+        if (!m_unloaded)
             armTimer();
     });
 }
 
 void frmStartConfig::showSingleLayout() {
-    setFixedSize(px(SingleWidth), px(FormHeight));
-    cmdPlay->move(px(120), px(ButtonTop));
-    cmdAbort->move(px(1440), px(ButtonTop));
+    setFixedSize(twipsRounded(SingleWidth), twipsRounded(FormHeight));
+    cmdPlay->move(twipsRounded(120), twipsRounded(ButtonTop));
+    cmdAbort->move(twipsRounded(1440), twipsRounded(ButtonTop));
     cmdAbort->show();
     for (QWidget* w : std::initializer_list<QWidget*>{lstConnectPlayer, lstGame, txtSharedPath,
                                                       lblSharePath, Line1, Shape1})
@@ -242,9 +231,9 @@ void frmStartConfig::showSingleLayout() {
 }
 
 void frmStartConfig::showNetworkLayout() {
-    setFixedSize(px(NetworkWidth), px(FormHeight));
-    cmdPlay->move(px(3480), px(ButtonTop));
-    cmdAbort->move(px(4800), px(ButtonTop));
+    setFixedSize(twipsRounded(NetworkWidth), twipsRounded(FormHeight));
+    cmdPlay->move(twipsRounded(3480), twipsRounded(ButtonTop));
+    cmdAbort->move(twipsRounded(4800), twipsRounded(ButtonTop));
     cmdAbort->show();
     for (QWidget* w : std::initializer_list<QWidget*>{lstConnectPlayer, lstGame, txtSharedPath,
                                                       lblSharePath, Line1, Shape1})
@@ -289,7 +278,7 @@ void frmStartConfig::cmdPlay_Click() {
         if (cmdPlay->text() == Create) {
             CreateGame();
         } else if (cmdPlay->text() == CloseCaption) {
-            m_table.setEnabled(true);
+            m_table.tableWindow().setEnabled(true);
             close();
         }
         return;
@@ -299,15 +288,15 @@ void frmStartConfig::cmdPlay_Click() {
         module.seatPlayers[s] = QStringLiteral("C");
     module.playerName = txtName->text();
     m_table.state().nYou = 1;
-    m_table.setEnabled(true);
-    Form1& table = m_table;
+    m_table.tableWindow().setEnabled(true);
+    LobbyTable& table = m_table;
     close();
     table.StartPlaying();
 }
 
 void frmStartConfig::cmdAbort_Click() {
     m_table.module().dialogOpen = false;
-    m_table.setEnabled(true);
+    m_table.tableWindow().setEnabled(true);
     close();
 }
 
@@ -316,11 +305,8 @@ void frmStartConfig::showBox(const QString& text) {
     if (m_boxOpen)
         return;
     m_boxOpen = true;
-    std::weak_ptr<int> alive = m_alive;
-    m_table.module().messages.show(this, MessageIcon::None, AppTitle, text, [this, alive] {
-        if (!alive.expired())
-            m_boxOpen = false;
-    });
+    m_table.module().messages.show(this, MessageIcon::None, AppTitle, text,
+                                   m_tasks.guard([this] { m_boxOpen = false; }));
 }
 
 std::optional<QString> frmStartConfig::networkName() {
@@ -471,14 +457,14 @@ void frmStartConfig::startNetworkGame() {
     GameState& g = m_table.state();
     for (Seat s = 1; s <= 4; ++s)
         module.seatPlayers[s] = QStringLiteral("P");
-    m_table.setEnabled(true);
+    m_table.tableWindow().setEnabled(true);
     if (g.nYou == 1) {
         module.playerName = txtName->text();
         if (m_game)
             m_game->writeNamesFile();
     }
     m_table.setGameLink(std::move(m_game));
-    Form1& table = m_table;
+    LobbyTable& table = m_table;
     close();
     table.StartPlaying();
 }

@@ -3,7 +3,8 @@
 
 #include "network/folderfs.h"
 #include "network/foldergame.h"
-#include "table/scheduler.h"
+#include "network/lobbytable.h"
+#include "services/scheduler.h"
 
 #include <QString>
 #include <QWidget>
@@ -21,15 +22,13 @@ class QRadioButton;
 
 namespace sabilot {
 
-class Form1;
-
 // The lobby: a name, single play at once, or a network game created or joined in a shared
 // folder and started when four players have joined. Deletes itself when closed.
 class frmStartConfig : public QWidget {
     Q_OBJECT
 public:
     // fs: the shared folder's file layer, which must outlive the game; the real one when null.
-    explicit frmStartConfig(Form1& table, FolderFs* fs = nullptr);
+    explicit frmStartConfig(LobbyTable& table, FolderFs* fs = nullptr);
     ~frmStartConfig() override;
 
     // Handlers of the window's events
@@ -51,9 +50,9 @@ public:
 
     const QString& lastJoinLine() const { return m_lastJoinLine; }
     FolderGame* game() const { return m_game.get(); }
-    Form1& table() const { return m_table; }
+    LobbyTable& table() const { return m_table; }
     // The open lobby of table, if any.
-    static frmStartConfig* of(const Form1& table);
+    static frmStartConfig* of(const LobbyTable& table);
 
     // Controls, under the names the game gives them (also their object names).
     QLabel* Label1 = nullptr;
@@ -89,17 +88,16 @@ private:
     void startNetworkGame();
     void setFolderMessage(const QString& text);
 
-    Form1& m_table;
+    LobbyTable& m_table;
     FolderFs& m_fs;
     std::unique_ptr<FolderGame> m_game;
     QString m_lastJoinLine = QStringLiteral("~@");
-    Scheduler::TaskId m_timer = 0;
+    ScheduledTasks m_tasks;
     bool m_boxOpen = false;
     QString m_refusedName;
     bool m_folderMessage = false;
     bool m_unloaded = false;
     bool m_tableGone = false;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace sabilot

@@ -35,9 +35,10 @@ public:
     virtual void seatNames(std::function<void(const std::array<QString, 4>&)> done) = 0;
     // Records the move just applied by turnSeat; the table state already holds it.
     virtual void writeMove(const GameState& g, bool isPass, const CardList& cards) = 0;
-    // Polled every 50 ms while a remote seat is awaited: that seat's next move, checked
-    // against the rules from that seat's view, or nothing yet.
-    virtual std::optional<RemoteMove> readMove(const GameState& g) = 0;
+    // Waits for the next move of g.turnSeat, a remote seat, checked against the rules from that
+    // seat's view; done runs once with it. g is the table's record, which stays as it is
+    // while the seat is awaited.
+    virtual void awaitMove(const GameState& g, std::function<void(const RemoteMove&)> done) = 0;
     // The end-of-deal handshake; done runs when all four seats are ready for the next deal.
     virtual void readyHandshake(const GameState& g, std::function<void()> done) = 0;
     // Stops every wait and heartbeat; no callback runs afterwards.

@@ -84,6 +84,14 @@ void applyPlay(GameState& g) {
         g.nPlayerWinner = g.turnSeat; // topIndex stays for the scoring
 }
 
+void applyMove(GameState& g, const Move& move) {
+    markMove(g, move.handSlots);
+    if (move.isPass())
+        applyPass(g);
+    else
+        applyPlay(g);
+}
+
 void advanceTurn(GameState& g) {
     g.awaitingMove = true;
     g.passRun = g.lastWasPass ? static_cast<std::uint8_t>(g.passRun + 1) : 0;

@@ -5,6 +5,7 @@
 #include "cards/gamestate.h"
 
 #include <optional>
+#include <utility>
 
 namespace sabilot {
 
@@ -16,6 +17,16 @@ namespace sabilot {
 //                a refused lead the caller makes tablePlay absent again.
 //   other seats: markMove(choice), then applyPass or applyPlay.
 // Then advanceTurn hands the turn on, unless the play set nPlayerWinner: then scoreDeal.
+
+// The move of the seat on turn: the slots of its hand that it lays on the table, or a pass.
+struct Move {
+    std::optional<CardList> handSlots; // absent: a pass
+    static Move pass() { return {}; }
+    static Move play(CardList handSlots) { return {std::move(handSlots)}; }
+    bool isPass() const { return !handSlots.has_value(); }
+    friend bool operator==(const Move&, const Move&) = default;
+};
+void applyMove(GameState& g, const Move& move);
 
 // The cards of the local seat's selected slots, taken in slot order (as many as its
 // moveCount), into g.myPlay in hand order.

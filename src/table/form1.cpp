@@ -2,20 +2,17 @@
 #include "table/form1.h"
 
 #include "cards/cardfaces.h"
-#include "cards/deal.h"
 #include "dialogs/clicklabel.h"
 #include "dialogs/frmabout.h"
 #include "dialogs/frmhelp.h"
 #include "dialogs/frmscore.h"
-#include "dialogs/linkopener.h"
-#include "dialogs/settings.h"
 #include "network/frmstartconfig.h"
 #include "network/gamelink.h"
-#include "rules/computer.h"
-#include "rules/playflow.h"
-#include "rules/seatview.h"
-#include "rules/validate.h"
-#include "table/messageboxes.h"
+#include "rules/selection.h"
+#include "services/linkopener.h"
+#include "services/messageboxes.h"
+#include "services/settings.h"
+#include "services/twips.h"
 #include "table/speechbox.h"
 
 #include <QAction>
@@ -43,14 +40,6 @@ const QString SansSerif = QStringLiteral("MS Sans Serif");
 constexpr QRgb White = 0xFFFFFF;
 const QColor TableGreen(0, 128, 0);
 
-// Controls are laid out in twips, 15 to a pixel.
-constexpr QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-constexpr QPoint twipPoint(int x, int y) {
-    return QPoint(x / 15, y / 15);
-}
-
 QFont tableFont(const QString& family, qreal points, bool bold = false) {
     QFont f(family);
     f.setPointSizeF(points);
@@ -58,13 +47,8 @@ QFont tableFont(const QString& family, qreal points, bool bold = false) {
     return f;
 }
 
-// Where the choice of strong computer players is kept between runs.
-QSettings programSettings() {
-    return QSettings(QStringLiteral("Sabilot"), QStringLiteral("Sabilot"));
-}
 const QString StrongKey = QStringLiteral("strongComputerPlayers");
 
-// A number joined into a text: a blank in place of the sign when not negative.
 bool validSeat(int s) {
     return s >= 1 && s <= 4;
 }
@@ -97,18 +81,6 @@ void setTextColour(QWidget* w, const QColor& c) {
 }
 
 } // namespace
-
-QString idleRemark(int index) {
-    static const char* const remarks[8] = {
-        "Don't just sit there hit the 3 clubs",     "Wakeup!!",
-        "La la la la la la ... BOMM!! Hit Now!",    "Don't know how to play? Click Help.",
-        "U Don't know how to click Help?!",         "Click the 3 flowers card then click DROP",
-        "You're still waiting for my message uh?!", "Ohh.. Don't forget to visit my site.",
-    };
-    if (index >= 0 && index < 8)
-        return QString::fromLatin1(remarks[index]);
-    return QStringLiteral("Visit ") + siteAddress;
-}
 
 void installFontSubstitutions() {
     QFont::insertSubstitutions(ComicSans,
@@ -148,19 +120,11 @@ private:
     Form1& m_form;
 };
 
-template <class... Args, class F> std::function<void(Args...)> Form1::resume(quint64 token, F f) {
-    return [this, alive = std::weak_ptr<int>(m_alive), token, f = std::move(f)](Args... args) {
-        if (alive.expired() || token != m_token || m_wait == Wait::None)
-            return;
-        m_wait = Wait::None;
-        f(args...);
-    };
-}
-
 Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random, LinkOpener& links,
              QWidget* parent)
     : QMainWindow(parent)
-    , m_module(scheduler, messages, random, links) {
+    , m_module(scheduler, messages, random, links)
+    , m_flow(m_g, m_module, *this) {
     installFontSubstitutions();
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -177,20 +141,13 @@ Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
     buildMenu();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
+    m_flow.setStrongWanted(mnuStrong->isChecked());
     Form_Load();
-    restartTimer();
     paintTable();
 }
 
 Form1::~Form1() {
-    cancelChain();
-    Scheduler& s = m_module.scheduler;
-    if (m_tickTask)
-        s.cancel(m_tickTask);
-    if (m_remarkTask)
-        s.cancel(m_remarkTask);
-    if (m_link)
-        m_link->leave();
+    m_flow.stop();
 }
 
 QWidget* Form1::surface() const {
@@ -204,20 +161,13 @@ void Form1::buildControls() {
     cmdPass->setObjectName(QStringLiteral("cmdPass"));
     cmdPass->setGeometry(twips(3240, 4080, 1455, 375));
     cmdPass->setFont(tableFont(ComicSans, 11.25, true));
-    connect(cmdPass, &QPushButton::clicked, this, [this] {
-        if (m_g.turnSeat == m_g.nYou && !chainBusy())
-            cmdPass_Click();
-    });
+    connect(cmdPass, &QPushButton::clicked, this, [this] { cmdPass_Click(); });
 
     cmdHit = new QPushButton(QStringLiteral("&Drop"), s);
     cmdHit->setObjectName(QStringLiteral("cmdHit"));
     cmdHit->setGeometry(twips(3240, 4680, 1455, 495));
     cmdHit->setFont(tableFont(ComicSans, 14.25, true));
-    connect(cmdHit, &QPushButton::clicked, this, [this] {
-        // The button only ever makes the local seat's move, and never inside a step of play.
-        if (m_g.turnSeat == m_g.nYou && !chainBusy())
-            cmdHit_Click();
-    });
+    connect(cmdHit, &QPushButton::clicked, this, [this] { cmdHit_Click(); });
 
     cmdArrange = new QPushButton(QStringLiteral("&Arrange"), s);
     cmdArrange->setObjectName(QStringLiteral("cmdArrange"));
@@ -383,7 +333,7 @@ void Form1::Form_Load() {
 void Form1::mnuNewGame_Click() {
     if (!mnuNewGame->isEnabled())
         return;
-    if (m_link)
+    if (gameLink())
         leaveNetworkGame();
     Form_Load();
     m_module.dialogOpen = true;
@@ -404,7 +354,8 @@ void Form1::mnuScore_Click() {
 }
 
 void Form1::mnuStrong_Click() {
-    // Only remembered here: each deal reads the choice as it starts.
+    // Each deal takes the choice as it starts.
+    m_flow.setStrongWanted(mnuStrong->isChecked());
     programSettings().setValue(StrongKey, mnuStrong->isChecked());
 }
 
@@ -434,9 +385,7 @@ void Form1::closeEvent(QCloseEvent* event) {
         if (auto* lobby = qobject_cast<frmStartConfig*>(w); lobby && lobby->isVisible())
             lobby->close();
     }
-    cancelChain();
-    if (m_link)
-        m_link->leave();
+    m_flow.stop();
     cdtTerm();
     m_facesReleased = true;
     event->accept();
@@ -450,315 +399,117 @@ void Form1::txtWeb_Click() {
     m_module.links.openLink(this, siteAddress, 0);
 }
 
-void Form1::setStatus(const QString& text) {
-    lblMsg->setText(text.isEmpty() ? QStringLiteral("Sabilot") : text);
-}
-
 void Form1::setGameLink(std::unique_ptr<GameLink> link) {
-    if (m_link) {
-        m_link->disconnect(this);
-        m_link->leave();
-        m_link.release()->deleteLater();
-    }
-    m_link = std::move(link);
-    if (m_link) {
-        connect(m_link.get(), &GameLink::status, this, &Form1::setStatus);
+    if (GameLink* old = m_flow.gameLink())
+        old->disconnect(this);
+    if (link) {
+        connect(link.get(), &GameLink::status, this,
+                [this](const QString& text) { setStatus(text); });
         // A table whose game cannot go on must not be a dead end: New Game leaves it.
-        connect(m_link.get(), &GameLink::seatLost, this, [this](int, const QString& text) {
+        connect(link.get(), &GameLink::seatLost, this, [this](int, const QString& text) {
             setStatus(text + QStringLiteral(" - F2 leaves this game"));
             mnuNewGame->setEnabled(true);
         });
     }
+    m_flow.setGameLink(std::move(link));
 }
 
 void Form1::leaveNetworkGame() {
-    cancelChain();
-    setGameLink(nullptr);
-    GameState& g = m_g;
-    for (auto& p : m_module.seatPlayers)
-        p = QStringLiteral("C");
-    m_module.seatPlayers[0].clear();
-    g.hands = GameState::emptyHands();
-    g.tablePlay.reset();
-    clearSelections();
-    g.countdown = NoCard;
-    g.awaitingMove = false;
-    g.advancePending = false;
-    g.nPlayerWinner = 0;
-    m_dealt = false;
-    m_ended = false;
-    clearSpeech();
-    lblMano->hide();
-    lblCountDown->hide();
-    cmdHit->hide();
-    cmdPass->hide();
+    if (GameLink* old = m_flow.gameLink())
+        old->disconnect(this);
+    m_flow.leaveGame();
     for (QLabel* l : lblPName)
         l->hide();
     setStatus(QString());
-    setWindowTitle(QString::fromStdString(g.cTitle) +
+    setWindowTitle(QString::fromStdString(m_g.cTitle) +
                    QStringLiteral("   Press F2 to start the game"));
     mnuNewGame->setEnabled(true);
     paintTable();
 }
 
-// The chain of turns
-
-bool Form1::chainBusy() const {
-    return m_wait != Wait::None;
-}
-
-quint64 Form1::beginWait(Wait wait) {
-    if (m_stepTask) {
-        m_module.scheduler.cancel(m_stepTask);
-        m_stepTask = 0;
-    }
-    m_wait = wait;
-    return ++m_token;
-}
-
-void Form1::cancelChain() {
-    if (m_stepTask) {
-        m_module.scheduler.cancel(m_stepTask);
-        m_stepTask = 0;
-    }
-    m_wait = Wait::None;
-    ++m_token;
-    m_strong.discard();
-}
-
-void Form1::scheduleStep(int ms, std::function<void()> task) {
-    const quint64 token = beginWait(Wait::Step);
-    auto run = resume<>(token, [this, task = std::move(task)] {
-        m_stepTask = 0;
-        task();
-    });
-    m_stepTask =
-        ms == 500 ? m_module.pause(std::move(run)) : m_module.scheduler.after(ms, std::move(run));
-}
-
-bool Form1::leading() const {
-    return m_g.firstMove || !lblMano->isHidden();
-}
-
 void Form1::StartPlaying() {
-    // A new deal drops whatever the last one still had pending.
-    cancelChain();
-    ++m_dealNumber;
-    m_ended = false;
-    mnuScore->setEnabled(true);
-    mnuNewGame->setEnabled(false);
-    // The strength of the computer seats holds for the whole deal; a network game has none.
-    m_strongDeal = mnuStrong->isChecked() && !m_link;
-    beginInit([this] {
-        // Drawn after the deck, so the deal itself is the one the option off would give.
-        if (m_strongDeal)
-            m_strongSeed = static_cast<std::uint64_t>(std::ldexp(m_module.random.uniform(), 53));
-        startPlayingDealt();
-    });
-}
-
-void Form1::startPlayingDealt() {
-    showSeatNames([this] { startPlayingNamed(); });
-}
-
-void Form1::startPlayingNamed() {
-    GameState& g = m_g;
-    drawTable();
-    if (g.turnSeat == g.nYou) {
-        startTurnClock();
-        setCaptionForTurn();
-        cmdHit->show();
-        cmdPass->hide();
-        return;
-    }
-    cmdHit->hide();
-    cmdPass->hide();
-    nextTurn();
-}
-
-void Form1::beginInit(std::function<void()> dealt) {
-    GameState& g = m_g;
-    // Also every field of the deal the state reset covers: selections, clock, counters.
-    resetForDeal(g, drawBackDesign(m_module.random));
-    lblMano->hide();
-    if (!m_tickTask)
-        restartTimer();
-    lblCountDown->hide();
-    m_dealt = false;
-    shuffleAndDeal([this, dealt = std::move(dealt)] {
-        clearSelections();
-        paintTable();
-        dealt();
-    });
-}
-
-void Form1::shuffleAndDeal(std::function<void()> dealt) {
-    GameState& g = m_g;
-    const Deck deck = g.nYou == 1 ? shuffleDeck(m_module.random) : GameState::emptyDeck();
-    auto deal = [this, dealt](const Deck& d) {
-        if (!isValidDeck(d)) {
-            setStatus(QStringLiteral("The deck of this deal could not be read"));
-            return;
-        }
-        m_g.deck = d;
-        dealFromDeck(m_g);
-        m_dealt = true;
-        dealt();
-    };
-    if (!m_link) {
-        deal(deck);
-        return;
-    }
-    const quint64 token = beginWait(Wait::Exchange);
-    m_link->exchangeDeck(deck, resume<const Deck&>(token, deal));
-}
-
-void Form1::clearSelections() {
-    sabilot::clearSelections(m_g);
-}
-
-void Form1::showSeatNames(std::function<void()> done) {
-    if (m_module.seatPlayers[1] == QStringLiteral("C")) {
-        lblPName[0]->setText(m_module.playerName);
-        done();
-        return;
-    }
-    for (QLabel* l : lblPName)
-        l->show();
-    if (!m_link) {
-        done();
-        return;
-    }
-    const quint64 token = beginWait(Wait::Exchange);
-    m_link->seatNames(resume<const std::array<QString, 4>&>(
-        token, [this, done](const std::array<QString, 4>& names) {
-            const GameState& g = m_g;
-            const Seat seats[4] = {g.nYou, g.nextSeat, g.acrossSeat, g.prevSeat};
-            for (int i = 0; i < 4; ++i) {
-                if (!validSeat(seats[i]))
-                    continue;
-                const QString line = names[seats[i] - 1].trimmed();
-                lblPName[i]->setText(QStringLiteral("Player ") + line.left(1) +
-                                     QStringLiteral(" : ") + line.mid(1));
-            }
-            done();
-        }));
-}
-
-void Form1::setCaptionForTurn() {
-    setWindowTitle(QString::fromStdString(m_g.cTitle) + QStringLiteral("    Player ") +
-                   signedText(m_g.turnSeat) + QStringLiteral(" move"));
-}
-
-void Form1::nextTurn() {
-    GameState& g = m_g;
-    advanceTurn(g);
-    if (!g.tablePlay && g.turnSeat == g.nYou)
-        lblMano->show();
-    setCaptionForTurn();
-    if (g.turnSeat == g.nYou) {
-        startTurnClock();
-        cmdHit->show();
-        cmdPass->setVisible(lblMano->isHidden());
-        // The table may just have been cleared: show it as the local player now finds it.
-        paintTable();
-        return;
-    }
-    cmdHit->hide();
-    cmdPass->hide();
-    g.advancePending = true;
-    playOtherSeat();
-    drawTable();
-}
-
-void Form1::playOtherSeat() {
-    GameState& g = m_g;
-    lblMano->hide();
-    const Hand hand = g.hands[g.turnSeat];
-    if (m_module.seatPlayers[g.turnSeat] != QStringLiteral("C")) {
-        // The move comes from the folder: Timer_Timer polls it and resumes here.
-        g.awaitingMove = true;
-        beginWait(Wait::RemoteMove);
-        return;
-    }
-    if (m_strongDeal)
-        g.otherPlay = m_strong.take(seatView(g, g.turnSeat), m_strongSeed);
-    else
-        g.otherPlay = chooseComputerMove(g, hand, g.tablePlay);
-    finishOtherSeat();
-}
-
-void Form1::prepareStrongMove() {
-    GameState next = m_g;
-    advanceTurn(next);
-    const Seat seat = next.turnSeat;
-    if (!validSeat(seat) || seat == next.nYou || m_module.seatPlayers[seat] != QStringLiteral("C"))
-        return;
-    m_strong.prepare(seatView(next, seat), m_strongSeed);
-}
-
-void Form1::finishOtherSeat() {
-    markMove(m_g, m_g.otherPlay);
-    cmdHit_Click();
-}
-
-void Form1::takeRemoteMove(const std::optional<CardList>& move) {
-    m_wait = Wait::None;
-    m_g.otherPlay = move;
-    finishOtherSeat();
-    drawTable();
+    m_flow.StartPlaying();
 }
 
 void Form1::cmdHit_Click() {
-    GameState& g = m_g;
-    const Seat seat = g.turnSeat;
-    if (!validSeat(seat) || g.moveCount[seat] == 0)
-        return;
-    g.lastWasPass = false;
-    if (g.moveCount[seat] == NoCard) {
-        applyPass(g);
-        if (seat == g.nYou) {
-            cmdHit->hide();
-            cmdPass->hide();
-        }
-        emit moveMade(seat, true, CardList{});
-        if (m_link)
-            m_link->writeMove(g, true, CardList{});
-        ShowMessage(QStringLiteral("PASS"), 0, [this] { drawTable(); });
-        return;
-    }
-    if (seat == g.nYou) {
-        collectMyPlay(g);
-        if (!validateMove(g, g.myPlay.value_or(CardList{}), g.tablePlay)) {
-            m_module.messages.show(this, MessageIcon::None, AppTitle,
-                                   QStringLiteral("Player ") + signedText(seat) +
-                                       QStringLiteral(": ") + QString::fromStdString(g.errorText));
-            // Validating a lead may leave a placeholder where the table play would be.
-            if (leading())
-                g.tablePlay.reset();
-            return;
-        }
-    }
-    applyPlay(g);
-    const CardList played = g.tablePlay.value_or(CardList{});
-    if (m_link)
-        m_link->writeMove(g, false, played);
-    emit moveMade(seat, false, played);
-    if (seat == g.nYou) {
-        cmdHit->hide();
-        cmdPass->hide();
-    }
-    lblCountDown->hide();
-    drawTable();
+    m_flow.drop();
 }
 
 void Form1::cmdPass_Click() {
-    GameState& g = m_g;
-    lblCountDown->hide();
-    g.countdown = NoCard;
-    g.moveCount[g.nYou] = NoCard;
-    cmdHit_Click();
-    drawTable();
+    m_flow.pass();
+}
+
+void Form1::drawTable() {
+    m_flow.drawTable();
+}
+
+void Form1::clearSpeech() {
+    for (SpeechBox* b : speech)
+        b->clear();
+    m_g.nSabilot = 1;
+}
+
+// The flow's view
+
+void Form1::showMoveButtons(bool drop, bool pass) {
+    cmdHit->setVisible(drop);
+    cmdPass->setVisible(pass);
+}
+
+void Form1::showBuenaMano(bool shown) {
+    lblMano->setVisible(shown);
+}
+
+void Form1::showCountdown(const std::optional<QString>& text) {
+    if (text)
+        lblCountDown->setText(*text);
+    lblCountDown->setVisible(text.has_value());
+}
+
+void Form1::showSpeech(SpeechPlace place, const QString& text, qreal points) {
+    speech[static_cast<int>(place)]->say(text, points);
+}
+
+void Form1::setCaption(const QString& caption) {
+    setWindowTitle(caption);
+}
+
+void Form1::showSeatNames(const std::array<std::optional<QString>, 4>& names, bool shown) {
+    for (int i = 0; i < 4; ++i) {
+        if (names[i])
+            lblPName[i]->setText(*names[i]);
+        if (shown)
+            lblPName[i]->show();
+    }
+}
+
+void Form1::setStatus(const QString& text) {
+    lblMsg->setText(text.isEmpty() ? QStringLiteral("Sabilot") : text);
+}
+
+void Form1::dealBegun() {
+    mnuScore->setEnabled(true);
+    mnuNewGame->setEnabled(false);
+}
+
+void Form1::redraw() {
+    paintTable();
+}
+
+void Form1::showRefusal(const QString& text) {
+    m_module.messages.show(this, MessageIcon::None, AppTitle, text);
+}
+
+void Form1::showResult(const QString& title, const QString& text, std::function<void()> closed) {
+    m_module.messages.show(this, MessageIcon::Information, title, text, std::move(closed));
+}
+
+void Form1::reportMove(Seat seat, bool isPass, const CardList& cards) {
+    emit moveMade(seat, isPass, cards);
+}
+
+void Form1::reportDealScored(Seat winner) {
+    emit dealScored(winner);
 }
 
 // Painting
@@ -776,7 +527,7 @@ void Form1::paintTable() {
     ensurePixmap();
     m_pixmap.fill(TableGreen);
     GameState& g = m_g;
-    if (m_dealt && validSeat(g.nYou) && validSeat(g.turnSeat)) {
+    if (m_flow.dealt() && validSeat(g.nYou) && validSeat(g.turnSeat)) {
         QPainter p(&m_pixmap);
         if (g.topIndex[g.nYou] > 0)
             g.handSpacing = static_cast<std::uint8_t>(std::min(220 / g.topIndex[g.nYou], 255));
@@ -842,67 +593,6 @@ void Form1::paintTable() {
     emit tablePainted();
 }
 
-void Form1::drawTable() {
-    paintTable();
-    // Inside a step of play (a click during a pause) the table only repaints; the pending
-    // step continues the chain.
-    if (chainBusy())
-        return;
-    afterPaint();
-}
-
-void Form1::afterPaint() {
-    GameState& g = m_g;
-    const bool dealOver = g.nPlayerWinner != 0 && !m_ended;
-    if (!dealOver && !g.advancePending)
-        return;
-    auto next = [this] {
-        GameState& g = m_g;
-        if (g.nPlayerWinner != 0 && !m_ended) {
-            endOfDeal();
-            return;
-        }
-        if (g.advancePending) {
-            g.advancePending = false;
-            nextTurn();
-        }
-    };
-    // Every table play lies 500 ms before play goes on.
-    if (g.tablePlay) {
-        scheduleStep(500, next);
-        // The next seat thinks while the play lies.
-        if (m_strongDeal && !dealOver)
-            prepareStrongMove();
-    } else {
-        next();
-    }
-}
-
-void Form1::endOfDeal() {
-    GameState& g = m_g;
-    m_ended = true;
-    const Seat winner = g.nPlayerWinner;
-    scoreDeal(g);
-    const QString crlf = QStringLiteral("\r\n");
-    QString text = QStringLiteral("Winner Player ") + signedText(winner) + crlf + crlf +
-                   QStringLiteral("Total Remaining Cards") + crlf;
-    for (Seat k = 1; k <= 4; ++k)
-        text += QStringLiteral("Player %1 : ").arg(k) + signedText(cardsHeld(g, k)) + crlf;
-    text += crlf + QStringLiteral("To view the score click the menu GAME -> SCORE");
-    const QString title =
-        g.nSabilot == 2 ? QStringLiteral("SABILOT X 2") : QStringLiteral("WINNER");
-    const quint64 token = beginWait(Wait::ResultBox);
-    emit dealScored(winner);
-    m_module.messages.show(this, MessageIcon::Information, title, text, resume<>(token, [this] {
-                               if (!m_link) {
-                                   StartPlaying();
-                                   return;
-                               }
-                               const quint64 t = beginWait(Wait::Handshake);
-                               m_link->readyHandshake(m_g, resume<>(t, [this] { StartPlaying(); }));
-                           }));
-}
-
 // Selecting
 
 int Form1::slotAt(int X, int Y) const {
@@ -922,162 +612,12 @@ int Form1::slotAt(int X, int Y) const {
 }
 
 void Form1::Form_MouseDown(int, int, int X, int Y) {
-    GameState& g = m_g;
-    if (Y < 350 || !validSeat(g.nYou) || !m_dealt)
+    if (Y < 350 || !validSeat(m_g.nYou) || !m_flow.dealt())
         return;
     const int b = slotAt(X, Y);
-    if (b >= 0) {
-        const Seat you = g.nYou;
-        if (g.selected[you][b]) {
-            g.selected[you][b] = false;
-            if (g.moveCount[you] > 0 && g.moveCount[you] != NoCard)
-                --g.moveCount[you];
-            updateSelOrder(false, b);
-        } else if (g.moveCount[you] >= 5 && g.moveCount[you] != NoCard) {
-            // no sixth card
-        } else {
-            g.moveCount[you] = g.moveCount[you] == NoCard ? 1 : g.moveCount[you] + 1;
-            g.selected[you][b] = true;
-            updateSelOrder(true, b);
-        }
-    }
+    if (b >= 0)
+        toggleLocalSlot(m_g, b);
     drawTable();
-}
-
-void Form1::updateSelOrder(bool selecting, int slot) {
-    GameState& g = m_g;
-    if (!g.tablePlay || g.tablePlay->empty())
-        return;
-    const int limit = static_cast<int>(std::min<std::size_t>(g.tablePlay->size(), 5));
-    auto dropEntry = [&g](int i) {
-        for (int j = i; j < 4; ++j)
-            g.selOrder[j] = g.selOrder[j + 1];
-        g.selOrder[4] = NoCard;
-    };
-    if (selecting) {
-        if (g.selCount < 5)
-            g.selOrder[g.selCount] = static_cast<std::uint8_t>(slot);
-        ++g.selCount;
-        if (g.selCount > limit) {
-            --g.selCount;
-            dropEntry(0);
-        }
-    } else {
-        if (g.selCount > 0)
-            --g.selCount;
-        for (int i = 0; i < 5; ++i) {
-            if (g.selOrder[i] == slot) {
-                dropEntry(i);
-                break;
-            }
-        }
-    }
-    const Seat you = g.nYou;
-    g.selected[you].fill(false);
-    g.moveCount[you] = g.selCount;
-    for (int i = 0; i < g.selCount; ++i) {
-        if (g.selOrder[i] < HandSlots)
-            g.selected[you][g.selOrder[i]] = true;
-    }
-}
-
-// Clock, remarks and speech
-
-void Form1::restartTimer() {
-    Scheduler& s = m_module.scheduler;
-    if (m_tickTask)
-        s.cancel(m_tickTask);
-    m_tickTask = s.after(TickMs, [this] {
-        m_tickTask = 0;
-        restartTimer();
-        Timer_Timer();
-    });
-}
-
-void Form1::startTurnClock() {
-    // Whole seconds from the start of the turn: the automatic pass comes 21 s after it.
-    m_g.countdown = 0;
-    m_g.tickCount = 0;
-    restartTimer();
-}
-
-void Form1::Timer_Timer() {
-    GameState& g = m_g;
-    if (m_module.dialogOpen)
-        return;
-    if (g.awaitingMove && m_wait == Wait::RemoteMove && m_link) {
-        if (const std::optional<RemoteMove> move = m_link->readMove(g)) {
-            g.awaitingMove = false;
-            takeRemoteMove(move->isPass ? std::nullopt : std::optional<CardList>(move->handSlots));
-            return;
-        }
-    }
-    if (++g.tickCount < 20)
-        return;
-    g.tickCount = 0;
-    if (g.countdown < NoCard && g.firstMove) {
-        ++g.countdown;
-        if (g.countdown % 20 == 0) {
-            const int aRand = m_module.random.below(3) + 1;
-            ShowMessage(idleRemark(g.remarkIndex), aRand);
-            g.remarkIndex = g.remarkIndex >= 8 ? 0 : g.remarkIndex + 1;
-        }
-        if (g.countdown >= 100)
-            g.countdown = 0;
-    }
-    if (g.countdown == NoCard || g.firstMove)
-        return;
-    ++g.countdown;
-    lblCountDown->setText(signedText(21 - g.countdown));
-    lblCountDown->show();
-    if (g.countdown <= 20)
-        return;
-    lblCountDown->hide();
-    g.countdown = NoCard;
-    cmdPass_Click();
-}
-
-void Form1::ShowMessage(const QString& cMsg, int aRand, std::function<void()> after) {
-    const GameState& g = m_g;
-    const qreal points = cMsg.size() < 8 ? 18 : cMsg.size() < 18 ? 14 : 10;
-    SpeechBox* box = nullptr;
-    if (aRand == 1 || g.turnSeat == g.acrossSeat)
-        box = speech[0];
-    else if (aRand == 2 || g.turnSeat == g.nextSeat)
-        box = speech[1];
-    else if (aRand == 3 || g.turnSeat == g.prevSeat)
-        box = speech[2];
-    else if (g.turnSeat == g.nYou)
-        box = speech[3];
-    Scheduler& s = m_module.scheduler;
-    if (m_remarkTask) {
-        // A seat speaking in the game takes over from a remark still showing.
-        s.cancel(m_remarkTask);
-        m_remarkTask = 0;
-        clearSpeech();
-    }
-    if (box)
-        box->say(cMsg, points);
-    if (aRand == 0) {
-        scheduleStep(500, [this, after = std::move(after)] {
-            clearSpeech();
-            if (after)
-                after();
-        });
-        return;
-    }
-    m_remarkTask = s.after(1500, [this, after = std::move(after)] {
-        m_remarkTask = 0;
-        clearSpeech();
-        if (after)
-            after();
-    });
-}
-
-void Form1::clearSpeech() {
-    for (SpeechBox* b : speech)
-        b->clear();
-    m_g.nSabilot = 1;
 }
 
 } // namespace sabilot

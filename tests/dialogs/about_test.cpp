@@ -3,7 +3,7 @@
 
 #include "dialogfixture.h"
 #include "dialogs/clicklabel.h"
-#include "dialogs/settings.h"
+#include "services/settings.h"
 
 #include <QImage>
 #include <QPointer>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The submission page in a real browser: headless Chromium opens it, its script posts the form
 // to a stand-in form-mail service on 127.0.0.1, and the record must arrive unchanged.
-#include "dialogs/settings.h"
 #include "dialogs/submission.h"
+#include "services/settings.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -3,10 +3,10 @@
 
 #include "cards/gamestate.h"
 #include "cards/random.h"
-#include "dialogs/linkopener.h"
-#include "table/cardmodule.h"
-#include "table/messageboxes.h"
-#include "table/scheduler.h"
+#include "services/cardmodule.h"
+#include "services/linkopener.h"
+#include "services/messageboxes.h"
+#include "services/scheduler.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/hyperlinkconnect.h"
+#include "services/hyperlinkconnect.h"
 
-#include "dialogs/settings.h"
-#include "table/messageboxes.h"
-#include "table/scheduler.h"
+#include "services/messageboxes.h"
+#include "services/scheduler.h"
+#include "services/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

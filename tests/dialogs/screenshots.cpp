@@ -7,11 +7,11 @@
 
 #include "cards/gamestate.h"
 #include "cards/random.h"
-#include "dialogs/linkopener.h"
-#include "table/cardmodule.h"
+#include "services/cardmodule.h"
+#include "services/linkopener.h"
+#include "services/messageboxes.h"
+#include "services/scheduler.h"
 #include "table/form1.h"
-#include "table/messageboxes.h"
-#include "table/scheduler.h"
 
 #include <QApplication>
 #include <QDir>

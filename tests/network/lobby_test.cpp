@@ -2,7 +2,7 @@
 #include "lobbyfixture.h"
 
 #include "network/gamefiles.h"
-#include "table/cardmodule.h"
+#include "services/cardmodule.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -2,12 +2,12 @@
 #pragma once
 
 #include "cards/random.h"
-#include "dialogs/linkopener.h"
 #include "network/folderfs.h"
 #include "network/frmstartconfig.h"
+#include "services/linkopener.h"
+#include "services/messageboxes.h"
+#include "services/scheduler.h"
 #include "table/form1.h"
-#include "table/messageboxes.h"
-#include "table/scheduler.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tablefixture.h"
 
-#include "dialogs/settings.h"
+#include "services/settings.h"
 
 #include <QAction>
 #include <QApplication>

@@ -24,7 +24,6 @@ struct LinkLog {
         CardList cards;
     };
     std::vector<Written> written;
-    int polls = 0;
     std::optional<RemoteMove> next; // handed out at the next poll
     bool autoPlay = false;          // remote seats answer as the computer would
     bool left = false;
@@ -32,8 +31,9 @@ struct LinkLog {
 
 class FakeLink final : public GameLink {
 public:
-    explicit FakeLink(LinkLog& log)
-        : m_log(log) {}
+    FakeLink(LinkLog& log, Scheduler& scheduler)
+        : m_log(log)
+        , m_tasks(scheduler) {}
     void exchangeDeck(const Deck& deck, std::function<void(const Deck&)> done) override {
         m_log.deckOffered = deck;
         ++m_log.deckRequests;
@@ -45,26 +45,36 @@ public:
     void writeMove(const GameState& g, bool isPass, const CardList& cards) override {
         m_log.written.push_back({g.turnSeat, isPass, cards});
     }
-    std::optional<RemoteMove> readMove(const GameState& g) override {
-        ++m_log.polls;
+    // Looks for the move every 50 ms, as the folder does.
+    void awaitMove(const GameState& g, std::function<void(const RemoteMove&)> done) override {
+        m_tasks.after(50, [this, &g, done = std::move(done)] {
+            if (std::optional<RemoteMove> m = look(g))
+                done(*m);
+            else
+                awaitMove(g, done);
+        });
+    }
+    void readyHandshake(const GameState&, std::function<void()> done) override {
+        ++m_log.readyRequests;
+        m_log.readyDone = std::move(done);
+    }
+    void leave() override {
+        m_log.left = true;
+        m_tasks.cancelAll();
+    }
+
+private:
+    std::optional<RemoteMove> look(const GameState& g) {
         if (m_log.autoPlay) {
             GameState copy = g;
             std::optional<CardList> table = copy.tablePlay;
             const auto choice = chooseComputerMove(copy, copy.hands[g.turnSeat], table);
             return RemoteMove{!choice.has_value(), choice.value_or(CardList{})};
         }
-        auto m = m_log.next;
-        m_log.next.reset();
-        return m;
+        return std::exchange(m_log.next, std::nullopt);
     }
-    void readyHandshake(const GameState&, std::function<void()> done) override {
-        ++m_log.readyRequests;
-        m_log.readyDone = std::move(done);
-    }
-    void leave() override { m_log.left = true; }
-
-private:
     LinkLog& m_log;
+    ScheduledTasks m_tasks;
 };
 
 class NetworkFlowTest : public TableTest {
@@ -74,7 +84,7 @@ protected:
         for (int s = 1; s <= 4; ++s)
             m.seatPlayers[s] = QStringLiteral("P");
         g().nYou = you;
-        table->setGameLink(std::make_unique<FakeLink>(log));
+        table->setGameLink(std::make_unique<FakeLink>(log, scheduler));
         table->StartPlaying();
     }
     void deliverDeckAndNames(const Deck& deck) {
@@ -116,12 +126,12 @@ TEST_F(NetworkFlowTest, DeckNamesAndRemoteMovesThroughTheLink) {
     for (QLabel* l : table->lblPName)
         EXPECT_FALSE(l->isHidden());
 
-    // Seat 1 opens from the folder: polled every tick until its move is there.
+    // Seat 1 opens from the folder: the table waits until its move is there.
     EXPECT_TRUE(g().awaitingMove);
     EXPECT_TRUE(table->chainBusy());
     scheduler.advance(500);
-    EXPECT_EQ(log.polls, 10);
     EXPECT_TRUE(moves.empty());
+    EXPECT_TRUE(table->chainBusy());
     log.next = RemoteMove{false, CardList{0}}; // slot 0 of seat 1 holds the 3 of clubs
     scheduler.advance(50);
     ASSERT_EQ(moves.size(), 1u);
@@ -140,14 +150,14 @@ TEST_F(NetworkFlowTest, DeckNamesAndRemoteMovesThroughTheLink) {
     EXPECT_EQ(log.written[1].seat, 2);
     EXPECT_EQ(log.written[1].pass, moves[1].pass);
 
-    // Seat 3 is awaited; an open dialog halts the polling.
+    // Seat 3 is awaited; while a dialog is open its move waits, as the clock does.
     scheduler.advance(600);
-    const int polls = log.polls;
     table->module().dialogOpen = true;
-    scheduler.advance(2000);
-    EXPECT_EQ(log.polls, polls);
-    table->module().dialogOpen = false;
     log.next = RemoteMove{true, {}};
+    scheduler.advance(2000);
+    EXPECT_EQ(moves.size(), 2u);
+    EXPECT_TRUE(table->chainBusy());
+    table->module().dialogOpen = false;
     scheduler.advance(50);
     ASSERT_EQ(moves.size(), 3u);
     EXPECT_EQ(moves[2].seat, 3);

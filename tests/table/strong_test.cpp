@@ -103,11 +103,11 @@ public:
               QStringLiteral("4Dee")});
     }
     void writeMove(const GameState&, bool, const CardList&) override {}
-    std::optional<RemoteMove> readMove(const GameState& g) override {
+    void awaitMove(const GameState& g, std::function<void(const RemoteMove&)> done) override {
         GameState copy = g;
         const Hand hand = copy.hands[g.turnSeat];
         const auto choice = chooseComputerMove(copy, hand, copy.tablePlay);
-        return RemoteMove{!choice.has_value(), choice.value_or(CardList{})};
+        done(RemoteMove{!choice.has_value(), choice.value_or(CardList{})});
     }
     void readyHandshake(const GameState&, std::function<void()>) override {}
     void leave() override {}

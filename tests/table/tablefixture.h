@@ -3,11 +3,11 @@
 
 #include "cards/deal.h"
 #include "cards/random.h"
-#include "dialogs/linkopener.h"
+#include "services/linkopener.h"
+#include "services/messageboxes.h"
+#include "services/scheduler.h"
 #include "support/tablebot.h"
 #include "table/form1.h"
-#include "table/messageboxes.h"
-#include "table/scheduler.h"
 #include "table/speechbox.h"
 
 #include <QLabel>

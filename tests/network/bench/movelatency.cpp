@@ -5,7 +5,7 @@
 //   sabilot-movelatency [moves] [folder]
 #include "network/folderfs.h"
 #include "network/foldergame.h"
-#include "table/scheduler.h"
+#include "services/scheduler.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,13 +6,13 @@
 //   netharness --folder DIR --name NAME --expect-full
 //   netharness --folder DIR --name NAME --take-seat --at EPOCH_MS
 #include "cards/random.h"
-#include "dialogs/linkopener.h"
 #include "network/foldergame.h"
 #include "network/frmstartconfig.h"
+#include "services/linkopener.h"
+#include "services/messageboxes.h"
+#include "services/scheduler.h"
 #include "support/tablebot.h"
 #include "table/form1.h"
-#include "table/messageboxes.h"
-#include "table/scheduler.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

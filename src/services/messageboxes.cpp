@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "table/messageboxes.h"
+#include "services/messageboxes.h"
 
-#include "table/scheduler.h"
+#include "services/scheduler.h"
 
 #include <QMessageBox>
 

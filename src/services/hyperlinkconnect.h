@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "dialogs/linkopener.h"
+#include "services/linkopener.h"
 
 #include <QUrl>
 

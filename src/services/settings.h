@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QSettings>
 #include <QString>
 
 namespace sabilot {
@@ -15,6 +16,11 @@ inline const QString top20SiteAddress = QStringLiteral("https://top20.example.or
 // Scheme and host of the form-mail service; the page appends the service's fixed path.
 inline const QString formMailAddress = QStringLiteral("https://forms.example.net");
 inline const QString recipientAddress = QStringLiteral("top20@example.org");
+// Where the player's choices are kept between runs.
+inline QSettings programSettings() {
+    return QSettings(QStringLiteral("Sabilot"), QStringLiteral("Sabilot"));
+}
+
 // Every character of the submission record is lowered by this much; the reader raises it back.
 inline constexpr int scrambleAmount = 3;
 

@@ -8,6 +8,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <unordered_set>
+#include <utility>
 
 class QTimer;
 
@@ -39,6 +42,37 @@ private:
     QElapsedTimer m_clock;
     QHash<TaskId, QTimer*> m_timers;
     TaskId m_next = 1;
+};
+
+// The pending tasks of one owner. Each runs at most once; the owner's destruction, or
+// cancelAll(), cancels every one still pending, so no task outlives the object it calls back.
+// Callbacks that others hold (a message box, a wait of the folder) are guarded the same way.
+class ScheduledTasks {
+public:
+    explicit ScheduledTasks(Scheduler& scheduler)
+        : m_scheduler(scheduler) {}
+    ScheduledTasks(const ScheduledTasks&) = delete;
+    ScheduledTasks& operator=(const ScheduledTasks&) = delete;
+    ~ScheduledTasks() { cancelAll(); }
+
+    Scheduler& scheduler() const { return m_scheduler; }
+    qint64 now() const { return m_scheduler.now(); }
+    Scheduler::TaskId after(int ms, std::function<void()> task);
+    void cancel(Scheduler::TaskId id);
+    void cancelAll();
+    bool isPending(Scheduler::TaskId id) const { return m_pending.contains(id); }
+    // f, made to do nothing once the owner is gone.
+    template <class F> auto guard(F f) const {
+        return [alive = std::weak_ptr<const int>(m_alive), f = std::move(f)](auto&&... args) {
+            if (!alive.expired())
+                f(std::forward<decltype(args)>(args)...);
+        };
+    }
+
+private:
+    Scheduler& m_scheduler;
+    std::unordered_set<Scheduler::TaskId> m_pending;
+    std::shared_ptr<const int> m_alive = std::make_shared<const int>(0);
 };
 
 // Virtual time for tests: nothing runs until advance() or runFor().

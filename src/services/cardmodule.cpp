@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "table/cardmodule.h"
+#include "services/cardmodule.h"
 
 #include "cards/signedform.h"
-#include "table/scheduler.h"
+#include "services/scheduler.h"
 
 namespace sabilot {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/hyperlinkconnect.h"
+#include "services/hyperlinkconnect.h"
 
-#include "table/cardmodule.h"
-#include "table/messageboxes.h"
+#include "services/cardmodule.h"
+#include "services/messageboxes.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "table/scheduler.h"
+#include "services/scheduler.h"
 
 #include <QTimer>
 
@@ -38,6 +38,27 @@ void QtScheduler::cancel(TaskId id) {
         t->stop();
         t->deleteLater();
     }
+}
+
+Scheduler::TaskId ScheduledTasks::after(int ms, std::function<void()> task) {
+    auto id = std::make_shared<Scheduler::TaskId>(0);
+    *id = m_scheduler.after(ms, [this, id, task = std::move(task)] {
+        m_pending.erase(*id);
+        task();
+    });
+    m_pending.insert(*id);
+    return *id;
+}
+
+void ScheduledTasks::cancel(Scheduler::TaskId id) {
+    if (m_pending.erase(id))
+        m_scheduler.cancel(id);
+}
+
+void ScheduledTasks::cancelAll() {
+    for (Scheduler::TaskId id : m_pending)
+        m_scheduler.cancel(id);
+    m_pending.clear();
 }
 
 Scheduler::TaskId ManualScheduler::after(int ms, std::function<void()> task) {

@@ -1,0 +1,525 @@
+// SPDX-License-Identifier: MIT
+#include "table/tableflow.h"
+
+#include "cards/deal.h"
+#include "network/gamelink.h"
+#include "rules/playflow.h"
+#include "rules/validate.h"
+#include "services/cardmodule.h"
+#include "table/remarks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace sabilot {
+
+namespace {
+
+bool validSeat(int s) {
+    return s >= 1 && s <= 4;
+}
+
+// The local seat's marked slots, as many as its moveCount, in slot order.
+CardList markedSlots(const GameState& g) {
+    CardList chosen;
+    const Seat you = g.nYou;
+    const std::size_t wanted = std::min<std::size_t>(g.moveCount[you], HandSlots);
+    for (int slot = 0; slot < HandSlots && chosen.size() < wanted; ++slot)
+        if (g.selected[you][slot])
+            chosen.push_back(static_cast<std::uint8_t>(slot));
+    return chosen;
+}
+
+} // namespace
+
+// The person at this table: the move comes from Drop, Pass or the turn clock.
+class TableFlow::LocalSeat final : public SeatPlayer {
+public:
+    explicit LocalSeat(TableFlow& flow)
+        : m_flow(flow) {}
+    void requestMove(const GameState&, Reply done) override {
+        m_flow.m_localReply = std::move(done);
+        m_flow.startLocalTurn();
+    }
+
+private:
+    TableFlow& m_flow;
+};
+
+template <class... Args, class F>
+std::function<void(Args...)> TableFlow::resume(quint64 token, F f) {
+    return m_tasks.guard([this, token, f = std::move(f)](Args... args) {
+        if (token != m_token || m_wait == Wait::None)
+            return;
+        m_wait = Wait::None;
+        f(args...);
+    });
+}
+
+TableFlow::TableFlow(GameState& g, CardModule& module, TableView& view)
+    : m_g(g)
+    , m_module(module)
+    , m_view(view)
+    , m_tasks(module.scheduler)
+    , m_local(std::make_unique<LocalSeat>(*this)) {
+    restartTick();
+}
+
+TableFlow::~TableFlow() {
+    stop();
+}
+
+void TableFlow::stop() {
+    cancelChain();
+    if (m_link)
+        m_link->leave();
+}
+
+void TableFlow::setGameLink(std::unique_ptr<GameLink> link) {
+    if (m_link) {
+        m_link->leave();
+        m_link.release()->deleteLater();
+    }
+    m_link = std::move(link);
+    m_remote.setLink(m_link.get());
+}
+
+void TableFlow::leaveGame() {
+    cancelChain();
+    setGameLink(nullptr);
+    GameState& g = m_g;
+    for (auto& p : m_module.seatPlayers)
+        p = QStringLiteral("C");
+    m_module.seatPlayers[0].clear();
+    g.hands = GameState::emptyHands();
+    g.tablePlay.reset();
+    clearSelections(g);
+    g.countdown = NoCard;
+    g.awaitingMove = false;
+    g.advancePending = false;
+    g.nPlayerWinner = 0;
+    m_dealt = false;
+    m_ended = false;
+    m_view.clearSpeech();
+    g.nSabilot = 1;
+    m_view.showBuenaMano(false);
+    m_view.showCountdown(std::nullopt);
+    m_view.showMoveButtons(false, false);
+}
+
+// The chain of turns
+
+quint64 TableFlow::beginWait(Wait wait) {
+    m_tasks.cancel(m_stepTask);
+    m_stepTask = 0;
+    m_wait = wait;
+    return ++m_token;
+}
+
+void TableFlow::cancelChain() {
+    m_tasks.cancel(m_stepTask);
+    m_stepTask = 0;
+    m_wait = Wait::None;
+    ++m_token;
+    m_heldMove.reset();
+    m_localReply = nullptr;
+    m_strong.discard();
+}
+
+void TableFlow::scheduleStep(int ms, std::function<void()> task) {
+    const quint64 token = beginWait(Wait::Step);
+    m_stepTask = m_tasks.after(ms, resume<>(token, [this, task = std::move(task)] {
+                                   m_stepTask = 0;
+                                   task();
+                               }));
+}
+
+void TableFlow::StartPlaying() {
+    // A new deal drops whatever the last one still had pending.
+    cancelChain();
+    ++m_dealNumber;
+    m_ended = false;
+    m_view.dealBegun();
+    // The strength of the computer seats holds for the whole deal; a network game has none.
+    m_strongDeal = m_strongWanted && !m_link;
+    beginInit([this] {
+        // Drawn after the deck, so the deal itself is the one the option off would give.
+        if (m_strongDeal) {
+            m_strongSeed = static_cast<std::uint64_t>(std::ldexp(m_module.random.uniform(), 53));
+            m_strongSeat.setSeed(m_strongSeed);
+        }
+        showSeatNames([this] { startPlayingNamed(); });
+    });
+}
+
+void TableFlow::beginInit(std::function<void()> dealt) {
+    // Also every field of the deal the state reset covers: selections, clock, counters.
+    resetForDeal(m_g, drawBackDesign(m_module.random));
+    m_view.showBuenaMano(false);
+    if (!m_tickTask)
+        restartTick();
+    m_view.showCountdown(std::nullopt);
+    m_dealt = false;
+    shuffleAndDeal([this, dealt = std::move(dealt)] {
+        clearSelections(m_g);
+        m_view.redraw();
+        dealt();
+    });
+}
+
+void TableFlow::shuffleAndDeal(std::function<void()> dealt) {
+    const Deck deck = m_g.nYou == 1 ? shuffleDeck(m_module.random) : GameState::emptyDeck();
+    auto deal = [this, dealt](const Deck& d) {
+        if (!isValidDeck(d)) {
+            m_view.setStatus(QStringLiteral("The deck of this deal could not be read"));
+            return;
+        }
+        m_g.deck = d;
+        dealFromDeck(m_g);
+        m_dealt = true;
+        dealt();
+    };
+    if (!m_link) {
+        deal(deck);
+        return;
+    }
+    const quint64 token = beginWait(Wait::Exchange);
+    m_link->exchangeDeck(deck, resume<const Deck&>(token, deal));
+}
+
+void TableFlow::showSeatNames(std::function<void()> done) {
+    if (m_module.seatPlayers[1] == QStringLiteral("C")) {
+        m_view.showSeatNames({m_module.playerName, std::nullopt, std::nullopt, std::nullopt},
+                             false);
+        done();
+        return;
+    }
+    if (!m_link) {
+        m_view.showSeatNames({}, true);
+        done();
+        return;
+    }
+    m_view.showSeatNames({}, true);
+    const quint64 token = beginWait(Wait::Exchange);
+    m_link->seatNames(resume<const std::array<QString, 4>&>(
+        token, [this, done](const std::array<QString, 4>& names) {
+            const GameState& g = m_g;
+            const Seat seats[4] = {g.nYou, g.nextSeat, g.acrossSeat, g.prevSeat};
+            std::array<std::optional<QString>, 4> byPlace;
+            for (int i = 0; i < 4; ++i) {
+                if (!validSeat(seats[i]))
+                    continue;
+                const QString line = names[seats[i] - 1].trimmed();
+                byPlace[i] =
+                    QStringLiteral("Player ") + line.left(1) + QStringLiteral(" : ") + line.mid(1);
+            }
+            m_view.showSeatNames(byPlace, true);
+            done();
+        }));
+}
+
+void TableFlow::startPlayingNamed() {
+    drawTable();
+    // The opener moves first: at the very start the turn is not handed on.
+    if (m_g.turnSeat == m_g.nYou) {
+        requestMove();
+        return;
+    }
+    m_view.showMoveButtons(false, false);
+    nextTurn();
+}
+
+QString TableFlow::turnCaption() const {
+    return QString::fromStdString(m_g.cTitle) + QStringLiteral("    Player ") +
+           signedText(m_g.turnSeat) + QStringLiteral(" move");
+}
+
+void TableFlow::nextTurn() {
+    GameState& g = m_g;
+    advanceTurn(g);
+    if (!g.tablePlay && g.turnSeat == g.nYou)
+        m_view.showBuenaMano(true);
+    requestMove();
+}
+
+SeatPlayer& TableFlow::playerOf(Seat seat) {
+    if (seat == m_g.nYou)
+        return *m_local;
+    if (m_module.seatPlayers[seat] != QStringLiteral("C"))
+        return m_remote;
+    if (m_strongDeal)
+        return m_strongSeat;
+    return m_greedy;
+}
+
+void TableFlow::requestMove() {
+    GameState& g = m_g;
+    SeatPlayer& player = playerOf(g.turnSeat);
+    if (&player == m_local.get()) {
+        const quint64 token = beginWait(Wait::LocalMove);
+        player.requestMove(g, resume<const Move&>(token, [this](const Move& m) { takeMove(m); }));
+        return;
+    }
+    m_view.setCaption(turnCaption());
+    m_view.showMoveButtons(false, false);
+    g.advancePending = true;
+    m_view.showBuenaMano(false);
+    const bool remote = &player == &m_remote;
+    if (remote)
+        g.awaitingMove = true;
+    const quint64 token = beginWait(Wait::OtherMove);
+    player.requestMove(g, resume<const Move&>(token, [this, remote](const Move& m) {
+                           if (!remote) {
+                               takeMove(m);
+                               return;
+                           }
+                           m_g.awaitingMove = false;
+                           // Read while another window is open, the move waits for it to
+                           // close, as the clock does.
+                           if (m_module.dialogOpen) {
+                               m_wait = Wait::OtherMove;
+                               m_heldMove = m;
+                               return;
+                           }
+                           takeMove(m);
+                       }));
+    drawTable();
+}
+
+void TableFlow::startLocalTurn() {
+    GameState& g = m_g;
+    m_view.setCaption(turnCaption());
+    startTurnClock();
+    // At the opening there is no Pass; leading, Buena Mano stands in its place.
+    const bool opening = g.firstMove;
+    m_view.showMoveButtons(true, !opening && g.tablePlay.has_value());
+    // The table may just have been cleared: show it as the local player now finds it.
+    if (!opening)
+        m_view.redraw();
+}
+
+void TableFlow::takeMove(const Move& move) {
+    m_g.otherPlay = move.handSlots;
+    makeMove(move);
+}
+
+void TableFlow::drop() {
+    GameState& g = m_g;
+    if (m_wait != Wait::LocalMove || g.moveCount[g.nYou] == 0)
+        return;
+    if (g.moveCount[g.nYou] == NoCard) {
+        // Pass chosen: made as such.
+        pass();
+        return;
+    }
+    collectMyPlay(g);
+    const bool leads = !g.tablePlay;
+    if (!validateMove(g, g.myPlay.value_or(CardList{}), g.tablePlay)) {
+        // Validating a lead leaves a placeholder where the table play would be.
+        if (leads)
+            g.tablePlay.reset();
+        m_view.showRefusal(QStringLiteral("Player ") + signedText(g.nYou) + QStringLiteral(": ") +
+                           QString::fromStdString(g.errorText));
+        return;
+    }
+    if (leads)
+        g.tablePlay.reset();
+    if (SeatPlayer::Reply reply = std::exchange(m_localReply, nullptr))
+        reply(Move::play(markedSlots(g)));
+}
+
+void TableFlow::pass() {
+    GameState& g = m_g;
+    if (m_wait != Wait::LocalMove)
+        return;
+    m_view.showCountdown(std::nullopt);
+    g.countdown = NoCard;
+    g.moveCount[g.nYou] = NoCard;
+    if (SeatPlayer::Reply reply = std::exchange(m_localReply, nullptr))
+        reply(Move::pass());
+    m_view.redraw();
+}
+
+void TableFlow::makeMove(const Move& move) {
+    GameState& g = m_g;
+    const Seat seat = g.turnSeat;
+    if (!validSeat(seat))
+        return;
+    applyMove(g, move);
+    if (seat == g.nYou)
+        m_view.showMoveButtons(false, false);
+    if (move.isPass()) {
+        m_view.reportMove(seat, true, CardList{});
+        if (m_link)
+            m_link->writeMove(g, true, CardList{});
+        ShowMessage(QStringLiteral("PASS"), 0, [this] { drawTable(); });
+        return;
+    }
+    const CardList played = g.tablePlay.value_or(CardList{});
+    if (m_link)
+        m_link->writeMove(g, false, played);
+    m_view.reportMove(seat, false, played);
+    m_view.showCountdown(std::nullopt);
+    drawTable();
+}
+
+void TableFlow::drawTable() {
+    m_view.redraw();
+    // Inside a wait of the chain (a click during a pause) the table only repaints; the
+    // pending step continues the chain.
+    if (m_wait != Wait::None)
+        return;
+    afterPaint();
+}
+
+void TableFlow::afterPaint() {
+    GameState& g = m_g;
+    const bool dealOver = g.nPlayerWinner != 0 && !m_ended;
+    if (!dealOver && !g.advancePending)
+        return;
+    auto next = [this] {
+        GameState& g = m_g;
+        if (g.nPlayerWinner != 0 && !m_ended) {
+            endOfDeal();
+            return;
+        }
+        if (g.advancePending) {
+            g.advancePending = false;
+            nextTurn();
+        }
+    };
+    // Every table play lies 500 ms before play goes on.
+    if (g.tablePlay) {
+        scheduleStep(500, next);
+        // The next seat thinks while the play lies.
+        if (!dealOver) {
+            GameState following = g;
+            advanceTurn(following);
+            if (validSeat(following.turnSeat))
+                playerOf(following.turnSeat).prepare(following);
+        }
+    } else {
+        next();
+    }
+}
+
+void TableFlow::endOfDeal() {
+    GameState& g = m_g;
+    m_ended = true;
+    const Seat winner = g.nPlayerWinner;
+    scoreDeal(g);
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = QStringLiteral("Winner Player ") + signedText(winner) + crlf + crlf +
+                   QStringLiteral("Total Remaining Cards") + crlf;
+    for (Seat k = 1; k <= 4; ++k)
+        text += QStringLiteral("Player %1 : ").arg(k) + signedText(cardsHeld(g, k)) + crlf;
+    text += crlf + QStringLiteral("To view the score click the menu GAME -> SCORE");
+    const QString title =
+        g.nSabilot == 2 ? QStringLiteral("SABILOT X 2") : QStringLiteral("WINNER");
+    const quint64 token = beginWait(Wait::ResultBox);
+    m_view.reportDealScored(winner);
+    m_view.showResult(title, text, resume<>(token, [this] {
+                          if (!m_link) {
+                              StartPlaying();
+                              return;
+                          }
+                          const quint64 t = beginWait(Wait::Handshake);
+                          m_link->readyHandshake(m_g, resume<>(t, [this] { StartPlaying(); }));
+                      }));
+}
+
+// Clock, remarks and speech
+
+void TableFlow::restartTick() {
+    m_tasks.cancel(m_tickTask);
+    m_tickTask = m_tasks.after(TickMs, [this] {
+        m_tickTask = 0;
+        restartTick();
+        Timer_Timer();
+    });
+}
+
+void TableFlow::startTurnClock() {
+    // Whole seconds from the start of the turn: the automatic pass comes 21 s after it.
+    m_g.countdown = 0;
+    m_g.tickCount = 0;
+    restartTick();
+}
+
+void TableFlow::Timer_Timer() {
+    GameState& g = m_g;
+    if (m_module.dialogOpen)
+        return;
+    if (m_heldMove && m_wait == Wait::OtherMove) {
+        const Move move = *m_heldMove;
+        m_heldMove.reset();
+        m_wait = Wait::None;
+        takeMove(move);
+        return;
+    }
+    if (++g.tickCount < 20)
+        return;
+    g.tickCount = 0;
+    if (g.countdown < NoCard && g.firstMove) {
+        ++g.countdown;
+        if (g.countdown % 20 == 0) {
+            const int aRand = m_module.random.below(3) + 1;
+            ShowMessage(idleRemark(g.remarkIndex), aRand);
+            g.remarkIndex = g.remarkIndex >= 8 ? 0 : g.remarkIndex + 1;
+        }
+        if (g.countdown >= 100)
+            g.countdown = 0;
+    }
+    if (g.countdown == NoCard || g.firstMove)
+        return;
+    ++g.countdown;
+    m_view.showCountdown(signedText(21 - g.countdown));
+    if (g.countdown <= 20)
+        return;
+    m_view.showCountdown(std::nullopt);
+    g.countdown = NoCard;
+    pass();
+}
+
+void TableFlow::ShowMessage(const QString& cMsg, int aRand, std::function<void()> after) {
+    const GameState& g = m_g;
+    const qreal points = cMsg.size() < 8 ? 18 : cMsg.size() < 18 ? 14 : 10;
+    std::optional<SpeechPlace> place;
+    if (aRand == 1 || g.turnSeat == g.acrossSeat)
+        place = SpeechPlace::Top;
+    else if (aRand == 2 || g.turnSeat == g.nextSeat)
+        place = SpeechPlace::Left;
+    else if (aRand == 3 || g.turnSeat == g.prevSeat)
+        place = SpeechPlace::Right;
+    else if (g.turnSeat == g.nYou)
+        place = SpeechPlace::Bottom;
+    auto clear = [this] {
+        m_view.clearSpeech();
+        m_g.nSabilot = 1;
+    };
+    if (m_remarkTask) {
+        // A seat speaking in the game takes over from a remark still showing.
+        m_tasks.cancel(m_remarkTask);
+        m_remarkTask = 0;
+        clear();
+    }
+    if (place)
+        m_view.showSpeech(*place, cMsg, points);
+    if (aRand == 0) {
+        scheduleStep(500, [clear, after = std::move(after)] {
+            clear();
+            if (after)
+                after();
+        });
+        return;
+    }
+    m_remarkTask = m_tasks.after(1500, [this, clear, after = std::move(after)] {
+        m_remarkTask = 0;
+        clear();
+        if (after)
+            after();
+    });
+}
+
+} // namespace sabilot

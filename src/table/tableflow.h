@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "cards/gamestate.h"
+#include "rules/playflow.h"
+#include "services/scheduler.h"
+#include "table/seatplayer.h"
+#include "table/strongmoves.h"
+#include "table/tableview.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace sabilot {
+
+class CardModule;
+class GameLink;
+
+// The chain of turns of one table: the start of a deal, who moves next, the other seats'
+// moves, the end of the deal and the turn clock. It holds no widget; it changes the game
+// record and tells its view what to show. Every wait is a step on the scheduler; exactly one
+// step of the chain is pending at any time, and a step left over from a cancelled chain or an
+// earlier deal does nothing.
+class TableFlow {
+public:
+    static constexpr int TickMs = 50;
+
+    TableFlow(GameState& g, CardModule& module, TableView& view);
+    ~TableFlow();
+    TableFlow(const TableFlow&) = delete;
+    TableFlow& operator=(const TableFlow&) = delete;
+
+    // Starts a deal: called by the lobby and by the end of every deal.
+    void StartPlaying();
+    // Whether the computer seats of deals from now on play strong (single play only).
+    void setStrongWanted(bool wanted) { m_strongWanted = wanted; }
+    // A network game; null = single play, which never writes a game file.
+    void setGameLink(std::unique_ptr<GameLink> link);
+    GameLink* gameLink() const { return m_link.get(); }
+    // Drops the deal and the network game: back to a table with no deal on it.
+    void leaveGame();
+    // Stops every wait; the table is going away.
+    void stop();
+
+    // The local player's Drop and Pass; they count only on the local turn.
+    void drop();
+    void pass();
+    // The 50 ms tick: the idle remarks and the local turn clock, once a second.
+    void Timer_Timer();
+
+    // Repaints the table and, unless a step is pending, goes on with the chain.
+    void drawTable();
+    // Shows cMsg in a seat's speech box (aRand 0: the box of turnSeat; 1, 2, 3: top, left,
+    // right) and takes it away again after 500 ms, or 1500 ms for a remark; then runs after.
+    void ShowMessage(const QString& cMsg, int aRand, std::function<void()> after = {});
+
+    // A deal has been dealt since the last load.
+    bool dealt() const { return m_dealt; }
+    // A step of the chain is pending: a pause, a speech box, another seat's move, a message
+    // box or a handshake. The local turn is not one: the chain waits for the player.
+    bool chainBusy() const { return m_wait != Wait::None && m_wait != Wait::LocalMove; }
+    int dealNumber() const { return m_dealNumber; }
+    bool strongDeal() const { return m_strongDeal; }
+    std::uint64_t strongSeed() const { return m_strongSeed; }
+
+private:
+    enum class Wait { None, Step, LocalMove, OtherMove, Exchange, ResultBox, Handshake };
+    class LocalSeat;
+
+    void beginInit(std::function<void()> dealt);
+    void shuffleAndDeal(std::function<void()> dealt);
+    void showSeatNames(std::function<void()> done);
+    void startPlayingNamed();
+    void nextTurn();
+    // The one place that says where the move of a seat comes from.
+    SeatPlayer& playerOf(Seat seat);
+    void requestMove();
+    void startLocalTurn();
+    void takeMove(const Move& move);
+    // Makes the move of turnSeat: lays it on the table or passes, reports it and repaints.
+    void makeMove(const Move& move);
+    void afterPaint();
+    void endOfDeal();
+    void startTurnClock();
+    void restartTick();
+    QString turnCaption() const;
+
+    // Begins a wait of the chain; whatever ends it must bring the token back while current.
+    quint64 beginWait(Wait wait);
+    // Wraps a continuation so it runs once, only while its wait is current.
+    template <class... Args, class F> std::function<void(Args...)> resume(quint64 token, F f);
+    void cancelChain();
+    // Runs task after ms as the one pending step of the chain.
+    void scheduleStep(int ms, std::function<void()> task);
+
+    GameState& m_g;
+    CardModule& m_module;
+    TableView& m_view;
+    ScheduledTasks m_tasks;
+    std::unique_ptr<GameLink> m_link;
+
+    bool m_dealt = false; // a deal has been dealt since the last load
+    bool m_ended = false; // the end of the current deal has begun
+    int m_dealNumber = 0;
+
+    Wait m_wait = Wait::None;
+    quint64 m_token = 0;
+    Scheduler::TaskId m_stepTask = 0;
+    Scheduler::TaskId m_tickTask = 0;
+    Scheduler::TaskId m_remarkTask = 0;
+    // A remote move that came while another window was open: taken once it closes.
+    std::optional<Move> m_heldMove;
+    SeatPlayer::Reply m_localReply;
+
+    bool m_strongWanted = false;
+    bool m_strongDeal = false;
+    std::uint64_t m_strongSeed = 0;
+    StrongMoves m_strong;
+
+    std::unique_ptr<LocalSeat> m_local;
+    GreedySeat m_greedy;
+    StrongSeat m_strongSeat{m_strong};
+    RemoteSeat m_remote;
+};
+
+} // namespace sabilot

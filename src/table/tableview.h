@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "cards/card.h"
+#include "cards/cardlist.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace sabilot {
+
+// The speech boxes of the table, by place.
+enum class SpeechPlace { Top, Left, Right, Bottom };
+
+// What the chain of turns shows and asks of the table window. The window paints, the flow
+// decides; tests put a recorder here and run whole deals without a window.
+class TableView {
+public:
+    virtual ~TableView() = default;
+
+    // Drop and Pass of the local seat.
+    virtual void showMoveButtons(bool drop, bool pass) = 0;
+    virtual void showBuenaMano(bool shown) = 0;
+    // The turn clock's label: the text to show, or nothing to hide it.
+    virtual void showCountdown(const std::optional<QString>& text) = 0;
+    virtual void showSpeech(SpeechPlace place, const QString& text, qreal points) = 0;
+    virtual void clearSpeech() = 0;
+    virtual void setCaption(const QString& caption) = 0;
+    // The name labels, by place from the bottom: local, left, top, right; nothing leaves a
+    // label as it is. shown: all four labels, as in a network game.
+    virtual void showSeatNames(const std::array<std::optional<QString>, 4>& names, bool shown) = 0;
+    virtual void setStatus(const QString& text) = 0;
+    // A deal has begun: the score may be looked at, New Game waits for the game to end.
+    virtual void dealBegun() = 0;
+    // The table is drawn afresh from the record.
+    virtual void redraw() = 0;
+    // A refusal of the local move, in a box that leaves the turn running.
+    virtual void showRefusal(const QString& text) = 0;
+    // The result of a deal; closed runs when the player has dismissed it.
+    virtual void showResult(const QString& title, const QString& text,
+                            std::function<void()> closed) = 0;
+
+    // Told as they happen, for whoever watches the table.
+    virtual void reportMove(Seat seat, bool isPass, const CardList& cards) = 0;
+    virtual void reportDealScored(Seat winner) = 0;
+};
+
+} // namespace sabilot
