@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: MIT
+// The chain of turns without a window: a recording view and virtual time.
+#include "tablefixture.h"
+
+#include "rules/computer.h"
+#include "rules/selection.h"
+#include "rules/validate.h"
+#include "services/cardmodule.h"
+#include "table/tableflow.h"
+
+namespace sabilot::test {
+namespace {
+
+class RecordingView final : public TableView {
+public:
+    struct Shown {
+        qint64 at;
+        std::string what;
+    };
+    explicit RecordingView(const Scheduler& clock)
+        : m_clock(clock) {}
+
+    void showMoveButtons(bool drop, bool pass) override {
+        buttons = {drop, pass};
+        log("buttons " + std::to_string(drop) + std::to_string(pass));
+    }
+    void showBuenaMano(bool shown) override { mano = shown; }
+    void showCountdown(const std::optional<QString>& text) override {
+        countdown = text;
+        if (text)
+            log("count" + text->toStdString());
+    }
+    void showSpeech(SpeechPlace place, const QString& text, qreal) override {
+        log("say " + std::to_string(static_cast<int>(place)) + " " + text.toStdString());
+    }
+    void clearSpeech() override { log("clear"); }
+    void setCaption(const QString& caption) override { this->caption = caption; }
+    void showSeatNames(const std::array<std::optional<QString>, 4>&, bool) override {}
+    void setStatus(const QString&) override {}
+    void dealBegun() override { log("deal"); }
+    void redraw() override { ++redraws; }
+    void showRefusal(const QString& text) override { log("refused " + text.toStdString()); }
+    void showResult(const QString& title, const QString&, std::function<void()> closed) override {
+        log("result " + title.toStdString());
+        resultClosed = std::move(closed);
+    }
+    void reportMove(Seat seat, bool isPass, const CardList& cards) override {
+        moves.push_back({seat, isPass, cards, m_clock.now()});
+        log("move " + std::to_string(seat) + (isPass ? " pass" : " play"));
+    }
+    void reportDealScored(Seat winner) override { log("scored " + std::to_string(winner)); }
+
+    // The entries that begin with prefix.
+    std::vector<Shown> entries(const std::string& prefix) const {
+        std::vector<Shown> out;
+        for (const Shown& s : shown)
+            if (s.what.rfind(prefix, 0) == 0)
+                out.push_back(s);
+        return out;
+    }
+
+    std::vector<Shown> shown;
+    std::vector<Move> moves;
+    std::pair<bool, bool> buttons{};
+    bool mano = false;
+    std::optional<QString> countdown;
+    QString caption;
+    int redraws = 0;
+    std::function<void()> resultClosed;
+
+private:
+    void log(std::string what) { shown.push_back({m_clock.now(), std::move(what)}); }
+    const Scheduler& m_clock;
+};
+
+class TableFlowTest : public testing::Test {
+protected:
+    TableFlowTest() { g.nYou = 1; }
+    void start(const Deck& deck) {
+        random.scriptDeal(deck);
+        flow.StartPlaying();
+    }
+    bool localTurn() const { return view.buttons.first && g.turnSeat == g.nYou; }
+    // The local seat plays as the computer player would, by marking and dropping.
+    void playLocalAsComputer() {
+        GameState scratch = g;
+        const std::optional<CardList> choice = chooseComputerMove(scratch);
+        if (!choice) {
+            flow.pass();
+            return;
+        }
+        for (std::uint8_t slot : *choice)
+            toggleLocalSlot(g, slot);
+        flow.drop();
+    }
+    // Runs the deal to its result box, the local seat moving at once.
+    void playToResult() {
+        for (int guard = 0; guard < 400 && !view.resultClosed; ++guard) {
+            if (localTurn())
+                playLocalAsComputer();
+            else
+                scheduler.runUntil([&] { return localTurn() || view.resultClosed; }, 600000);
+        }
+        ASSERT_TRUE(view.resultClosed) << "the deal did not end";
+    }
+
+    ManualScheduler scheduler;
+    RecordingMessageBoxes messages{scheduler};
+    ScriptedRandom random;
+    RecordingLinks links;
+    CardModule module{scheduler, messages, random, links};
+    GameState g;
+    RecordingView view{scheduler};
+    TableFlow flow{g, module, view};
+};
+
+TEST_F(TableFlowTest, EveryMoveIsShownForItsBeatAndTheDealEndsInOneResultBox) {
+    start(deckWithOpener(5, 3));
+    EXPECT_EQ(view.entries("deal").size(), 1u);
+    playToResult();
+
+    const Seat winner = g.nPlayerWinner;
+    ASSERT_GE(view.moves.size(), 13u);
+    for (std::size_t i = 1; i < view.moves.size(); ++i) {
+        const Move& before = view.moves[i - 1];
+        const Move& m = view.moves[i];
+        EXPECT_EQ(m.seat, before.seat % 4 + 1) << describe(view.moves);
+        // A play lies 500 ms; a pass shows 500 ms in its box, then the play it passed on lies
+        // 500 ms more. The local seat moved the moment its turn began.
+        EXPECT_EQ(m.at - before.at, before.pass ? 1000 : 500) << "move " << i;
+    }
+    // Each pass spoke in the box of its seat, from the local seat's place: seat 2 on the
+    // left, 3 at the top, 4 on the right, the local seat at the bottom.
+    const std::vector<RecordingView::Shown> said = view.entries("say ");
+    const std::size_t passes =
+        std::count_if(view.moves.begin(), view.moves.end(), [](const Move& m) { return m.pass; });
+    ASSERT_EQ(said.size(), passes);
+    const char* place[5] = {"", "3", "1", "0", "2"};
+    std::size_t p = 0;
+    for (const Move& m : view.moves) {
+        if (!m.pass)
+            continue;
+        EXPECT_EQ(said[p].what, std::string("say ") + place[m.seat] + " PASS");
+        EXPECT_EQ(said[p].at, m.at);
+        ++p;
+    }
+    EXPECT_EQ(view.entries("clear").size(), passes);
+    // The winning play lies 500 ms before the result; nothing moves while it is up.
+    const std::vector<RecordingView::Shown> results = view.entries("result ");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].at, view.moves.back().at + 500);
+    EXPECT_EQ(view.moves.back().seat, winner);
+    EXPECT_EQ(view.entries("scored ").front().what, "scored " + std::to_string(winner));
+    EXPECT_TRUE(flow.chainBusy());
+    const std::size_t movesAtResult = view.moves.size();
+    scheduler.advance(60000);
+    EXPECT_EQ(view.moves.size(), movesAtResult);
+
+    // Closing it deals the next deal at once.
+    std::exchange(view.resultClosed, {})();
+    EXPECT_EQ(flow.dealNumber(), 2);
+    EXPECT_EQ(view.entries("deal").size(), 2u);
+}
+
+TEST_F(TableFlowTest, TheLocalTurnTakesDropAndPassOnlyWhileItRuns) {
+    start(deckWithOpener(9, 1));
+    ASSERT_TRUE(localTurn());
+    EXPECT_FALSE(flow.chainBusy());
+    EXPECT_EQ(view.buttons, std::make_pair(true, false)) << "no Pass at the opening";
+
+    // Nothing marked: Drop does nothing at all.
+    const std::size_t shownBefore = view.shown.size();
+    flow.drop();
+    EXPECT_EQ(view.shown.size(), shownBefore);
+
+    // Without the 3 of clubs: refused with its reason; the turn and the marks stay.
+    toggleLocalSlot(g, 1);
+    flow.drop();
+    ASSERT_EQ(view.entries("refused ").size(), 1u);
+    EXPECT_EQ(view.entries("refused ").back().what,
+              "refused Player  1: Drop your lowest card the 3 of clubs");
+    EXPECT_TRUE(view.moves.empty());
+    EXPECT_TRUE(localTurn());
+    EXPECT_FALSE(g.tablePlay.has_value());
+    EXPECT_TRUE(g.selected[1][1]);
+
+    toggleLocalSlot(g, 1);
+    toggleLocalSlot(g, 0);
+    flow.drop();
+    ASSERT_EQ(view.moves.size(), 1u);
+    EXPECT_EQ(view.moves[0].cards, CardList({card("3C")}));
+    EXPECT_EQ(view.buttons, std::make_pair(false, false));
+    // While the play lies, Drop and Pass change nothing.
+    flow.pass();
+    flow.drop();
+    EXPECT_EQ(view.moves.size(), 1u);
+
+    // The next local turn left alone: 20 down to 1 once a second, then passed for the player.
+    ASSERT_TRUE(scheduler.runUntil([&] { return localTurn(); }, 60000));
+    const qint64 began = scheduler.now();
+    const std::size_t counts = view.entries("count").size();
+    const std::size_t moves = view.moves.size();
+    ASSERT_TRUE(scheduler.runUntil([&] { return view.moves.size() > moves; }, 30000));
+    const std::vector<RecordingView::Shown> shown = view.entries("count");
+    // The 0 of the last second is hidden in the same tick that passes.
+    ASSERT_EQ(shown.size() - counts, 21u);
+    EXPECT_EQ(shown[counts].what, "count 20");
+    EXPECT_EQ(shown[counts].at, began + 1000);
+    EXPECT_EQ(shown[counts + 19].what, "count 1");
+    EXPECT_EQ(shown[counts + 19].at, began + 20000);
+    EXPECT_TRUE(view.moves.back().pass);
+    EXPECT_EQ(view.moves.back().seat, 1);
+    EXPECT_EQ(view.moves.back().at, began + 21000);
+    EXPECT_FALSE(view.countdown.has_value());
+}
+
+} // namespace
+} // namespace sabilot::test
