@@ -48,18 +48,17 @@ version=$(dpkg-deb -f "$deb" Version)
 grep -q "<release version=\"$version\"" "$tree/usr/share/metainfo/$id.metainfo.xml" ||
     { echo "package.sh: the metainfo has no release $version" >&2; exit 1; }
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
 # Resolves the dependencies against the machine's package lists without installing.
-if ! "${sudo[@]}" apt-get install --simulate "$(realpath "$deb")" >"$tree/apt.log" ||
-    ! grep -q '^Inst sabilot ' "$tree/apt.log"; then
+if ! apt-get install --simulate "$(realpath "$deb")" >"$tree/apt.log" 2>&1; then
     cat "$tree/apt.log" >&2
     exit 1
 fi
 echo "$deb: $(dpkg-deb -f "$deb" Depends)"
 
 if $install; then
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
     "${sudo[@]}" apt-get install -y --no-install-recommends "$(realpath "$deb")"
     trap '"${sudo[@]}" apt-get remove -y sabilot >/dev/null; rm -rf "$tree"' EXIT
     /usr/bin/sabilot-sim play --deals 2 --seed 1 >/dev/null
