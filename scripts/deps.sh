@@ -1,18 +1,38 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what building, playing and testing Sabilot needs on Debian 12; does nothing when all
-# of it is there.
+# Installs what Sabilot needs on Debian 12 for one use; does nothing when all of it is there.
+#
+#   scripts/deps.sh play      build and run the game
+#   scripts/deps.sh package   and make and check the Debian package
+#   scripts/deps.sh test      and every test, benchmark, fuzzer and check that CI runs
 set -euo pipefail
 
-packages=(
+play=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
     fonts-comic-neue fonts-dejavu-core fonts-dejavu-extra
-    xvfb xauth
+)
+package=(
+    "${play[@]}"
+    dpkg-dev file desktop-file-utils appstream
+)
+test=(
+    "${package[@]}"
+    libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format libclang-rt-14-dev
     chromium
+    xvfb xauth xdotool imagemagick
 )
+
+case "${1:-}" in
+play) packages=("${play[@]}") ;;
+package) packages=("${package[@]}") ;;
+test) packages=("${test[@]}") ;;
+*)
+    echo "usage: $0 play|package|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,7 @@
 # Installs what is missing, builds a release and starts the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh play
 # A player needs the game only: no tests, no benchmarks.
 BUILD_DIR=build/release BUILD_TYPE=Release \
     CMAKE_OPTIONS="${CMAKE_OPTIONS:--DSABILOT_TESTS=OFF -DSABILOT_BENCH=OFF}" scripts/build.sh

@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sabilot"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    // Ties the windows to the installed desktop entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral("io.github.sabilot.Sabilot"));
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/sabilot-64.png"));
     icon.addFile(QStringLiteral(":/icons/sabilot-256.png"));

@@ -49,10 +49,10 @@ TEST_F(HelpTest, OpensOnTheFirstTopicAndHoldsTheTable) {
 
     // The introduction is two sentences of our own, then a blank line and the objective.
     const QString text = help->lblContent->text();
-    const QString objective =
+    const QString objective = QStringLiteral(
         "The objectives of this game is to be the first player to drop all the cards in their "
         "hand while attempting to maximize the number of cards remaining in the other players "
-        "deck.";
+        "deck.");
     const QStringList parts = text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(parts.size(), 3);
     EXPECT_TRUE(parts[0].endsWith(QStringLiteral(".  ")));
@@ -68,43 +68,55 @@ TEST_F(HelpTest, EveryTopicShowsItsTitleAndExactText) {
         QString entry;
         QString text;
     } cases[] = {
-        {2, "   How to play the game?",
-         "The game is played in a clockwise fashion beginning with the player that holds the "
-         "lowest card the 3 of clubs. " +
+        {2, QStringLiteral("   How to play the game?"),
+         QStringLiteral(
+             "The game is played in a clockwise fashion beginning with the player that holds the "
+             "lowest card the 3 of clubs. ") +
              br +
-             "The player with the 3 of clubs may drop as a single card or with a combination of "
-             "cards that includes the 3 of clubs." +
+             QStringLiteral("The player with the 3 of clubs may drop as a single card or with a "
+                            "combination of "
+                            "cards that includes the 3 of clubs.") +
              br + br +
-             "The next player and so on must drop a card higher in rank and with the same number "
-             "of cards and the game will continue with that." +
-             br + "Click the Pass button if you don't have the higher card rank." + br +
-             " (see Card Rank for more info.)" + br + br +
-             "If everyone passed, the last player who drop the last set of cards is now in "
-             "control, called \"BUENA MANO\" has the choice to drop single or any combination "
-             "depends on the best way to rid your cards." +
+             QStringLiteral("The next player and so on must drop a card higher in rank and with "
+                            "the same number "
+                            "of cards and the game will continue with that.") +
+             br + QStringLiteral("Click the Pass button if you don't have the higher card rank.") +
+             br + QStringLiteral(" (see Card Rank for more info.)") + br + br +
+             QStringLiteral(
+                 "If everyone passed, the last player who drop the last set of cards is now in "
+                 "control, called \"BUENA MANO\" has the choice to drop single or any combination "
+                 "depends on the best way to rid your cards.") +
              br + br +
-             "The score will depend on the number of remaining cards in their deck.  Score is "
-             "considered doubled if the last player drop the highest card, the \"2\" in any "
-             "suit, either single or any combination."},
-        {3, "   New Game",
-         "To start a game click Game -> New Game or press F2" + br + br +
-             "Your Name - Type your name" + br + br +
-             "Single Player - to play as single player with 3 computer opponents click this "
-             "button then click Play Now button." +
-             br + br + "Multi Players - Required 4 players connected to Local Area Network.  "},
-        {4, "   Score",
-         "The score will depend on the remaining cards of the player." + br + br +
-             "Each player counts the remaining cards, then the total will be sum up to the "
-             "points of the winner player."},
-        {5, "   Drop button",
-         "Select a card or combination of cards, then click Drop to hit the selected cards"},
-        {6, "   Pass button",
-         "If you don't have higher card to drop or just want to skip your turn, press this "
-         "button"},
-        {7, "   Counter",
-         "You have 20 seconds to drop your card, otherwise it will automatically PASS your "
-         "turn"},
-        {8, "   About", "Sabilot Info."},
+             QStringLiteral(
+                 "The score will depend on the number of remaining cards in their deck.  Score is "
+                 "considered doubled if the last player drop the highest card, the \"2\" in any "
+                 "suit, either single or any combination.")},
+        {3, QStringLiteral("   New Game"),
+         QStringLiteral("To start a game click Game -> New Game or press F2") + br + br +
+             QStringLiteral("Your Name - Type your name") + br + br +
+             QStringLiteral(
+                 "Single Player - to play as single player with 3 computer opponents click this "
+                 "button then click Play Now button.") +
+             br + br +
+             QStringLiteral(
+                 "Multi Players - Required 4 players connected to Local Area Network.  ")},
+        {4, QStringLiteral("   Score"),
+         QStringLiteral("The score will depend on the remaining cards of the player.") + br + br +
+             QStringLiteral(
+                 "Each player counts the remaining cards, then the total will be sum up to the "
+                 "points of the winner player.")},
+        {5, QStringLiteral("   Drop button"),
+         QStringLiteral(
+             "Select a card or combination of cards, then click Drop to hit the selected cards")},
+        {6, QStringLiteral("   Pass button"),
+         QStringLiteral(
+             "If you don't have higher card to drop or just want to skip your turn, press this "
+             "button")},
+        {7, QStringLiteral("   Counter"),
+         QStringLiteral(
+             "You have 20 seconds to drop your card, otherwise it will automatically PASS your "
+             "turn")},
+        {8, QStringLiteral("   About"), QStringLiteral("Sabilot Info.")},
     };
     for (const auto& c : cases) {
         choose(c.position);
@@ -134,13 +146,19 @@ TEST_F(HelpTest, TheCombinationsStandHighestFirstInTheirColours) {
         QString name, description;
         QColor colour;
     } rows[] = {
-        {"Royal", "consists of 5 cards of the same suit in sequential", QColor(0, 0, 64)},
-        {"Quadro", "Four cards of the same rank with any single", QColor(0, 0, 128)},
-        {"Full House", "Three cards of the same rank with a pair", QColor(0, 0, 192)},
-        {"Flushes", "Any 5 cards of the same suit", QColor(0, 0, 255)},
-        {"Straight", "Any 5 cards in sequential order", QColor(0, 0, 255)},
-        {"Trio", "Three matching rank cards", QColor(128, 128, 255)},
-        {"Pairs", "Two matching rank cards", QColor(128, 128, 255)},
+        {QStringLiteral("Royal"),
+         QStringLiteral("consists of 5 cards of the same suit in sequential"), QColor(0, 0, 64)},
+        {QStringLiteral("Quadro"), QStringLiteral("Four cards of the same rank with any single"),
+         QColor(0, 0, 128)},
+        {QStringLiteral("Full House"), QStringLiteral("Three cards of the same rank with a pair"),
+         QColor(0, 0, 192)},
+        {QStringLiteral("Flushes"), QStringLiteral("Any 5 cards of the same suit"),
+         QColor(0, 0, 255)},
+        {QStringLiteral("Straight"), QStringLiteral("Any 5 cards in sequential order"),
+         QColor(0, 0, 255)},
+        {QStringLiteral("Trio"), QStringLiteral("Three matching rank cards"),
+         QColor(128, 128, 255)},
+        {QStringLiteral("Pairs"), QStringLiteral("Two matching rank cards"), QColor(128, 128, 255)},
     };
     auto find = [&](const QString& text) -> QLabel* {
         for (QLabel* l : help->ranksPanel->findChildren<QLabel*>())
@@ -161,9 +179,11 @@ TEST_F(HelpTest, TheCombinationsStandHighestFirstInTheirColours) {
         // Inside the panel, clear of the example on the right.
         EXPECT_LE(description->geometry().right(), 266);
     }
-    ASSERT_TRUE(find("3 4 5 6 7 8 9 10 J Q K A 2"));
+    ASSERT_TRUE(find(QStringLiteral("3 4 5 6 7 8 9 10 J Q K A 2")));
     for (const char* red : {"Suit Ranks", "Combination"})
-        EXPECT_EQ(find(red)->palette().color(QPalette::WindowText), QColor(255, 0, 0)) << red;
+        EXPECT_EQ(find(QString::fromLatin1(red))->palette().color(QPalette::WindowText),
+                  QColor(255, 0, 0))
+            << red;
 }
 
 TEST_F(HelpTest, CloseReleasesTheTable) {

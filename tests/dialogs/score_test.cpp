@@ -77,10 +77,10 @@ TEST_F(ScoreTest, AWonDealShowsInTheRowsAndTheRedTotal) {
 
     // clang-format off
     const QStringList expected = {
-        "0",  "5", "3", "1",
-        "-5", "0", "0", "0",
-        "-3", "0", "0", "0",
-        "-1", "0", "0", "0"};
+        QStringLiteral("0"),  QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("1"),
+        QStringLiteral("-5"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+        QStringLiteral("-3"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+        QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
     // clang-format on
     EXPECT_EQ(cells(*b), expected);
     EXPECT_EQ(b->myPoints, 9);
@@ -115,7 +115,8 @@ TEST_F(ScoreTest, TheTotalIsTheLocalRowWithItsSignAndColour) {
 }
 
 TEST_F(ScoreTest, ANetworkGameNamesPlayersAndShowsTheShortBoard) {
-    module.seatPlayers = {QString(), "P", "P", "P", "P"};
+    module.seatPlayers = {QString(), QStringLiteral("P"), QStringLiteral("P"), QStringLiteral("P"),
+                          QStringLiteral("P")};
     g.nYou = 3;
     g.aPlayerPoints[3][1] = 4;
     g.aPlayerPoints[1][3] = -4;

@@ -22,9 +22,12 @@ TEST(SubmissionRecord, JoinsTheFieldsAsTypedWithTheSignedTotalAndTheDate) {
         QChar separator;
         QString record;
     } cases[] = {
-        {"Ann", "ann@example.com", "PH", -7, u'/', "Ann~ann@example.com~PH~-7~03/05/2026"},
-        {"Ann", "a@b", "PH", 0, u'/', "Ann~a@b~PH~ 0~03/05/2026"},
-        {" Bo ", " ", "  x", 12, u'.', " Bo ~ ~  x~ 12~03.05.2026"},
+        {QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("PH"), -7, u'/',
+         QStringLiteral("Ann~ann@example.com~PH~-7~03/05/2026")},
+        {QStringLiteral("Ann"), QStringLiteral("a@b"), QStringLiteral("PH"), 0, u'/',
+         QStringLiteral("Ann~a@b~PH~ 0~03/05/2026")},
+        {QStringLiteral(" Bo "), QStringLiteral(" "), QStringLiteral("  x"), 12, u'.',
+         QStringLiteral(" Bo ~ ~  x~ 12~03.05.2026")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(submissionRecord(c.name, c.email, c.country, c.points, date, c.separator),
@@ -139,7 +142,9 @@ protected:
 TEST_F(SubmitTest, AnEmptyFieldStopsTheSubmission) {
     const struct {
         QString name, email, country;
-    } cases[] = {{"", "e", "c"}, {"n", "", "c"}, {"n", "e", ""}};
+    } cases[] = {{QStringLiteral(""), QStringLiteral("e"), QStringLiteral("c")},
+                 {QStringLiteral("n"), QStringLiteral(""), QStringLiteral("c")},
+                 {QStringLiteral("n"), QStringLiteral("e"), QStringLiteral("")}};
     for (const auto& c : cases) {
         messages.shown.clear();
         fill(c.name, c.email, c.country);

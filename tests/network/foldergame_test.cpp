@@ -25,7 +25,9 @@ Deck seededDeck(std::uint64_t seed) {
 class FolderGameTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    QString path(const char* name) const {
+        return QDir(dir.path()).filePath(QString::fromLatin1(name));
+    }
     GameFileNames files() const { return GameFileNames(QDir::toNativeSeparators(path("Ann"))); }
     std::unique_ptr<FolderGame> game(int seat) {
         return std::make_unique<FolderGame>(fs, scheduler, files(), seat);
@@ -46,14 +48,14 @@ protected:
 };
 
 TEST_F(FolderGameTest, SeatsStayDistinctWhenTheJoinFileReadsOld) {
-    ASSERT_EQ(takeSeat(fs, files(), "Ann").seat, 1);
+    ASSERT_EQ(takeSeat(fs, files(), QStringLiteral("Ann")).seat, 1);
     // Every joiner reads the creator's line, as on a share that shows a rewrite late.
     fs.serve[QStringLiteral("Ann._p2")] = "1Ann\r\n";
     std::vector<int> seats;
     for (const char* name : {"Bob", "Cat", "Dan"})
-        seats.push_back(takeSeat(fs, files(), name).seat);
+        seats.push_back(takeSeat(fs, files(), QString::fromLatin1(name)).seat);
     EXPECT_EQ(seats, (std::vector<int>{2, 3, 4}));
-    EXPECT_EQ(takeSeat(fs, files(), "Eve").outcome, SeatResult::Outcome::Full);
+    EXPECT_EQ(takeSeat(fs, files(), QStringLiteral("Eve")).outcome, SeatResult::Outcome::Full);
     fs.serve.clear();
     EXPECT_EQ(readAll(path("Ann._p2")), " 4Dan\r\n");
 
@@ -64,7 +66,7 @@ TEST_F(FolderGameTest, SeatsStayDistinctWhenTheJoinFileReadsOld) {
 }
 
 TEST_F(FolderGameTest, AnotherProgramsJoinsReachTheNamesFileThroughTheHostsLooks) {
-    ASSERT_EQ(takeSeat(fs, files(), "Ann").seat, 1);
+    ASSERT_EQ(takeSeat(fs, files(), QStringLiteral("Ann")).seat, 1);
     auto host = game(1);
     // Joins written by a program that makes no seat claims, faster than the lobby looks.
     for (const char* line : {" 2Bob\r\n", " 3Cat\r\n", " 4Dan\r\n"}) {
@@ -145,8 +147,9 @@ TEST_F(FolderGameTest, ReadyHandshakeGoesInSeatOrderAndEndsWithTheFileGone) {
         if (line.contains(QStringLiteral("Ann.beg")))
             ready << line.mid(line.indexOf(QStringLiteral("Ann.beg")));
     }
-    EXPECT_EQ(ready, (QStringList{"Ann.beg=1\r\n", "Ann.beg= 2\r\n", "Ann.beg= 3\r\n",
-                                  "Ann.beg= 4\r\n", "Ann.beg"}));
+    EXPECT_EQ(ready, (QStringList{QStringLiteral("Ann.beg=1\r\n"), QStringLiteral("Ann.beg= 2\r\n"),
+                                  QStringLiteral("Ann.beg= 3\r\n"),
+                                  QStringLiteral("Ann.beg= 4\r\n"), QStringLiteral("Ann.beg")}));
     EXPECT_FALSE(QFile::exists(path("Ann.beg")));
 }
 
@@ -189,7 +192,7 @@ TEST_F(FolderGameTest, FailedCommitsAreRetriedAndReported) {
     EXPECT_FALSE(seat2->writesPending());
     EXPECT_EQ(readAll(path("Ann.pmv")), qbytes(writeMoveFile({2, false, play})));
     ASSERT_GE(status.count(), 2);
-    EXPECT_TRUE(status.at(0).at(0).toString().contains("cannot be written"));
+    EXPECT_TRUE(status.at(0).at(0).toString().contains(QStringLiteral("cannot be written")));
     EXPECT_TRUE(status.last().at(0).toString().isEmpty());
 }
 
@@ -234,7 +237,8 @@ TEST_F(MoveTest, OnlyACompleteValidMoveOfTheAwaitedSeatIsTaken) {
     writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, false, {g.hands[3][0]}})));
     EXPECT_FALSE(reader->readMove(g)) << "a card seat 2 does not hold";
     ASSERT_EQ(status.count(), 1) << "a new invalid move is reported";
-    EXPECT_TRUE(status.at(0).at(0).toString().contains("Player  2 sent a move that is not valid"));
+    EXPECT_TRUE(status.at(0).at(0).toString().contains(
+        QStringLiteral("Player  2 sent a move that is not valid")));
 
     writer->writeMove(g, false, {highest()});
     const std::optional<RemoteMove> got = reader->readMove(g);
@@ -276,7 +280,7 @@ TEST_F(MoveTest, AFolderThatCannotBeReadIsReportedAndRetried) {
     EXPECT_FALSE(reader->readMove(g));
     EXPECT_FALSE(reader->readMove(g));
     ASSERT_EQ(status.count(), 1);
-    EXPECT_TRUE(status.at(0).at(0).toString().contains("cannot be read"));
+    EXPECT_TRUE(status.at(0).at(0).toString().contains(QStringLiteral("cannot be read")));
     fs.unreadable = false;
     writer->writeMove(g, true, {});
     EXPECT_TRUE(reader->readMove(g));
@@ -296,7 +300,8 @@ TEST_F(FolderGameTest, AStoppedSeatIsReportedByName) {
     scheduler.advance(2000);
     ASSERT_GE(lost.count(), 1);
     EXPECT_EQ(lost.at(0).at(0).toInt(), 2);
-    EXPECT_TRUE(lost.at(0).at(1).toString().startsWith("Player  2 has stopped answering"));
+    EXPECT_TRUE(
+        lost.at(0).at(1).toString().startsWith(QStringLiteral("Player  2 has stopped answering")));
     for (const QList<QVariant>& call : lost)
         EXPECT_EQ(call.at(0).toInt(), 2);
 }

@@ -65,13 +65,13 @@ TEST_F(LobbyTest, OpensInTheSingleLayout) {
     EXPECT_FALSE(t.isEnabled());
     EXPECT_TRUE(t.module().dialogOpen);
     EXPECT_EQ(t.state().nYou, NoCard);
-    EXPECT_EQ(lobby->windowTitle(), "New Game");
+    EXPECT_EQ(lobby->windowTitle(), QStringLiteral("New Game"));
     EXPECT_TRUE(lobby->Option1->isChecked());
-    EXPECT_EQ(lobby->lblMsg->text(), "Click PLAY NOW");
-    EXPECT_EQ(lobby->cmdPlay->text(), "&Play Now");
-    EXPECT_EQ(lobby->cmdAbort->text(), "&Close");
-    EXPECT_EQ(lobby->Label1->text(), "Your Name :");
-    EXPECT_EQ(lobby->Frame1->title(), "Game Type");
+    EXPECT_EQ(lobby->lblMsg->text(), QStringLiteral("Click PLAY NOW"));
+    EXPECT_EQ(lobby->cmdPlay->text(), QStringLiteral("&Play Now"));
+    EXPECT_EQ(lobby->cmdAbort->text(), QStringLiteral("&Close"));
+    EXPECT_EQ(lobby->Label1->text(), QStringLiteral("Your Name :"));
+    EXPECT_EQ(lobby->Frame1->title(), QStringLiteral("Game Type"));
     EXPECT_TRUE(lobby->Frame1->font().bold());
     EXPECT_TRUE(lobby->cmdPlay->font().bold());
     EXPECT_EQ(lobby->txtName->maxLength(), 8);
@@ -82,7 +82,7 @@ TEST_F(LobbyTest, OpensInTheSingleLayout) {
                                                       lobby->txtSharedPath, lobby->lblSharePath,
                                                       lobby->Line1, lobby->Shape1})
         EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
-    EXPECT_EQ(lobby->lastJoinLine(), "~@");
+    EXPECT_EQ(lobby->lastJoinLine(), QStringLiteral("~@"));
 }
 
 TEST_F(LobbyTest, NetworkLayoutAndBack) {
@@ -90,18 +90,19 @@ TEST_F(LobbyTest, NetworkLayoutAndBack) {
     EXPECT_EQ(lobby->width(), 390);
     EXPECT_EQ(lobby->cmdPlay->pos(), QPoint(232, 208));
     EXPECT_EQ(lobby->cmdAbort->pos(), QPoint(320, 208));
-    EXPECT_EQ(lobby->cmdPlay->text(), "Create");
-    EXPECT_EQ(lobby->lblMsg->text(), "Network Game. Required 4 players. Read help for more "
-                                     "info. Waiting for the 4th player");
-    EXPECT_EQ(lobby->Label3->text(), "Connected Players");
-    EXPECT_EQ(lobby->Label2->text(), "Host name");
-    EXPECT_EQ(lobby->lblSharePath->text(), "Shared Path :");
+    EXPECT_EQ(lobby->cmdPlay->text(), QStringLiteral("Create"));
+    EXPECT_EQ(lobby->lblMsg->text(),
+              QStringLiteral("Network Game. Required 4 players. Read help for more "
+                             "info. Waiting for the 4th player"));
+    EXPECT_EQ(lobby->Label3->text(), QStringLiteral("Connected Players"));
+    EXPECT_EQ(lobby->Label2->text(), QStringLiteral("Host name"));
+    EXPECT_EQ(lobby->lblSharePath->text(), QStringLiteral("Shared Path :"));
     EXPECT_EQ(lobby->lstConnectPlayer->selectionMode(), QAbstractItemView::MultiSelection);
     EXPECT_FALSE(lobby->txtSharedPath->isHidden());
     EXPECT_FALSE(lobby->Shape1->isHidden());
     lobby->Option1->click();
     EXPECT_EQ(lobby->width(), 161);
-    EXPECT_EQ(lobby->cmdPlay->text(), "&Play Now");
+    EXPECT_EQ(lobby->cmdPlay->text(), QStringLiteral("&Play Now"));
     EXPECT_TRUE(lobby->txtSharedPath->isHidden());
 }
 
@@ -117,12 +118,12 @@ TEST_F(LobbyTest, PlayNowStartsASinglePlayerGameAndWritesNoFile) {
     EXPECT_FALSE(t.module().dialogOpen);
     EXPECT_EQ(t.state().nYou, 1);
     for (Seat s = 1; s <= 4; ++s)
-        EXPECT_EQ(t.module().seatPlayers[s], "C");
-    EXPECT_EQ(t.module().playerName, "Ann");
+        EXPECT_EQ(t.module().seatPlayers[s], QStringLiteral("C"));
+    EXPECT_EQ(t.module().playerName, QStringLiteral("Ann"));
     EXPECT_EQ(t.dealNumber(), 1);
-    EXPECT_EQ(t.lblPName[0]->text(), "Ann");
+    EXPECT_EQ(t.lblPName[0]->text(), QStringLiteral("Ann"));
     scheduler.advance(30000);
-    EXPECT_TRUE(folderFiles().isEmpty()) << folderFiles().join(' ').toStdString();
+    EXPECT_TRUE(folderFiles().isEmpty()) << folderFiles().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(fs.writes, 0);
     QDir::setCurrent(before);
 }
@@ -130,17 +131,17 @@ TEST_F(LobbyTest, PlayNowStartsASinglePlayerGameAndWritesNoFile) {
 TEST_F(LobbyTest, EmptyNameBecomesYou) {
     lobby->txtName->setFocus();
     lobby->txtName_LostFocus();
-    EXPECT_EQ(lobby->txtName->text(), "You");
+    EXPECT_EQ(lobby->txtName->text(), QStringLiteral("You"));
     lobby->txtName->clear();
     lobby->cmdPlay_Click();
-    EXPECT_EQ(one.table->module().playerName, "You");
+    EXPECT_EQ(one.table->module().playerName, QStringLiteral("You"));
 }
 
 TEST_F(LobbyTest, SharedPathLosesOneTrailingBackslash) {
     lobby->Option2->click();
     lobby->txtSharedPath->setText(QStringLiteral("\\\\server\\share\\\\"));
     lobby->txtSharedPath_lostfocus();
-    EXPECT_EQ(lobby->txtSharedPath->text(), "\\\\server\\share\\");
+    EXPECT_EQ(lobby->txtSharedPath->text(), QStringLiteral("\\\\server\\share\\"));
     // Still ending with one: not looked at.
     const int looks = fs.looks;
     scheduler.advance(3000);
@@ -165,9 +166,12 @@ TEST_F(LobbyTest, CloseLeavesTheTableIdle) {
 
 TEST_F(LobbyTest, CreateDeletesOnlyThisGamesOwnFiles) {
     const QDir d(dir.path());
-    const QStringList old = {"Ann._p2", "Ann.nam", "Ann.dsc",    "Ann.pmv",
-                             "Ann.beg", "Ann._h2", "Ann._m3_14", "Ann._dk"};
-    const QStringList foreign = {"Ann.docx", "Ann._m3_x", "Anna._p2", "Ann.nam.bak"};
+    const QStringList old = {QStringLiteral("Ann._p2"),    QStringLiteral("Ann.nam"),
+                             QStringLiteral("Ann.dsc"),    QStringLiteral("Ann.pmv"),
+                             QStringLiteral("Ann.beg"),    QStringLiteral("Ann._h2"),
+                             QStringLiteral("Ann._m3_14"), QStringLiteral("Ann._dk")};
+    const QStringList foreign = {QStringLiteral("Ann.docx"), QStringLiteral("Ann._m3_x"),
+                                 QStringLiteral("Anna._p2"), QStringLiteral("Ann.nam.bak")};
     for (const QString& f : old + foreign)
         writeFile(d.filePath(f), "x\r\n");
     lobby->Option2->click();
@@ -175,24 +179,22 @@ TEST_F(LobbyTest, CreateDeletesOnlyThisGamesOwnFiles) {
     lobby->txtSharedPath->setText(dir.path());
     lobby->cmdPlay->click();
     QStringList want = foreign;
-    want << "Ann._p2"
-         << "Ann._s1"
-         << "Ann._h1";
+    want << QStringLiteral("Ann._p2") << QStringLiteral("Ann._s1") << QStringLiteral("Ann._h1");
     want.sort();
     QStringList have = folderFiles();
     have.removeAll(QStringLiteral("Ann._lk"));
     EXPECT_EQ(have, want);
-    EXPECT_EQ(readAll(d.filePath("Ann._p2")), "1Ann\r\n");
+    EXPECT_EQ(readAll(d.filePath(QStringLiteral("Ann._p2"))), "1Ann\r\n");
     EXPECT_EQ(one.table->state().nYou, 1);
     EXPECT_EQ(QString::fromStdString(one.table->state().Player1Name),
-              QDir::toNativeSeparators(d.filePath("Ann")));
+              QDir::toNativeSeparators(d.filePath(QStringLiteral("Ann"))));
     scheduler.advance(1000);
-    EXPECT_EQ(lobby->cmdPlay->text(), "&Close");
+    EXPECT_EQ(lobby->cmdPlay->text(), QStringLiteral("&Close"));
     EXPECT_TRUE(lobby->cmdAbort->isHidden());
     ASSERT_EQ(lobby->lstGame->count(), 1);
-    EXPECT_EQ(lobby->lstGame->item(0)->text(), "Ann._p2");
+    EXPECT_EQ(lobby->lstGame->item(0)->text(), QStringLiteral("Ann._p2"));
     ASSERT_EQ(lobby->lstConnectPlayer->count(), 1);
-    EXPECT_EQ(lobby->lstConnectPlayer->item(0)->text(), "1Ann");
+    EXPECT_EQ(lobby->lstConnectPlayer->item(0)->text(), QStringLiteral("1Ann"));
 }
 
 TEST_F(LobbyTest, NamesThatCannotBeFileNamesAreChangedOrRefused) {
@@ -202,50 +204,50 @@ TEST_F(LobbyTest, NamesThatCannotBeFileNamesAreChangedOrRefused) {
     lobby->cmdPlay->click();
     EXPECT_EQ(one.table->state().nYou, NoCard);
     ASSERT_EQ(one.messages.shown.size(), 1);
-    EXPECT_TRUE(one.messages.shown[0].text.contains("\"NUL\" cannot be used"));
+    EXPECT_TRUE(one.messages.shown[0].text.contains(QStringLiteral("\"NUL\" cannot be used")));
     EXPECT_TRUE(folderFiles().isEmpty());
 
     scheduler.advance(0);
     lobby->txtName->setText(QStringLiteral("../A*"));
     lobby->cmdPlay->click();
-    EXPECT_EQ(lobby->txtName->text(), "A");
+    EXPECT_EQ(lobby->txtName->text(), QStringLiteral("A"));
     ASSERT_EQ(one.messages.shown.size(), 2);
-    EXPECT_TRUE(one.messages.shown[1].text.contains("changed to \"A\""));
-    EXPECT_EQ(readAll(QDir(dir.path()).filePath("A._p2")), "1A\r\n");
+    EXPECT_TRUE(one.messages.shown[1].text.contains(QStringLiteral("changed to \"A\"")));
+    EXPECT_EQ(readAll(QDir(dir.path()).filePath(QStringLiteral("A._p2"))), "1A\r\n");
 }
 
 TEST_F(LobbyTest, AnUnreachableFolderIsReportedAndRetried) {
     lobby->Option2->click();
-    const QString missing = QDir(dir.path()).filePath("later");
+    const QString missing = QDir(dir.path()).filePath(QStringLiteral("later"));
     lobby->txtSharedPath->setText(missing);
     scheduler.advance(1000);
-    EXPECT_TRUE(lobby->lblMsg->text().contains("cannot be read"))
+    EXPECT_TRUE(lobby->lblMsg->text().contains(QStringLiteral("cannot be read")))
         << lobby->lblMsg->text().toStdString();
     lobby->cmdPlay->click();
-    EXPECT_TRUE(lobby->lblMsg->text().contains("cannot be reached"));
+    EXPECT_TRUE(lobby->lblMsg->text().contains(QStringLiteral("cannot be reached")));
     QDir().mkpath(missing);
-    writeFile(QDir(missing).filePath("Bob._p2"), "1Bob\r\n");
+    writeFile(QDir(missing).filePath(QStringLiteral("Bob._p2")), "1Bob\r\n");
     scheduler.advance(1000);
     EXPECT_EQ(one.table->state().nYou, 2);
-    EXPECT_TRUE(lobby->lblMsg->text().startsWith("Network Game."));
+    EXPECT_TRUE(lobby->lblMsg->text().startsWith(QStringLiteral("Network Game.")));
 }
 
 TEST_F(LobbyTest, JoinsAGameWithAFreeSeatOverAFinishedOne) {
     const QDir d(dir.path());
-    writeFile(d.filePath("Old._p2"), " 4Dan\r\n");
-    writeFile(d.filePath("Zed._p2"), "1<b>Zed</b>\r\n");
+    writeFile(d.filePath(QStringLiteral("Old._p2")), " 4Dan\r\n");
+    writeFile(d.filePath(QStringLiteral("Zed._p2")), "1<b>Zed</b>\r\n");
     lobby->Option2->click();
     lobby->txtName->setText(QStringLiteral("Bob"));
     lobby->txtSharedPath->setText(dir.path());
     scheduler.advance(1000);
     EXPECT_EQ(one.table->state().nYou, 2);
     EXPECT_TRUE(one.messages.shown.isEmpty());
-    EXPECT_EQ(readAll(d.filePath("Zed._p2")), " 2Bob\r\n");
-    EXPECT_EQ(readAll(d.filePath("Old._p2")), " 4Dan\r\n");
+    EXPECT_EQ(readAll(d.filePath(QStringLiteral("Zed._p2"))), " 2Bob\r\n");
+    EXPECT_EQ(readAll(d.filePath(QStringLiteral("Old._p2"))), " 4Dan\r\n");
     ASSERT_EQ(lobby->lstGame->count(), 1);
-    EXPECT_EQ(lobby->lstGame->item(0)->text(), "Zed._p2");
+    EXPECT_EQ(lobby->lstGame->item(0)->text(), QStringLiteral("Zed._p2"));
     ASSERT_EQ(lobby->lstConnectPlayer->count(), 1);
-    EXPECT_EQ(lobby->lstConnectPlayer->item(0)->text(), " 2Bob");
+    EXPECT_EQ(lobby->lstConnectPlayer->item(0)->text(), QStringLiteral(" 2Bob"));
 }
 
 TEST(Lobby, NewGameOnTheTableOpensItAndPlayNowDeals) {

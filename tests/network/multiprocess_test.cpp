@@ -26,18 +26,20 @@ protected:
     std::unique_ptr<QProcess> start(const Player& p, bool create, int deals, int seed) {
         auto proc = std::make_unique<QProcess>();
         proc->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QStringList args{"--folder", dir.path(),
-                         "--name",   p.name,
-                         "--deals",  QString::number(deals),
-                         "--out",    out(p.name),
-                         "--seed",   QString::number(seed)};
+        QStringList args{QStringLiteral("--folder"), dir.path(),
+                         QStringLiteral("--name"),   p.name,
+                         QStringLiteral("--deals"),  QString::number(deals),
+                         QStringLiteral("--out"),    out(p.name),
+                         QStringLiteral("--seed"),   QString::number(seed)};
         if (create)
-            args << "--create";
+            args << QStringLiteral("--create");
         proc->start(QString::fromUtf8(p.peer ? SABILOT_PEER : SABILOT_HARNESS), args);
         EXPECT_TRUE(proc->waitForStarted());
         return proc;
     }
-    QString out(const QString& name) const { return QDir(dir.path()).filePath(name + ".out"); }
+    QString out(const QString& name) const {
+        return QDir(dir.path()).filePath(name + QStringLiteral(".out"));
+    }
 
     // Plays deals, the host first, and checks that every player ends with the same scores and
     // decks.
@@ -59,14 +61,16 @@ protected:
         for (std::size_t i = 0; i < players.size(); ++i) {
             QFile f(out(players[i].name));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << players[i].name.toStdString();
-            QStringList lines = QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
+            QStringList lines =
+                QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             ASSERT_FALSE(lines.isEmpty());
             seats << lines.takeFirst();
             EXPECT_EQ(lines.size(), 1 + deals);
             results.push_back(lines);
         }
         seats.sort();
-        EXPECT_EQ(seats, (QStringList{"seat 1", "seat 2", "seat 3", "seat 4"}));
+        EXPECT_EQ(seats, (QStringList{QStringLiteral("seat 1"), QStringLiteral("seat 2"),
+                                      QStringLiteral("seat 3"), QStringLiteral("seat 4")}));
         EXPECT_EQ(seats.size(), 4);
         for (std::size_t i = 1; i < results.size(); ++i)
             EXPECT_EQ(results[i], results[0]) << players[i].name.toStdString();
@@ -76,12 +80,20 @@ protected:
 };
 
 TEST_F(MultiProcessTest, FourTablesPlayDealsAndAgree) {
-    playTogether({{false, "Ann"}, {false, "Bob"}, {false, "Cat"}, {false, "Dan"}}, 2);
+    playTogether({{false, QStringLiteral("Ann")},
+                  {false, QStringLiteral("Bob")},
+                  {false, QStringLiteral("Cat")},
+                  {false, QStringLiteral("Dan")}},
+                 2);
 }
 
 TEST_F(MultiProcessTest, PeersThatWriteOnlyTheGameFilesPlayAnySeat) {
     // The peer hosts and takes another seat; our tables take the rest.
-    playTogether({{true, "Ann"}, {false, "Bob"}, {true, "Cat"}, {false, "Dan"}}, 2);
+    playTogether({{true, QStringLiteral("Ann")},
+                  {false, QStringLiteral("Bob")},
+                  {true, QStringLiteral("Cat")},
+                  {false, QStringLiteral("Dan")}},
+                 2);
 }
 
 TEST_F(MultiProcessTest, JoinersAtTheSameInstantGetSeatsOneToFourOnceEach) {
@@ -92,8 +104,9 @@ TEST_F(MultiProcessTest, JoinersAtTheSameInstantGetSeatsOneToFourOnceEach) {
         for (int i = 0; i < 5; ++i) {
             auto p = std::make_unique<QProcess>();
             p->start(QString::fromUtf8(SABILOT_HARNESS),
-                     {"--folder", folder.path(), "--name", QStringLiteral("P%1").arg(i),
-                      "--take-seat", "--at", QString::number(at)});
+                     {QStringLiteral("--folder"), folder.path(), QStringLiteral("--name"),
+                      QStringLiteral("P%1").arg(i), QStringLiteral("--take-seat"),
+                      QStringLiteral("--at"), QString::number(at)});
             procs.push_back(std::move(p));
         }
         QStringList seats;
@@ -102,7 +115,9 @@ TEST_F(MultiProcessTest, JoinersAtTheSameInstantGetSeatsOneToFourOnceEach) {
             seats << QString::fromLatin1(p->readAllStandardOutput()).trimmed();
         }
         seats.sort();
-        EXPECT_EQ(seats, (QStringList{"1", "2", "3", "4", "full"})) << "trial " << trial;
+        EXPECT_EQ(seats, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                      QStringLiteral("4"), QStringLiteral("full")}))
+            << "trial " << trial;
     }
 }
 
@@ -111,15 +126,17 @@ TEST_F(MultiProcessTest, AFifthIsToldTheGameIsFull) {
     const char* names[] = {"Ann", "Bob", "Cat", "Dan"};
     for (int i = 0; i < 4; ++i) {
         // A peer at every seat: the game fills without our tables.
-        procs.push_back(start({true, names[i]}, i == 0, 1, 20 + i));
+        procs.push_back(start({true, QString::fromLatin1(names[i])}, i == 0, 1, 20 + i));
         QThread::msleep(i == 0 ? 300 : 400);
     }
     QProcess fifth;
     fifth.start(QString::fromUtf8(SABILOT_HARNESS),
-                {"--folder", dir.path(), "--name", "Eve", "--expect-full", "--timeout", "30"});
+                {QStringLiteral("--folder"), dir.path(), QStringLiteral("--name"),
+                 QStringLiteral("Eve"), QStringLiteral("--expect-full"),
+                 QStringLiteral("--timeout"), QStringLiteral("30")});
     ASSERT_TRUE(fifth.waitForFinished(40000));
     EXPECT_EQ(fifth.exitCode(), 0);
-    EXPECT_EQ(QString::fromLatin1(fifth.readAllStandardOutput()).trimmed(), "full");
+    EXPECT_EQ(QString::fromLatin1(fifth.readAllStandardOutput()).trimmed(), QStringLiteral("full"));
     for (auto& p : procs) {
         p->kill();
         p->waitForFinished();

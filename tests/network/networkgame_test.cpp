@@ -15,7 +15,9 @@ class NetworkGameTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override { flushDeletes(); }
-    QString path(const char* name) const { return QDir(dir.path()).filePath(name); }
+    QString path(const char* name) const {
+        return QDir(dir.path()).filePath(QString::fromLatin1(name));
+    }
 
     QTemporaryDir dir;
     ManualScheduler scheduler;
@@ -36,7 +38,7 @@ TEST_F(NetworkGameTest, FourJoinInOrderAndEveryTableNamesTheSeats) {
             // A joiner's list begins with its own line.
             ASSERT_GE(lobby->lstConnectPlayer->count(), 1);
             EXPECT_EQ(lobby->lstConnectPlayer->item(0)->text(),
-                      QString::fromLatin1(joinLines[i - 1]).trimmed().prepend(' '));
+                      QString::fromLatin1(joinLines[i - 1]).trimmed().prepend(QLatin1Char(' ')));
         }
     }
     scheduler.runUntil([&] { return four.allStarted(); }, 5000);
@@ -47,16 +49,16 @@ TEST_F(NetworkGameTest, FourJoinInOrderAndEveryTableNamesTheSeats) {
     for (int i = 0; i < 4; ++i) {
         Form1& t = four.table(i);
         for (Seat s = 1; s <= 4; ++s)
-            EXPECT_EQ(t.module().seatPlayers[s], "P");
+            EXPECT_EQ(t.module().seatPlayers[s], QStringLiteral("P"));
         EXPECT_FALSE(t.module().dialogOpen);
         EXPECT_TRUE(t.isEnabled());
         EXPECT_EQ(t.state().deck, four.table(0).state().deck) << "table " << i;
     }
     // Bob is on the host's left and on Dan's... seat 3's right.
-    EXPECT_EQ(four.table(0).lblPName[1]->text(), "Player 2 : Bob");
-    EXPECT_EQ(four.table(2).lblPName[3]->text(), "Player 2 : Bob");
-    EXPECT_EQ(four.table(3).lblPName[0]->text(), "Player 4 : Dan");
-    EXPECT_EQ(four.table(0).module().playerName, "Ann");
+    EXPECT_EQ(four.table(0).lblPName[1]->text(), QStringLiteral("Player 2 : Bob"));
+    EXPECT_EQ(four.table(2).lblPName[3]->text(), QStringLiteral("Player 2 : Bob"));
+    EXPECT_EQ(four.table(3).lblPName[0]->text(), QStringLiteral("Player 4 : Dan"));
+    EXPECT_EQ(four.table(0).module().playerName, QStringLiteral("Ann"));
 }
 
 TEST_F(NetworkGameTest, AFifthIsToldTheGameIsFull) {
@@ -68,7 +70,7 @@ TEST_F(NetworkGameTest, AFifthIsToldTheGameIsFull) {
     lobby->Option2->click();
     lobby->txtSharedPath->setText(dir.path());
     scheduler.advance(1000);
-    EXPECT_EQ(fifth.texts(), QStringList{"Sorry only 4 players allowed"});
+    EXPECT_EQ(fifth.texts(), QStringList{QStringLiteral("Sorry only 4 players allowed")});
     EXPECT_EQ(fifth.table->state().nYou, NoCard);
     EXPECT_EQ(readAll(path("Ann._p2")), join);
     // Asked again at a later look, once the box is closed.
@@ -131,7 +133,7 @@ TEST_F(NetworkGameTest, ASeatThatStopsIsNamedOnEveryOtherTableAndTheGameCanBeLef
     const int deals = ann.dealNumber();
     lobby->cmdPlay->click();
     EXPECT_EQ(ann.dealNumber(), deals + 1);
-    EXPECT_EQ(ann.module().seatPlayers[2], "C");
+    EXPECT_EQ(ann.module().seatPlayers[2], QStringLiteral("C"));
     EXPECT_EQ(ann.gameLink(), nullptr);
 }
 

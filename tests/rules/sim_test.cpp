@@ -193,8 +193,10 @@ TEST(PlayCommand, TracesEachDealAsTheBatchAnswerAndSummarises) {
     for (int d = 0; d < 3; ++d) {
         const Deck deck = shuffleDeck(random);
         std::string request = "deal";
-        for (int i = 0; i < CardCount; ++i)
-            request += " " + std::to_string(deck[i]);
+        for (int i = 0; i < CardCount; ++i) {
+            request += ' ';
+            request += std::to_string(deck[i]);
+        }
         expected += answerRequest(request);
     }
     const std::string text = out.str();

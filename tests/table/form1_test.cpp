@@ -57,8 +57,12 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
         return out;
     };
     EXPECT_EQ(captions(menus[0]->menu()),
-              QStringList({"&New Game", "-", "&Score", "Strong Computer Players", "-", "&Exit"}));
-    EXPECT_EQ(captions(menus[1]->menu()), QStringList({"&Help Topics", "-", "&About Sabilot"}));
+              QStringList({QStringLiteral("&New Game"), QStringLiteral("-"),
+                           QStringLiteral("&Score"), QStringLiteral("Strong Computer Players"),
+                           QStringLiteral("-"), QStringLiteral("&Exit")}));
+    EXPECT_EQ(captions(menus[1]->menu()),
+              QStringList({QStringLiteral("&Help Topics"), QStringLiteral("-"),
+                           QStringLiteral("&About Sabilot")}));
     EXPECT_EQ(table->mnuNewGame->shortcut(), QKeySequence(Qt::Key_F2));
     EXPECT_TRUE(table->mnuNewGame->isEnabled());
     EXPECT_FALSE(table->mnuScore->isEnabled());

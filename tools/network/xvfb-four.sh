@@ -6,6 +6,8 @@
 # Screenshots land in the output folder.
 #
 #   tools/network/xvfb-four.sh BUILD_DIR [DEALS] [OUT_DIR]
+#
+# Needs Xvfb, xdotool and ImageMagick: scripts/deps.sh test installs them.
 set -euo pipefail
 build=${1:?build dir}
 deals=${2:-2}

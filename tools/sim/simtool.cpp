@@ -163,8 +163,11 @@ std::string search(std::string_view args) {
     if (!found)
         return "none\n";
     std::string out = "found " + std::to_string(score);
-    for (std::uint8_t p : *found)
-        out += p == NoPosition ? std::string(" -") : " " + std::to_string(p);
+    // Appended piece by piece: g++ 12 warns (-Wrestrict, wrongly) on " " + std::to_string().
+    for (std::uint8_t p : *found) {
+        out += ' ';
+        out += p == NoPosition ? std::string("-") : std::to_string(p);
+    }
     return out + "\n";
 }
 
@@ -205,8 +208,10 @@ std::string choose(std::string_view args) {
     if (!move)
         return "pass\n";
     std::string out = "play";
-    for (std::uint8_t slot : *move)
-        out += " " + slotText(slot);
+    for (std::uint8_t slot : *move) {
+        out += ' ';
+        out += slotText(slot);
+    }
     return out + "\n";
 }
 
@@ -224,8 +229,10 @@ public:
             break;
         case DealEvent::Kind::Play:
             m_out += std::to_string(e.seat) + " play";
-            for (CardIndex c : e.cards)
-                m_out += " " + std::to_string(c);
+            for (CardIndex c : e.cards) {
+                m_out += ' ';
+                m_out += std::to_string(c);
+            }
             m_out += "\n";
             break;
         }
@@ -237,11 +244,15 @@ private:
 
 void writeResult(const DealResult& r, std::string& out) {
     out += "winner " + std::to_string(r.winner) + " double " + std::to_string(r.factor) + " left";
-    for (Seat s = 1; s <= 4; ++s)
-        out += " " + std::to_string(r.cardsLeft[s]);
+    for (Seat s = 1; s <= 4; ++s) {
+        out += ' ';
+        out += std::to_string(r.cardsLeft[s]);
+    }
     out += "\npoints";
-    for (Seat s = 1; s <= 4; ++s)
-        out += " " + std::to_string(r.points[s]);
+    for (Seat s = 1; s <= 4; ++s) {
+        out += ' ';
+        out += std::to_string(r.points[s]);
+    }
     out += "\nend\n";
 }
 

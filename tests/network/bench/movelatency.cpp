@@ -23,11 +23,14 @@ using namespace sabilot;
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int moves = argc > 1 ? std::max(10, atoi(argv[1])) : 300;
-    QTemporaryDir temp(argc > 2 ? QDir(argv[2]).filePath("latency-XXXXXX") : QString());
+    QTemporaryDir temp(
+        argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("latency-XXXXXX"))
+                 : QString());
     if (!temp.isValid())
         return 1;
     QtScheduler scheduler;
-    const GameFileNames files(QDir::toNativeSeparators(QDir(temp.path()).filePath("Ann")));
+    const GameFileNames files(
+        QDir::toNativeSeparators(QDir(temp.path()).filePath(QStringLiteral("Ann"))));
     FolderGame reader(realFolder(), scheduler, files, 1);
     FolderGame writer(realFolder(), scheduler, files, 2);
     for (FolderGame* f : {&reader, &writer})

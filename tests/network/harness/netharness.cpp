@@ -51,27 +51,33 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCommandLineParser p;
-    p.addOptions({{"folder", "shared folder", "dir"},
-                  {"name", "player name", "name"},
-                  {"create", "create the game"},
-                  {"deals", "deals to play", "k", "2"},
-                  {"out", "result file", "file"},
-                  {"seed", "random seed", "s", "1"},
-                  {"expect-full", "expect the game to be full"},
-                  {"take-seat", "only take a seat"},
-                  {"at", "wall clock time to take the seat at", "ms", "0"},
-                  {"timeout", "seconds before giving up", "s", "240"}});
+    p.addOptions(
+        {{QStringLiteral("folder"), QStringLiteral("shared folder"), QStringLiteral("dir")},
+         {QStringLiteral("name"), QStringLiteral("player name"), QStringLiteral("name")},
+         {QStringLiteral("create"), QStringLiteral("create the game")},
+         {QStringLiteral("deals"), QStringLiteral("deals to play"), QStringLiteral("k"),
+          QStringLiteral("2")},
+         {QStringLiteral("out"), QStringLiteral("result file"), QStringLiteral("file")},
+         {QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("s"),
+          QStringLiteral("1")},
+         {QStringLiteral("expect-full"), QStringLiteral("expect the game to be full")},
+         {QStringLiteral("take-seat"), QStringLiteral("only take a seat")},
+         {QStringLiteral("at"), QStringLiteral("wall clock time to take the seat at"),
+          QStringLiteral("ms"), QStringLiteral("0")},
+         {QStringLiteral("timeout"), QStringLiteral("seconds before giving up"),
+          QStringLiteral("s"), QStringLiteral("240")}});
     p.process(app);
-    const QString folder = p.value("folder");
-    const QString name = p.value("name");
+    const QString folder = p.value(QStringLiteral("folder"));
+    const QString name = p.value(QStringLiteral("name"));
 
-    if (p.isSet("take-seat")) {
+    if (p.isSet(QStringLiteral("take-seat"))) {
         // Everyone starts at the same instant, to race for the seats.
-        const qint64 at = p.value("at").toLongLong();
+        const qint64 at = p.value(QStringLiteral("at")).toLongLong();
         while (QDateTime::currentMSecsSinceEpoch() < at)
             QThread::usleep(200);
         RealFolder fs;
-        const GameFileNames files(QDir::toNativeSeparators(QDir(folder).filePath("Race")));
+        const GameFileNames files(
+            QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("Race"))));
         for (int attempt = 0; attempt < 200; ++attempt) {
             const SeatResult r = takeSeat(fs, files, name);
             if (r.outcome == SeatResult::Outcome::Seated) {
@@ -89,7 +95,7 @@ int main(int argc, char** argv) {
 
     QtScheduler scheduler;
     RecordingMessageBoxes messages(scheduler);
-    SeededRandom random(p.value("seed").toULongLong());
+    SeededRandom random(p.value(QStringLiteral("seed")).toULongLong());
     NoLinks links;
     Form1 table(scheduler, messages, random, links);
     table.show();
@@ -102,14 +108,14 @@ int main(int argc, char** argv) {
     lobby->txtName->setText(name);
     lobby->Option2->click();
     lobby->txtSharedPath->setText(folder);
-    if (p.isSet("create"))
+    if (p.isSet(QStringLiteral("create")))
         lobby->cmdPlay->click();
 
-    const int deals = p.value("deals").toInt();
-    const bool expectFull = p.isSet("expect-full");
+    const int deals = p.value(QStringLiteral("deals")).toInt();
+    const bool expectFull = p.isSet(QStringLiteral("expect-full"));
     int scored = 0;
     int rc = 2;
-    QFile out(p.value("out"));
+    QFile out(p.value(QStringLiteral("out")));
     QStringList decks;
     QObject::connect(&table, &Form1::dealScored, &table, [&](int) {
         QStringList deck;
@@ -119,10 +125,10 @@ int main(int argc, char** argv) {
         if (++scored < deals)
             return;
         if (out.open(QIODevice::WriteOnly)) {
-            out.write(("seat " + QString::number(table.state().nYou) + "\n").toLatin1());
-            out.write(("points " + pointsLine(table.state()) + "\n").toLatin1());
+            out.write(QStringLiteral("seat %1\n").arg(table.state().nYou).toLatin1());
+            out.write(QStringLiteral("points %1\n").arg(pointsLine(table.state())).toLatin1());
             for (const QString& d : decks)
-                out.write(("deck " + d + "\n").toLatin1());
+                out.write(QStringLiteral("deck %1\n").arg(d).toLatin1());
             out.close();
         }
         rc = 0;
@@ -143,7 +149,7 @@ int main(int argc, char** argv) {
         bot.playIfMyTurn();
     });
     tick.start(20);
-    QTimer::singleShot(p.value("timeout").toInt() * 1000, &app, [&] {
+    QTimer::singleShot(p.value(QStringLiteral("timeout")).toInt() * 1000, &app, [&] {
         std::fprintf(stderr, "%s: timed out after %d deals\n", qPrintable(name), scored);
         app.quit();
     });
