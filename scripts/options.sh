@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Configures every combination of the SABILOT_* options, each in a folder of its own under
 # BUILD_DIR (default build/options): FUZZ=ON with clang, GUI=OFF where Qt cannot be found.
-# Then builds the combination without the GUI, with its tests and benchmarks, and checks that
-# none of its programs links Qt.
+# Then builds the combination without the GUI, with its tests and benchmarks, checks that none
+# of its programs links Qt, and runs its tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=${BUILD_DIR:-build/options}
@@ -56,3 +56,4 @@ for program in tools/sim/sabilot-sim tests/rules/rules_test tests/rules/sim_test
     fi
 done
 echo "the build without the GUI links no Qt"
+ctest --test-dir "$noqt" --output-on-failure -j "$(nproc)"
