@@ -370,10 +370,10 @@ void TableFlow::drawTable() {
     // pending step continues the chain.
     if (m_wait != Wait::None)
         return;
-    afterPaint();
+    afterMoveShown();
 }
 
-void TableFlow::afterPaint() {
+void TableFlow::afterMoveShown() {
     GameState& g = m_g;
     const bool dealOver = g.nPlayerWinner != 0 && !m_ended;
     if (!dealOver && !g.advancePending)
@@ -448,7 +448,7 @@ void TableFlow::startTurnClock() {
 }
 
 void TableFlow::Timer_Timer() {
-    GameState& g = m_g;
+    // While another window is open the clock stands still and no move is taken.
     if (m_module.dialogOpen)
         return;
     if (m_heldMove && m_wait == Wait::OtherMove) {
@@ -458,21 +458,30 @@ void TableFlow::Timer_Timer() {
         takeMove(move);
         return;
     }
+    GameState& g = m_g;
     if (++g.tickCount < 20)
         return;
     g.tickCount = 0;
-    if (g.countdown < NoCard && g.firstMove) {
-        ++g.countdown;
-        if (g.countdown % 20 == 0) {
-            const int aRand = m_module.random.below(3) + 1;
-            ShowMessage(idleRemark(g.remarkIndex), aRand);
-            g.remarkIndex = g.remarkIndex >= 8 ? 0 : g.remarkIndex + 1;
-        }
-        if (g.countdown >= 100)
-            g.countdown = 0;
+    if (g.countdown < NoCard && g.firstMove)
+        idleRemarkSecond();
+    if (g.countdown != NoCard && !g.firstMove)
+        turnClockSecond();
+}
+
+void TableFlow::idleRemarkSecond() {
+    GameState& g = m_g;
+    ++g.countdown;
+    if (g.countdown % 20 == 0) {
+        const int aRand = m_module.random.below(3) + 1;
+        ShowMessage(idleRemark(g.remarkIndex), aRand);
+        g.remarkIndex = g.remarkIndex >= 8 ? 0 : g.remarkIndex + 1;
     }
-    if (g.countdown == NoCard || g.firstMove)
-        return;
+    if (g.countdown >= 100)
+        g.countdown = 0;
+}
+
+void TableFlow::turnClockSecond() {
+    GameState& g = m_g;
     ++g.countdown;
     m_view.showCountdown(signedText(21 - g.countdown));
     if (g.countdown <= 20)

@@ -84,9 +84,14 @@ private:
     void takeMove(const Move& move);
     // Makes the move of turnSeat: lays it on the table or passes, reports it and repaints.
     void makeMove(const Move& move);
-    void afterPaint();
+    // After a move has been drawn: the pause of a table play, then the end of the deal or
+    // the next turn.
+    void afterMoveShown();
     void endOfDeal();
     void startTurnClock();
+    // The idle remarks and the turn clock, each once a second.
+    void idleRemarkSecond();
+    void turnClockSecond();
     void restartTick();
     QString turnCaption() const;
 
