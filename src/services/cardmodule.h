@@ -18,11 +18,11 @@ class LinkOpener;
 // The program's title in message boxes and link failures.
 inline const QString AppTitle = QStringLiteral("Sabilot");
 
-// The values the windows of one running program share, and the services they use. Owned by
-// the table window and handed to every dialog, so one process can run several tables.
 // A number joined into a text: " 15", "-3".
 QString signedText(int n);
 
+// The values the windows of one running program share, and the services they use. Owned by
+// the table window and handed to every dialog, so one process can run several tables.
 class CardModule {
 public:
     CardModule(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,

@@ -27,9 +27,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QSettings>
 
-#include <cmath>
+#include <algorithm>
 
 namespace sabilot {
 
