@@ -12,7 +12,7 @@
 
 using namespace sabilot;
 
-using namespace sabilot::testing;
+using namespace sabilot::dealcheck;
 
 TEST(ComputerDeal, SeededDealsEndLegallyAndScoreZeroSum) {
     SeededRandom random(424242);

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <bitset>
 
-namespace sabilot::testing {
+namespace sabilot::dealcheck {
 
 inline std::bitset<CardCount> heldBy(const GameState& g, Seat s) {
     std::bitset<CardCount> held;
@@ -138,4 +138,4 @@ private:
     Seat m_lastPlayer = 0;
 };
 
-} // namespace sabilot::testing
+} // namespace sabilot::dealcheck

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "cardnames.h"
 #include "cards/deal.h"
 #include "cards/random.h"
 #include "referee.h"
@@ -9,6 +8,7 @@
 #include "rules/seatview.h"
 #include "rules/strong.h"
 #include "rules/validate.h"
+#include "support/cardnames.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,8 @@
 #include <vector>
 
 using namespace sabilot;
-using namespace sabilot::testing;
+using namespace sabilot::cardnames;
+using namespace sabilot::dealcheck;
 
 namespace {
 

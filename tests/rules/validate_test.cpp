@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "cardnames.h"
 #include "rules/validate.h"
+#include "support/cardnames.h"
 
 #include <gtest/gtest.h>
 
 using namespace sabilot;
-using namespace sabilot::testing;
+using namespace sabilot::cardnames;
 
 namespace {
 
