@@ -189,7 +189,7 @@ void FolderGame::leave() {
 
 QString FolderGame::seatText(int seat) const {
     QString text = QStringLiteral("Player ") + signedText(seat);
-    if (seat >= 1 && seat <= 4 && !m_names[seat].isEmpty())
+    if (isSeat(seat) && !m_names[seat].isEmpty())
         text += QStringLiteral(" (") + m_names[seat] + QStringLiteral(")");
     return text;
 }
@@ -511,7 +511,7 @@ void FolderGame::writeMove(const GameState& g, bool isPass, const CardList& card
 }
 
 std::optional<RemoteMove> FolderGame::readMove(const GameState& g) {
-    if (m_left || g.turnSeat == m_you || g.turnSeat < 1 || g.turnSeat > 4)
+    if (m_left || g.turnSeat == m_you || !isSeat(g.turnSeat))
         return std::nullopt;
     const Seat seat = g.turnSeat;
     if (!m_baselineSet)

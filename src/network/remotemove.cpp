@@ -8,7 +8,7 @@ namespace sabilot {
 CheckedMove checkRemoteMove(const GameState& g, const gamefiles::MoveRecord& move, bool opening) {
     CheckedMove out;
     const Seat seat = g.turnSeat;
-    if (seat < 1 || seat > 4 || move.seat != seat) {
+    if (!isSeat(seat) || move.seat != seat) {
         out.check = MoveCheck::OtherSeat;
         return out;
     }

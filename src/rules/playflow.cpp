@@ -9,10 +9,6 @@ namespace sabilot {
 
 namespace {
 
-bool isSeat(Seat s) {
-    return s >= 1 && s <= 4;
-}
-
 // The chosen cards of a seat in slot order, as many as its moveCount says, in hand order.
 CardList chosenCards(const GameState& g, Seat seat) {
     CardList out;

@@ -34,10 +34,6 @@ int highestStrength(const CardList& list) {
     return best;
 }
 
-bool isSeat(Seat s) {
-    return s >= 1 && s <= 4;
-}
-
 } // namespace
 
 std::uint8_t lowestCard(std::span<const CardIndex> list) {

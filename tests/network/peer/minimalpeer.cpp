@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     for (;;) {
         const auto lines = readLines(prefix + "._p2", 1);
         const int d = lines.empty() ? 0 : joinDigit(lines[0]);
-        if (d >= 1 && d <= 4 && seen[d].empty())
+        if (isSeat(d) && seen[d].empty())
             seen[d] = lines[0];
         if (d == 4 || late())
             break;
