@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "rules/strong.h"
 
+#include "cards/splitmix64.h"
 #include "rules/computer.h"
 #include "rules/computerdeal.h"
 #include "rules/moves.h"
@@ -20,28 +21,8 @@ constexpr std::uint64_t bitOf(CardIndex c) {
     return std::uint64_t{1} << c;
 }
 
-// SplitMix64: small, fast and the same on every compiler, so a seed replays a game anywhere.
-class Rng {
-public:
-    explicit Rng(std::uint64_t seed)
-        : m_state(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    // Uniform in 0..n-1.
-    std::uint32_t below(std::uint32_t n) {
-        return static_cast<std::uint32_t>(((next() >> 32) * n) >> 32);
-    }
-
-private:
-    std::uint64_t m_state;
-};
-
 std::uint64_t mixIn(std::uint64_t h, std::uint64_t v) {
-    return Rng(h ^ (v * 0xD6E8FEB86659FD93ULL)).next();
+    return splitMix64(h ^ (v * 0xD6E8FEB86659FD93ULL));
 }
 
 // The decision's own stream: the seed and everything the seat sees.
@@ -78,7 +59,7 @@ public:
                 m_unseen[m_count++] = c;
     }
 
-    Guess deal(Rng& rng) {
+    Guess deal(SplitMix64& rng) {
         for (std::uint32_t i = m_count; i > 1; --i)
             std::swap(m_unseen[i - 1], m_unseen[rng.below(i)]);
         Guess guess = GameState::emptyHands();
@@ -203,7 +184,7 @@ std::optional<CardList> chooseStrongMove(const SeatView& view, std::uint64_t see
     if (arms.empty())
         return greedyMove(view);
 
-    Rng rng(decisionKey(view, seed));
+    SplitMix64 rng(decisionKey(view, seed));
     Dealer dealer(view);
     const GameState table = tableOf(view);
     const int rounds = std::bit_width(arms.size() - 1);

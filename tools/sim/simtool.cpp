@@ -4,6 +4,7 @@
 #include "cards/deal.h"
 #include "cards/gamestate.h"
 #include "cards/random.h"
+#include "cards/splitmix64.h"
 #include "rules/combo.h"
 #include "rules/computer.h"
 #include "rules/computerdeal.h"
@@ -397,13 +398,6 @@ double Tally::meanPointsHalfWidth() const {
 
 namespace {
 
-std::uint64_t splitMix(std::uint64_t x) {
-    x += 0x9E3779B97F4A7C15ULL;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-    return x ^ (x >> 31);
-}
-
 double threadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -446,7 +440,7 @@ DealRun runDeal(const PlayOptions& o, const Deck& deck, std::uint64_t index, std
     for (Seat s = 1; s <= 4; ++s)
         run.strong[s] = o.strong[(s - 1 + 4 - shift) % 4 + 1];
     GameState g = computerDealState(deck);
-    SimChooser chooser(run.strong, splitMix(seed ^ splitMix(index)), run.times);
+    SimChooser chooser(run.strong, splitMix64(seed ^ splitMix64(index)), run.times);
     TraceWriter writer(run.trace);
     run.result = playDeal(g, chooser, o.trace ? &writer : nullptr);
     if (o.trace)
