@@ -3,7 +3,7 @@
 #include "cards/random.h"
 #include "rules/combo.h"
 #include "rules/computer.h"
-#include "rules/computerdeal.h"
+#include "rules/playdeal.h"
 #include "rules/validate.h"
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 
 #include "cards/splitmix64.h"
 #include "rules/computer.h"
-#include "rules/computerdeal.h"
 #include "rules/moves.h"
+#include "rules/playdeal.h"
 #include "rules/playflow.h"
 #include "rules/validate.h"
 

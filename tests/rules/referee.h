@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cards/gamestate.h"
-#include "rules/computerdeal.h"
+#include "rules/playdeal.h"
 #include "rules/validate.h"
 
 #include <gtest/gtest.h>

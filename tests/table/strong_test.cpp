@@ -3,8 +3,8 @@
 
 #include "network/gamelink.h"
 #include "rules/computer.h"
-#include "rules/computerdeal.h"
 #include "rules/moves.h"
+#include "rules/playdeal.h"
 #include "rules/seatview.h"
 #include "rules/strong.h"
 

@@ -7,7 +7,7 @@
 #include "cards/splitmix64.h"
 #include "rules/combo.h"
 #include "rules/computer.h"
-#include "rules/computerdeal.h"
+#include "rules/playdeal.h"
 #include "rules/seatview.h"
 #include "rules/strong.h"
 #include "rules/validate.h"

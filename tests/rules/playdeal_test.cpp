@@ -2,7 +2,7 @@
 #include "cards/deal.h"
 #include "cards/random.h"
 #include "referee.h"
-#include "rules/computerdeal.h"
+#include "rules/playdeal.h"
 #include "rules/validate.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "rules/computerdeal.h"
+#include "rules/playdeal.h"
 
 #include "cards/deal.h"
 #include "rules/computer.h"
