@@ -120,12 +120,10 @@ std::optional<std::optional<CardList>> readMove(const GameState& g, bool opening
         cards.push_back(static_cast<CardIndex>(*c));
         slots.push_back(static_cast<CardIndex>(it - h.begin()));
     }
-    GameState view = g;
-    view.nYou = g.turnSeat;
-    view.firstMove = opening;
-    if (opening)
-        view.tablePlay.reset();
-    if (!validateMove(view, cards, view.tablePlay))
+    // The opening leads on a clear table and holds the lowest card of the mover's hand.
+    const Hand& h = g.hands[g.turnSeat];
+    const std::optional<CardList> table = opening ? std::nullopt : g.tablePlay;
+    if (!judgePlay(cards, table, opening ? h[lowestCard(h)] : NoCard).accepted)
         return std::nullopt;
     return std::optional<CardList>(slots);
 }
