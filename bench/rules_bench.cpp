@@ -78,15 +78,11 @@ BENCHMARK(judgePlayBySize)->DenseRange(0, 3);
 
 void chooseComputerMoveFor(benchmark::State& state, std::optional<CardList> table) {
     const auto all = hands(1024);
-    GameState g;
-    g.nYou = NoCard;
-    g.turnSeat = 1;
-    g.firstMove = false;
     std::size_t i = 0;
     for (auto _ : state) {
         Hand h = all[i++ & 1023];
         std::optional<CardList> t = table;
-        benchmark::DoNotOptimize(chooseComputerMove(g, h, t));
+        benchmark::DoNotOptimize(chooseComputerMove(h, HandSlots, t));
     }
 }
 void chooseLeading(benchmark::State& state) {

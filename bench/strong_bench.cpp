@@ -19,7 +19,7 @@ namespace {
 // The view at every turn of every seat over a few deals of computer players.
 class ViewRecorder final : public MoveChooser {
 public:
-    std::optional<CardList> choose(GameState& g) override {
+    Move choose(const GameState& g) override {
         views.push_back(seatView(g, g.turnSeat));
         return chooseComputerMove(g);
     }

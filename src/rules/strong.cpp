@@ -103,20 +103,15 @@ class OwnPlay final : public MoveChooser {
 public:
     explicit OwnPlay(Seat seat)
         : m_seat(seat) {}
-    std::optional<CardList> choose(GameState& g) override {
-        const Hand hand = g.hands[g.turnSeat];
+    Move choose(const GameState& g) override {
+        const Hand& hand = g.hands[g.turnSeat];
         if (g.turnSeat == m_seat && cardsHeld(g, m_seat) == 5 &&
             (!g.tablePlay || g.tablePlay->size() == 5)) {
-            CardList cards;
-            for (int slot = 0; slot < 5; ++slot)
-                cards.push_back(hand[slot]);
-            std::optional<CardList> table = g.tablePlay;
-            if (!table)
-                table = CardList{NoCard, NoCard, NoCard, NoCard, NoCard};
-            if (validateMove(g, cards, table))
-                return CardList{0, 1, 2, 3, 4};
+            const CardList cards{hand[0], hand[1], hand[2], hand[3], hand[4]};
+            if (judgePlay(cards, g.tablePlay, NoCard).accepted)
+                return Move::play({0, 1, 2, 3, 4});
         }
-        return chooseComputerMove(g, hand, g.tablePlay);
+        return chooseComputerMove(g);
     }
 
 private:
@@ -124,24 +119,18 @@ private:
 };
 
 // The seat's points when it makes move and every seat then plays as the computer player.
-int playOut(const GameState& table, const Guess& guess, Seat seat,
-            const std::optional<CardList>& move) {
+int playOut(const GameState& table, const Guess& guess, Seat seat, const Move& move) {
     GameState g = table;
     for (Seat s = 1; s <= 4; ++s)
         if (s != seat)
             g.hands[s] = guess[s];
-    markMove(g, move);
-    if (move)
-        applyPlay(g);
-    else
-        applyPass(g);
+    applyMove(g, move);
     OwnPlay play(seat);
     return playDeal(g, play).points[seat];
 }
 
-std::optional<CardList> greedyMove(const SeatView& v) {
-    GameState g = tableOf(v);
-    return chooseComputerMove(g);
+Move greedyMove(const SeatView& v) {
+    return chooseComputerMove(v.hand, v.cardsHeld[v.seat], v.tablePlay);
 }
 
 CardList ascending(CardList slots) {
@@ -150,25 +139,26 @@ CardList ascending(CardList slots) {
 }
 
 struct Arm {
-    std::optional<CardList> move;
+    Move move;
     long total = 0;
 };
 
 // The moves worth trying, the computer player's own choice first so that it wins ties.
 std::vector<Arm> armsOf(const SeatView& v) {
     std::vector<Arm> arms;
-    const std::optional<CardList> greedy = greedyMove(v);
-    const std::optional<CardList> first = greedy ? std::optional(ascending(*greedy)) : greedy;
+    const Move greedy = greedyMove(v);
+    const std::optional<CardList> first =
+        greedy.handSlots ? std::optional(ascending(*greedy.handSlots)) : std::nullopt;
     std::vector<CardList> plays = legalPlays(v.hand, v.tablePlay, v.opening);
     if (first && std::find(plays.begin(), plays.end(), *first) != plays.end())
-        arms.push_back({first});
+        arms.push_back({Move::play(*first)});
     if (!first && v.tablePlay)
-        arms.push_back({std::nullopt});
+        arms.push_back({Move::pass()});
     for (const CardList& p : plays)
         if (!first || p != *first)
-            arms.push_back({p});
+            arms.push_back({Move::play(p)});
     if (first && v.tablePlay)
-        arms.push_back({std::nullopt});
+        arms.push_back({Move::pass()});
     return arms;
 }
 
@@ -176,8 +166,7 @@ constexpr int MinGuessesPerRound = 1;
 
 } // namespace
 
-std::optional<CardList> chooseStrongMove(const SeatView& view, std::uint64_t seed,
-                                         const StrongEffort& effort) {
+Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffort& effort) {
     if (!isConsistent(view))
         return greedyMove(view);
     std::vector<Arm> arms = armsOf(view);

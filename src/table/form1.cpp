@@ -674,7 +674,6 @@ void Form1::nextTurn() {
 void Form1::playOtherSeat() {
     GameState& g = m_g;
     lblMano->hide();
-    const Hand hand = g.hands[g.turnSeat];
     if (m_module.seatPlayers[g.turnSeat] != QStringLiteral("C")) {
         // The move comes from the folder: Timer_Timer polls it and resumes here.
         g.awaitingMove = true;
@@ -684,7 +683,7 @@ void Form1::playOtherSeat() {
     if (m_strongDeal)
         g.otherPlay = m_strong.take(seatView(g, g.turnSeat), m_strongSeed);
     else
-        g.otherPlay = chooseComputerMove(g, hand, g.tablePlay);
+        g.otherPlay = chooseComputerMove(g).handSlots;
     finishOtherSeat();
 }
 
@@ -698,7 +697,7 @@ void Form1::prepareStrongMove() {
 }
 
 void Form1::finishOtherSeat() {
-    markMove(m_g, m_g.otherPlay);
+    markMove(m_g, Move{m_g.otherPlay});
     cmdHit_Click();
 }
 
@@ -716,7 +715,7 @@ void Form1::cmdHit_Click() {
         return;
     g.lastWasPass = false;
     if (g.moveCount[seat] == NoCard) {
-        applyPass(g);
+        applyMove(g, Move::pass());
         if (seat == g.nYou) {
             cmdHit->hide();
             cmdPass->hide();
@@ -739,7 +738,7 @@ void Form1::cmdHit_Click() {
             return;
         }
     }
-    applyPlay(g);
+    applyMove(g, markedMove(g));
     const CardList played = g.tablePlay.value_or(CardList{});
     if (m_link)
         m_link->writeMove(g, false, played);

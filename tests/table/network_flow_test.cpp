@@ -48,9 +48,7 @@ public:
     std::optional<RemoteMove> readMove(const GameState& g) override {
         ++m_log.polls;
         if (m_log.autoPlay) {
-            GameState copy = g;
-            std::optional<CardList> table = copy.tablePlay;
-            const auto choice = chooseComputerMove(copy, copy.hands[g.turnSeat], table);
+            const auto choice = chooseComputerMove(g).handSlots;
             return RemoteMove{!choice.has_value(), choice.value_or(CardList{})};
         }
         auto m = m_log.next;

@@ -201,12 +201,11 @@ std::string choose(std::string_view args) {
     g.hands[1] = handSlots(fields[2]);
     if (std::none_of(g.hands[1].begin(), g.hands[1].end(), [](CardIndex c) { return isCard(c); }))
         throw Malformed{"hand holds no card"};
-    const Hand hand = g.hands[1];
-    const auto move = chooseComputerMove(g, hand, g.tablePlay);
-    if (!move)
+    const Move move = chooseComputerMove(g);
+    if (move.isPass())
         return "pass\n";
     std::string out = "play";
-    for (std::uint8_t slot : *move)
+    for (std::uint8_t slot : *move.handSlots)
         out += " " + slotText(slot);
     return out + "\n";
 }
@@ -412,7 +411,7 @@ public:
         , m_seed(seed)
         , m_times(times) {}
 
-    std::optional<CardList> choose(GameState& g) override {
+    Move choose(const GameState& g) override {
         if (!m_strong[g.turnSeat])
             return chooseComputerMove(g);
         const double begin = threadSeconds();

@@ -241,9 +241,7 @@ int main(int argc, char** argv) {
         while (g.nPlayerWinner == 0 && !late()) {
             std::optional<CardList> slots;
             if (g.turnSeat == you) {
-                const Hand hand = g.hands[you];
-                GameState copy = g;
-                slots = chooseComputerMove(copy, hand, copy.tablePlay);
+                slots = chooseComputerMove(g).handSlots;
             } else {
                 std::optional<std::optional<CardList>> got;
                 while (!(got = readMove(g, opening)) && !late())
@@ -253,11 +251,7 @@ int main(int argc, char** argv) {
                 slots = *got;
             }
             g.lastWasPass = false;
-            markMove(g, slots);
-            if (!slots)
-                applyPass(g);
-            else
-                applyPlay(g);
+            applyMove(g, Move{slots});
             writeMove(g.turnSeat, slots ? g.tablePlay : std::nullopt);
             opening = false;
             sleepMs(500);
