@@ -3,7 +3,7 @@
 #include "cards/random.h"
 #include "rules/combo.h"
 #include "rules/computer.h"
-#include "rules/computerdeal.h"
+#include "rules/playdeal.h"
 #include "rules/validate.h"
 
 #include <benchmark/benchmark.h>
@@ -43,18 +43,19 @@ void findFiveCardComboOverAHand(benchmark::State& state) {
 }
 BENCHMARK(findFiveCardComboOverAHand);
 
+struct PlayPair {
+    CardList table;
+    CardList candidate;
+};
+const PlayPair kPairs[] = {
+    {{47}, {48}},                              // 9 of diamonds, 10 of diamonds
+    {{7, 20}, {4, 43}},                        // pair of 8s, pair of 5s: lower
+    {{6, 19, 32}, {8, 21, 47}},                // trio of 7s, trio of 9s
+    {{2, 16, 30, 44, 6}, {28, 30, 33, 35, 37}} // straight, heart flush
+};
+
 void validateMoveBySize(benchmark::State& state) {
-    struct Pair {
-        CardList table;
-        CardList candidate;
-    };
-    const Pair pairs[] = {
-        {{47}, {48}},                              // 9 of diamonds, 10 of diamonds
-        {{7, 20}, {4, 43}},                        // pair of 8s, pair of 5s: lower
-        {{6, 19, 32}, {8, 21, 47}},                // trio of 7s, trio of 9s
-        {{2, 16, 30, 44, 6}, {28, 30, 33, 35, 37}} // straight, heart flush
-    };
-    const Pair& p = pairs[state.range(0)];
+    const PlayPair& p = kPairs[state.range(0)];
     GameState g;
     g.nYou = NoCard;
     g.firstMove = false;
@@ -66,17 +67,22 @@ void validateMoveBySize(benchmark::State& state) {
 }
 BENCHMARK(validateMoveBySize)->DenseRange(0, 3);
 
+void judgePlayBySize(benchmark::State& state) {
+    const PlayPair& p = kPairs[state.range(0)];
+    const std::optional<CardList> table = p.table;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(judgePlay(p.candidate, table, NoCard));
+    state.SetLabel(std::to_string(p.candidate.size()) + " cards");
+}
+BENCHMARK(judgePlayBySize)->DenseRange(0, 3);
+
 void chooseComputerMoveFor(benchmark::State& state, std::optional<CardList> table) {
     const auto all = hands(1024);
-    GameState g;
-    g.nYou = NoCard;
-    g.turnSeat = 1;
-    g.firstMove = false;
     std::size_t i = 0;
     for (auto _ : state) {
         Hand h = all[i++ & 1023];
         std::optional<CardList> t = table;
-        benchmark::DoNotOptimize(chooseComputerMove(g, h, t));
+        benchmark::DoNotOptimize(chooseComputerMove(h, HandSlots, t));
     }
 }
 void chooseLeading(benchmark::State& state) {

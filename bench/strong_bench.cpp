@@ -2,8 +2,8 @@
 #include "cards/deal.h"
 #include "cards/random.h"
 #include "rules/computer.h"
-#include "rules/computerdeal.h"
 #include "rules/moves.h"
+#include "rules/playdeal.h"
 #include "rules/seatview.h"
 #include "rules/strong.h"
 #include "simtool.h"
@@ -19,7 +19,7 @@ namespace {
 // The view at every turn of every seat over a few deals of computer players.
 class ViewRecorder final : public MoveChooser {
 public:
-    std::optional<CardList> choose(GameState& g) override {
+    Move choose(const GameState& g) override {
         views.push_back(seatView(g, g.turnSeat));
         return chooseComputerMove(g);
     }

@@ -20,6 +20,10 @@ inline constexpr int CardCount = 52;
 using Seat = std::uint8_t;
 template <class T> using SeatArray = std::array<T, 5>;
 
+constexpr bool isSeat(unsigned s) {
+    return s >= 1 && s <= 4;
+}
+
 struct CardTables {
     std::array<std::uint8_t, CardCount> strengthOf{};
     std::array<std::uint8_t, CardCount> rankOf{};

@@ -66,10 +66,9 @@ struct GameState {
     std::int32_t cardWidth = 0;
     std::int32_t cardHeight = 0;
 
-    // Card tables and the rules' working values
+    // Card tables, and the score of the five cards validateMove judged last
     CardTables tables{};
     std::int16_t comboScore = 0;
-    CardList candidateSlots;
 
     static constexpr SeatArray<Hand> emptyHands() {
         SeatArray<Hand> h{};

@@ -187,7 +187,7 @@ void FolderGame::leave() {
 
 QString FolderGame::seatText(int seat) const {
     QString text = QStringLiteral("Player ") + signedText(seat);
-    if (seat >= 1 && seat <= 4 && !m_names[seat].isEmpty())
+    if (isSeat(seat) && !m_names[seat].isEmpty())
         text += QStringLiteral(" (") + m_names[seat] + QStringLiteral(")");
     return text;
 }
@@ -513,7 +513,7 @@ void FolderGame::pollMove() {
 }
 
 std::optional<RemoteMove> FolderGame::readMove(const GameState& g) {
-    if (m_left || g.turnSeat == m_you || g.turnSeat < 1 || g.turnSeat > 4)
+    if (m_left || g.turnSeat == m_you || !isSeat(g.turnSeat))
         return std::nullopt;
     const Seat seat = g.turnSeat;
     if (!m_baselineSet)

@@ -8,7 +8,7 @@ namespace sabilot {
 CheckedMove checkRemoteMove(const GameState& g, const gamefiles::MoveRecord& move, bool opening) {
     CheckedMove out;
     const Seat seat = g.turnSeat;
-    if (seat < 1 || seat > 4 || move.seat != seat) {
+    if (!isSeat(seat) || move.seat != seat) {
         out.check = MoveCheck::OtherSeat;
         return out;
     }
@@ -33,12 +33,10 @@ CheckedMove checkRemoteMove(const GameState& g, const gamefiles::MoveRecord& mov
         }
         out.handSlots.push_back(static_cast<CardIndex>(found));
     }
-    GameState view = g;
-    view.nYou = seat;
-    view.firstMove = opening;
-    if (opening)
-        view.tablePlay.reset();
-    if (!validateMove(view, move.cards, view.tablePlay))
+    // The opening leads on a clear table and must hold the lowest card of the seat's hand.
+    const std::optional<CardList> table = opening ? std::nullopt : g.tablePlay;
+    const CardIndex mustHold = opening ? hand[lowestCard(hand)] : NoCard;
+    if (!judgePlay(move.cards, table, mustHold).accepted)
         out.check = MoveCheck::Illegal;
     return out;
 }

@@ -12,9 +12,6 @@ public:
     PlayCollector(const Hand& hand, const std::optional<CardList>& tablePlay, bool holdLowest)
         : m_hand(hand)
         , m_table(tablePlay) {
-        m_g.nYou = NoCard; // no opening rule from validateMove: holdLowest stands for it
-        m_g.turnSeat = 1;
-        m_g.firstMove = false;
         for (std::uint8_t slot = 0; slot < HandSlots; ++slot)
             if (isCard(hand[slot]))
                 m_held.push_back(slot);
@@ -59,20 +56,13 @@ private:
         CardList cards;
         for (std::uint8_t slot : m_slots)
             cards.push_back(m_hand[slot]);
-        // A lead is checked against nothing to beat: the same size of placeholders.
-        std::optional<CardList> table = m_table;
-        if (!table) {
-            table.emplace();
-            for (std::size_t i = 0; i < cards.size(); ++i)
-                table->push_back(NoCard);
-        }
-        if (validateMove(m_g, cards, table))
+        // The opening rule was met above, by slot.
+        if (judgePlay(cards, m_table, NoCard).accepted)
             m_plays.push_back(m_slots);
     }
 
     const Hand& m_hand;
     const std::optional<CardList>& m_table;
-    GameState m_g;
     CardList m_held;
     CardList m_slots;
     std::uint8_t m_lowest = NoCard;

@@ -9,10 +9,6 @@ namespace sabilot {
 
 namespace {
 
-bool isSeat(Seat s) {
-    return s >= 1 && s <= 4;
-}
-
 // The chosen cards of a seat in slot order, as many as its moveCount says, in hand order.
 CardList chosenCards(const GameState& g, Seat seat) {
     CardList out;
@@ -45,17 +41,7 @@ void removePlayedCards(GameState& g) {
     }
 }
 
-void markMove(GameState& g, const std::optional<CardList>& slots) {
-    if (!slots) {
-        g.moveCount[g.turnSeat] = NoCard;
-        return;
-    }
-    g.moveCount[g.turnSeat] = static_cast<std::uint8_t>(slots->size());
-    for (std::uint8_t slot : *slots) {
-        if (slot < HandSlots)
-            g.selected[g.turnSeat][slot] = true;
-    }
-}
+namespace {
 
 void applyPass(GameState& g) {
     g.lastWasPass = true;
@@ -84,8 +70,35 @@ void applyPlay(GameState& g) {
         g.nPlayerWinner = g.turnSeat; // topIndex stays for the scoring
 }
 
+} // namespace
+
+void markMove(GameState& g, const Move& move) {
+    if (!move.handSlots) {
+        g.moveCount[g.turnSeat] = NoCard;
+        return;
+    }
+    g.moveCount[g.turnSeat] = static_cast<std::uint8_t>(move.handSlots->size());
+    for (std::uint8_t slot : *move.handSlots) {
+        if (slot < HandSlots)
+            g.selected[g.turnSeat][slot] = true;
+    }
+}
+
+Move markedMove(const GameState& g) {
+    const Seat seat = g.turnSeat;
+    if (g.moveCount[seat] == NoCard)
+        return Move::pass();
+    CardList slots;
+    const std::size_t wanted = std::min<std::size_t>(g.moveCount[seat], HandSlots);
+    for (std::uint8_t slot = 0; slot < HandSlots && slots.size() < wanted; ++slot) {
+        if (g.selected[seat][slot])
+            slots.push_back(slot);
+    }
+    return Move::play(slots);
+}
+
 void applyMove(GameState& g, const Move& move) {
-    markMove(g, move.handSlots);
+    markMove(g, move);
     if (move.isPass())
         applyPass(g);
     else

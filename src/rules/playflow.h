@@ -9,24 +9,21 @@
 
 namespace sabilot {
 
-// The rules of play as changes of the game record. The window adds the timing, the painting
-// and the boxes around them; sabilot-sim and the tests call the same functions.
-//
-// A move of g.turnSeat, as the table makes it:
-//   local seat:  collectMyPlay, validateMove(g, *g.myPlay, g.tablePlay), then applyPlay; after
-//                a refused lead the caller makes tablePlay absent again.
-//   other seats: markMove(choice), then applyPass or applyPlay.
-// Then advanceTurn hands the turn on, unless the play set nPlayerWinner: then scoreDeal.
-
 // The move of the seat on turn: the slots of its hand that it lays on the table, or a pass.
 struct Move {
     std::optional<CardList> handSlots; // absent: a pass
     static Move pass() { return {}; }
     static Move play(CardList handSlots) { return {std::move(handSlots)}; }
-    bool isPass() const { return !handSlots.has_value(); }
+    bool isPass() const { return !handSlots; }
     friend bool operator==(const Move&, const Move&) = default;
 };
-void applyMove(GameState& g, const Move& move);
+
+// The rules of play as changes of the game record. The window adds the timing, the painting
+// and the boxes around them; sabilot-sim and the tests call the same functions.
+//
+// A move of g.turnSeat: applyMove, after judgePlay or validateMove for a play that still needs
+// judging (the local seat's; after a refused lead the table makes tablePlay absent again).
+// Then advanceTurn hands the turn on, unless the play set nPlayerWinner: then scoreDeal.
 
 // The cards of the local seat's selected slots, taken in slot order (as many as its
 // moveCount), into g.myPlay in hand order.
@@ -36,18 +33,20 @@ void collectTablePlay(GameState& g);
 // collectTablePlay, then the slots of g.turnSeat holding those cards become NoCard.
 void removePlayedCards(GameState& g);
 
-// Describes a chosen move of g.turnSeat: nothing (a pass) sets moveCount to NoCard, slots set
-// moveCount to their number and mark each slot selected.
-void markMove(GameState& g, const std::optional<CardList>& slots);
+// Makes move for g.turnSeat, without judging it. A pass: moveCount NoCard, lastWasPass and
+// advancePending; hand and table stay as they are. A play: its slots are marked, the cards go
+// to tablePlay and into playedCards, the selection is reset for every seat, the hand is
+// compacted into hand order, the clock stops, and topIndex falls by the cards played unless
+// they were the last, which makes the seat nPlayerWinner. A play of no slots changes nothing,
+// as Drop on an empty selection.
+void applyMove(GameState& g, const Move& move);
 
-// A pass by g.turnSeat: lastWasPass and advancePending. Hand and table stay as they are.
-void applyPass(GameState& g);
-// A play by g.turnSeat of its selected slots, already chosen (and for the local seat already
-// validated): the cards go to tablePlay and into playedCards, the selection is reset for every
-// seat, the hand is compacted into hand order, the clock stops, and topIndex falls by the cards
-// played unless they were the last, which makes the seat nPlayerWinner. Nothing chosen: nothing
-// happens.
-void applyPlay(GameState& g);
+// The table describes a move in moveCount and the selected marks of g.turnSeat before its
+// Drop routine makes it: markMove writes a move there, markedMove reads it back (the marked
+// slots in slot order, as many as moveCount; moveCount NoCard is a pass).
+void markMove(GameState& g, const Move& move);
+Move markedMove(const GameState& g);
+
 // Hands the turn on after a move, or at the start of a deal that a seat other than the local one
 // opens: counts passes in a row (the third clears tablePlay), and moves turnSeat on, except
 // that the first hand-over leaves a non-local opener on turn.

@@ -19,7 +19,7 @@ SeatView seatView(const GameState& g, Seat seat) {
 }
 
 bool isConsistent(const SeatView& v) {
-    if (v.seat < 1 || v.seat > 4)
+    if (!isSeat(v.seat))
         return false;
     std::uint64_t mine = 0;
     int held = 0;

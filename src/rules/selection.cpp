@@ -7,7 +7,7 @@ namespace sabilot {
 
 void toggleLocalSlot(GameState& g, int slot) {
     const Seat you = g.nYou;
-    if (you < 1 || you > 4 || slot < 0 || slot >= HandSlots)
+    if (!isSeat(you) || slot < 0 || slot >= HandSlots)
         return;
     std::uint8_t& count = g.moveCount[you];
     if (g.selected[you][slot]) {

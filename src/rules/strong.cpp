@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "rules/strong.h"
 
+#include "cards/splitmix64.h"
 #include "rules/computer.h"
-#include "rules/computerdeal.h"
 #include "rules/moves.h"
+#include "rules/playdeal.h"
 #include "rules/playflow.h"
 #include "rules/validate.h"
 
@@ -20,28 +21,8 @@ constexpr std::uint64_t bitOf(CardIndex c) {
     return std::uint64_t{1} << c;
 }
 
-// SplitMix64: small, fast and the same on every compiler, so a seed replays a game anywhere.
-class Rng {
-public:
-    explicit Rng(std::uint64_t seed)
-        : m_state(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    // Uniform in 0..n-1.
-    std::uint32_t below(std::uint32_t n) {
-        return static_cast<std::uint32_t>(((next() >> 32) * n) >> 32);
-    }
-
-private:
-    std::uint64_t m_state;
-};
-
 std::uint64_t mixIn(std::uint64_t h, std::uint64_t v) {
-    return Rng(h ^ (v * 0xD6E8FEB86659FD93ULL)).next();
+    return splitMix64(h ^ (v * 0xD6E8FEB86659FD93ULL));
 }
 
 // The decision's own stream: the seed and everything the seat sees.
@@ -78,7 +59,7 @@ public:
                 m_unseen[m_count++] = c;
     }
 
-    Guess deal(Rng& rng) {
+    Guess deal(SplitMix64& rng) {
         for (std::uint32_t i = m_count; i > 1; --i)
             std::swap(m_unseen[i - 1], m_unseen[rng.below(i)]);
         Guess guess = GameState::emptyHands();
@@ -122,20 +103,15 @@ class OwnPlay final : public MoveChooser {
 public:
     explicit OwnPlay(Seat seat)
         : m_seat(seat) {}
-    std::optional<CardList> choose(GameState& g) override {
-        const Hand hand = g.hands[g.turnSeat];
+    Move choose(const GameState& g) override {
+        const Hand& hand = g.hands[g.turnSeat];
         if (g.turnSeat == m_seat && cardsHeld(g, m_seat) == 5 &&
             (!g.tablePlay || g.tablePlay->size() == 5)) {
-            CardList cards;
-            for (int slot = 0; slot < 5; ++slot)
-                cards.push_back(hand[slot]);
-            std::optional<CardList> table = g.tablePlay;
-            if (!table)
-                table = CardList{NoCard, NoCard, NoCard, NoCard, NoCard};
-            if (validateMove(g, cards, table))
-                return CardList{0, 1, 2, 3, 4};
+            const CardList cards{hand[0], hand[1], hand[2], hand[3], hand[4]};
+            if (judgePlay(cards, g.tablePlay, NoCard).accepted)
+                return Move::play({0, 1, 2, 3, 4});
         }
-        return chooseComputerMove(g, hand, g.tablePlay);
+        return chooseComputerMove(g);
     }
 
 private:
@@ -143,24 +119,18 @@ private:
 };
 
 // The seat's points when it makes move and every seat then plays as the computer player.
-int playOut(const GameState& table, const Guess& guess, Seat seat,
-            const std::optional<CardList>& move) {
+int playOut(const GameState& table, const Guess& guess, Seat seat, const Move& move) {
     GameState g = table;
     for (Seat s = 1; s <= 4; ++s)
         if (s != seat)
             g.hands[s] = guess[s];
-    markMove(g, move);
-    if (move)
-        applyPlay(g);
-    else
-        applyPass(g);
+    applyMove(g, move);
     OwnPlay play(seat);
     return playDeal(g, play).points[seat];
 }
 
-std::optional<CardList> greedyMove(const SeatView& v) {
-    GameState g = tableOf(v);
-    return chooseComputerMove(g);
+Move greedyMove(const SeatView& v) {
+    return chooseComputerMove(v.hand, v.cardsHeld[v.seat], v.tablePlay);
 }
 
 CardList ascending(CardList slots) {
@@ -169,25 +139,26 @@ CardList ascending(CardList slots) {
 }
 
 struct Arm {
-    std::optional<CardList> move;
+    Move move;
     long total = 0;
 };
 
 // The moves worth trying, the computer player's own choice first so that it wins ties.
 std::vector<Arm> armsOf(const SeatView& v) {
     std::vector<Arm> arms;
-    const std::optional<CardList> greedy = greedyMove(v);
-    const std::optional<CardList> first = greedy ? std::optional(ascending(*greedy)) : greedy;
+    const Move greedy = greedyMove(v);
+    const std::optional<CardList> first =
+        greedy.handSlots ? std::optional(ascending(*greedy.handSlots)) : std::nullopt;
     std::vector<CardList> plays = legalPlays(v.hand, v.tablePlay, v.opening);
     if (first && std::find(plays.begin(), plays.end(), *first) != plays.end())
-        arms.push_back({first});
+        arms.push_back({Move::play(*first)});
     if (!first && v.tablePlay)
-        arms.push_back({std::nullopt});
+        arms.push_back({Move::pass()});
     for (const CardList& p : plays)
         if (!first || p != *first)
-            arms.push_back({p});
+            arms.push_back({Move::play(p)});
     if (first && v.tablePlay)
-        arms.push_back({std::nullopt});
+        arms.push_back({Move::pass()});
     return arms;
 }
 
@@ -195,15 +166,14 @@ constexpr int MinGuessesPerRound = 1;
 
 } // namespace
 
-std::optional<CardList> chooseStrongMove(const SeatView& view, std::uint64_t seed,
-                                         const StrongEffort& effort) {
+Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffort& effort) {
     if (!isConsistent(view))
         return greedyMove(view);
     std::vector<Arm> arms = armsOf(view);
     if (arms.empty())
         return greedyMove(view);
 
-    Rng rng(decisionKey(view, seed));
+    SplitMix64 rng(decisionKey(view, seed));
     Dealer dealer(view);
     const GameState table = tableOf(view);
     const int rounds = std::bit_width(arms.size() - 1);

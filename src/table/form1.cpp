@@ -48,10 +48,6 @@ QFont tableFont(const QString& family, qreal points, bool bold = false) {
 
 const QString StrongKey = QStringLiteral("strongComputerPlayers");
 
-bool validSeat(int s) {
-    return s >= 1 && s <= 4;
-}
-
 // A clickable label on the table: its clicks are its own and never reach the hand below.
 class TableClickLabel final : public ClickLabel {
 public:
@@ -526,7 +522,7 @@ void Form1::paintTable() {
     ensurePixmap();
     m_pixmap.fill(TableGreen);
     GameState& g = m_g;
-    if (m_flow.dealt() && validSeat(g.nYou) && validSeat(g.turnSeat)) {
+    if (m_flow.dealt() && isSeat(g.nYou) && isSeat(g.turnSeat)) {
         QPainter p(&m_pixmap);
         if (g.topIndex[g.nYou] > 0)
             g.handSpacing = static_cast<std::uint8_t>(std::min(220 / g.topIndex[g.nYou], 255));
@@ -596,7 +592,7 @@ void Form1::paintTable() {
 
 int Form1::slotAt(int X, int Y) const {
     const GameState& g = m_g;
-    if (Y < 350 || !validSeat(g.nYou))
+    if (Y < 350 || !isSeat(g.nYou))
         return -1;
     int hit = -1;
     for (int b = 0; b < HandSlots; ++b) {
@@ -611,7 +607,7 @@ int Form1::slotAt(int X, int Y) const {
 }
 
 void Form1::Form_MouseDown(int, int, int X, int Y) {
-    if (Y < 350 || !validSeat(m_g.nYou) || !m_flow.dealt())
+    if (Y < 350 || !isSeat(m_g.nYou) || !m_flow.dealt())
         return;
     const int b = slotAt(X, Y);
     if (b >= 0)

@@ -9,9 +9,7 @@
 namespace sabilot {
 
 void GreedySeat::requestMove(const GameState& g, Reply done) {
-    // The computer player works in a record of its own.
-    GameState scratch = g;
-    done(Move{chooseComputerMove(scratch)});
+    done(chooseComputerMove(g));
 }
 
 void StrongSeat::requestMove(const GameState& g, Reply done) {

@@ -51,8 +51,8 @@ inline void StrongMoves::prepare(const SeatView& view, std::uint64_t seed) {
     m_view = view;
     m_seed = seed;
     try {
-        m_work =
-            std::async(std::launch::async, [view, seed] { return chooseStrongMove(view, seed); });
+        m_work = std::async(std::launch::async,
+                            [view, seed] { return chooseStrongMove(view, seed).handSlots; });
     } catch (const std::system_error&) {
         // No thread to be had: take works the move out when it is due.
     }
@@ -62,7 +62,7 @@ inline std::optional<CardList> StrongMoves::take(const SeatView& view, std::uint
     if (m_work.valid() && m_seed == seed && m_view == view)
         return m_work.get();
     discard();
-    return chooseStrongMove(view, seed);
+    return chooseStrongMove(view, seed).handSlots;
 }
 
 inline void StrongMoves::discard() {

@@ -8,30 +8,10 @@
 #include "services/cardmodule.h"
 #include "table/remarks.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace sabilot {
-
-namespace {
-
-bool validSeat(int s) {
-    return s >= 1 && s <= 4;
-}
-
-// The local seat's marked slots, as many as its moveCount, in slot order.
-CardList markedSlots(const GameState& g) {
-    CardList chosen;
-    const Seat you = g.nYou;
-    const std::size_t wanted = std::min<std::size_t>(g.moveCount[you], HandSlots);
-    for (int slot = 0; slot < HandSlots && chosen.size() < wanted; ++slot)
-        if (g.selected[you][slot])
-            chosen.push_back(static_cast<std::uint8_t>(slot));
-    return chosen;
-}
-
-} // namespace
 
 // The person at this table: the move comes from Drop, Pass or the turn clock.
 class TableFlow::LocalSeat final : public SeatPlayer {
@@ -208,7 +188,7 @@ void TableFlow::showSeatNames(std::function<void()> done) {
             const Seat seats[4] = {g.nYou, g.nextSeat, g.acrossSeat, g.prevSeat};
             std::array<std::optional<QString>, 4> byPlace;
             for (int i = 0; i < 4; ++i) {
-                if (!validSeat(seats[i]))
+                if (!isSeat(seats[i]))
                     continue;
                 const QString line = names[seats[i] - 1].trimmed();
                 byPlace[i] =
@@ -314,19 +294,18 @@ void TableFlow::drop() {
         return;
     }
     collectMyPlay(g);
-    const bool leads = !g.tablePlay;
-    if (!validateMove(g, g.myPlay.value_or(CardList{}), g.tablePlay)) {
-        // Validating a lead leaves a placeholder where the table play would be.
-        if (leads)
-            g.tablePlay.reset();
+    const Hand& hand = g.hands[g.nYou];
+    // At the opening the play must hold the lowest card of the hand.
+    const CardIndex mustHold = g.firstMove ? hand[lowestCard(hand)] : NoCard;
+    const Verdict verdict = judgePlay(g.myPlay.value_or(CardList{}), g.tablePlay, mustHold);
+    if (!verdict.accepted) {
+        g.errorText = refusalText(verdict);
         m_view.showRefusal(QStringLiteral("Player ") + signedText(g.nYou) + QStringLiteral(": ") +
                            QString::fromStdString(g.errorText));
         return;
     }
-    if (leads)
-        g.tablePlay.reset();
     if (SeatPlayer::Reply reply = std::exchange(m_localReply, nullptr))
-        reply(Move::play(markedSlots(g)));
+        reply(markedMove(g));
 }
 
 void TableFlow::pass() {
@@ -344,7 +323,7 @@ void TableFlow::pass() {
 void TableFlow::makeMove(const Move& move) {
     GameState& g = m_g;
     const Seat seat = g.turnSeat;
-    if (!validSeat(seat))
+    if (!isSeat(seat))
         return;
     applyMove(g, move);
     if (seat == g.nYou)
@@ -396,7 +375,7 @@ void TableFlow::afterMoveShown() {
         if (!dealOver) {
             GameState following = g;
             advanceTurn(following);
-            if (validSeat(following.turnSeat))
+            if (isSeat(following.turnSeat))
                 playerOf(following.turnSeat).prepare(following);
         }
     } else {

@@ -1,19 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "network/remotemove.h"
+#include "support/cardnames.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
 
 namespace sabilot {
 namespace {
 
-// "3C", "TD", "AS": rank then suit.
-CardIndex card(const char* name) {
-    const std::string ranks = "A23456789TJQK";
-    const std::string suits = "CSHD";
-    return static_cast<CardIndex>(suits.find(name[1]) * 13 + ranks.find(name[0]));
-}
+using cardnames::card;
 
 // Seat 3 to move, holding 3C 3S 5H KD QS in deal order.
 GameState seatThreeToMove() {

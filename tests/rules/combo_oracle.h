@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-namespace sabilot::testing {
+namespace sabilot::oracle {
 
 using PatternSet = std::vector<std::vector<int>>;
 
@@ -155,4 +155,4 @@ inline std::optional<ComboPositions> oracleFindFiveCardCombo(std::uint8_t start,
     return std::nullopt;
 }
 
-} // namespace sabilot::testing
+} // namespace sabilot::oracle

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "cardnames.h"
 #include "combo_oracle.h"
 #include "rules/combo.h"
+#include "support/cardnames.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@
 #include <random>
 
 using namespace sabilot;
-using namespace sabilot::testing;
+using namespace sabilot::cardnames;
+using namespace sabilot::oracle;
 
 namespace {
 

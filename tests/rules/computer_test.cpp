@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "cardnames.h"
 #include "rules/computer.h"
+#include "support/cardnames.h"
 
 #include <gtest/gtest.h>
 
 using namespace sabilot;
-using namespace sabilot::testing;
+using namespace sabilot::cardnames;
 
 namespace {
 
@@ -23,10 +23,9 @@ std::optional<CardList> choose(const char* handNames, const char* table) {
     g.firstMove = false;
     g.hands[3] = hand(handNames);
     g.topIndex[3] = static_cast<std::int16_t>(cards(handNames).size() - 1);
-    std::optional<CardList> tablePlay;
     if (table)
-        tablePlay = play(table);
-    return chooseComputerMove(g, g.hands[3], tablePlay);
+        g.tablePlay = play(table);
+    return chooseComputerMove(g).handSlots;
 }
 
 } // namespace
@@ -74,31 +73,22 @@ TEST(ChooseComputerMove, FollowsItsFixedPreferences) {
 }
 
 TEST(BuildCandidate, OffersCardsOfOneRankOrTheSearchsFind) {
-    GameState g;
-    g.turnSeat = 2;
     const Hand h = hand("4C 9S 4H TD 4D 9H 3C 3D");
-    g.topIndex[2] = 7;
+    int held = 8;
 
-    g.candidateSlots = CardList{7, 7};
-    EXPECT_FALSE(buildCandidate(g, 0, 12, 3, h));
-    EXPECT_EQ(g.candidateSlots, (CardList{7, 7})); // four cards: not even looked at
-
-    EXPECT_EQ(buildCandidate(g, 0, 12, 2, h), play("4C 4H 4D"));
-    EXPECT_EQ(g.candidateSlots, (CardList{0, 2, 4}));
-    EXPECT_EQ(buildCandidate(g, 1, 12, 1, h), play("9S 9H"));
-    EXPECT_EQ(g.candidateSlots, (CardList{1, 5}));
-    EXPECT_FALSE(buildCandidate(g, 2, 12, 2, h)); // only two 4s from slot 2
+    EXPECT_FALSE(buildCandidate(0, 12, 3, h, held)); // four cards: not even looked at
+    EXPECT_EQ(buildCandidate(0, 12, 2, h, held), (Candidate{play("4C 4H 4D"), {0, 2, 4}, 0}));
+    EXPECT_EQ(buildCandidate(1, 12, 1, h, held), (Candidate{play("9S 9H"), {1, 5}, 0}));
+    EXPECT_FALSE(buildCandidate(2, 12, 2, h, held)); // only two 4s from slot 2
     // The pair is the lowest rank with two cards, the 3s, not the 9s met first.
-    EXPECT_EQ(buildCandidate(g, 0, 12, 4, h), play("4C 4H 4D 3C 3D"));
-    EXPECT_EQ(g.candidateSlots, (CardList{0, 2, 4, 6, 7}));
-    EXPECT_EQ(g.comboScore, 501);
-    EXPECT_FALSE(buildCandidate(g, 5, 12, 4, h)); // from slot 5 no combination
+    EXPECT_EQ(buildCandidate(0, 12, 4, h, held),
+              (Candidate{play("4C 4H 4D 3C 3D"), {0, 2, 4, 6, 7}, 501}));
+    EXPECT_FALSE(buildCandidate(5, 12, 4, h, held)); // from slot 5 no combination
 
     const Hand straight = hand("9S 3C 4S 5H 6D 7C");
-    g.topIndex[2] = 5;
-    EXPECT_EQ(buildCandidate(g, 0, 12, 4, straight), play("3C 4S 5H 6D 7C"));
-    EXPECT_EQ(g.candidateSlots, (CardList{1, 2, 3, 4, 5}));
-    EXPECT_EQ(g.comboScore, 202);
-    g.topIndex[2] = 4; // five cards or fewer held: no five-card candidate
-    EXPECT_FALSE(buildCandidate(g, 0, 12, 4, straight));
+    held = 6;
+    EXPECT_EQ(buildCandidate(0, 12, 4, straight, held),
+              (Candidate{play("3C 4S 5H 6D 7C"), {1, 2, 3, 4, 5}, 202}));
+    held = 5; // five cards or fewer held: no five-card candidate
+    EXPECT_FALSE(buildCandidate(0, 12, 4, straight, held));
 }

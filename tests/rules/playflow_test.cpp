@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "cardnames.h"
 #include "rules/playflow.h"
+#include "support/cardnames.h"
 
 #include <gtest/gtest.h>
 
 using namespace sabilot;
-using namespace sabilot::testing;
+using namespace sabilot::cardnames;
 
 namespace {
 
@@ -25,14 +25,12 @@ GameState midDeal() {
 }
 
 void pass(GameState& g) {
-    markMove(g, std::nullopt);
-    applyPass(g);
+    applyMove(g, Move::pass());
     advanceTurn(g);
 }
 
 void playSlots(GameState& g, CardList slots) {
-    markMove(g, slots);
-    applyPlay(g);
+    applyMove(g, Move::play(slots));
     advanceTurn(g);
 }
 
@@ -90,7 +88,7 @@ TEST(AdvanceTurn, TheOpeningSeatKeepsTheTurnUnlessItIsLocal) {
     }
 }
 
-TEST(ApplyPlay, TakesTheCardsAndCompactsTheHand) {
+TEST(ApplyMove, APlayTakesTheCardsAndCompactsTheHand) {
     GameState g = midDeal();
     g.hands[2] = hand("9S 3S - QS 5S 8S 6S - 4S TS 3D AH");
     g.selCount = 3;
@@ -98,8 +96,7 @@ TEST(ApplyPlay, TakesTheCardsAndCompactsTheHand) {
     g.selected[1][0] = true; // a stray mark elsewhere is cleared too
     g.countdown = 5;
     g.lastWasPass = true;
-    markMove(g, CardList{4, 1, 9});
-    applyPlay(g);
+    applyMove(g, Move::play({4, 1, 9}));
 
     EXPECT_EQ(*g.tablePlay, play("3S 5S TS"));
     EXPECT_EQ(g.hands[2], hand("3D 4S 6S 8S 9S QS AH"));
@@ -118,38 +115,48 @@ TEST(ApplyPlay, TakesTheCardsAndCompactsTheHand) {
     }
 }
 
-TEST(ApplyPlay, TheLastCardsMakeTheWinnerAndKeepTheCount) {
+TEST(ApplyMove, TheLastCardsMakeTheWinnerAndKeepTheCount) {
     GameState g = midDeal();
     g.hands[2] = hand("KS 2D");
     g.topIndex[2] = 1;
-    markMove(g, CardList{0, 1});
-    g.moveCount[2] = 2;
-    applyPlay(g);
+    applyMove(g, Move::play({0, 1}));
     // A pair of different ranks is not checked here: computer and remote plays arrive chosen.
     EXPECT_EQ(g.nPlayerWinner, 2);
     EXPECT_EQ(g.topIndex[2], 1);
     EXPECT_EQ(g.hands[2], hand(""));
 }
 
-TEST(ApplyPlay, NothingChosenChangesNothing) {
+TEST(ApplyMove, APlayOfNoSlotsChangesNothing) {
     GameState g = midDeal();
     const GameState before = g;
-    applyPlay(g);
+    applyMove(g, Move::play({}));
     EXPECT_EQ(g.hands, before.hands);
     EXPECT_FALSE(g.tablePlay);
     EXPECT_FALSE(g.advancePending);
 }
 
-TEST(ApplyPass, LeavesHandAndTableAlone) {
+TEST(ApplyMove, APassLeavesHandAndTableAlone) {
     GameState g = midDeal();
     g.tablePlay = play("7D");
-    markMove(g, std::nullopt);
+    applyMove(g, Move::pass());
     EXPECT_EQ(g.moveCount[2], NoCard);
-    applyPass(g);
     EXPECT_TRUE(g.lastWasPass);
     EXPECT_TRUE(g.advancePending);
     EXPECT_EQ(*g.tablePlay, play("7D"));
     EXPECT_EQ(g.hands[2], midDeal().hands[2]);
+}
+
+TEST(MarkMove, TheDropRoutineReadsBackTheMoveMarked) {
+    for (const Move& m : {Move::pass(), Move::play({0}), Move::play({1, 4, 9})}) {
+        GameState g = midDeal();
+        markMove(g, m);
+        EXPECT_EQ(markedMove(g), m);
+    }
+    // Marks beyond the count chosen are not part of the move; the first in slot order are.
+    GameState g = midDeal();
+    g.selected[2][7] = g.selected[2][2] = g.selected[2][5] = true;
+    g.moveCount[2] = 2;
+    EXPECT_EQ(markedMove(g), Move::play({2, 5}));
 }
 
 TEST(CollectMyPlay, TakesTheSelectedSlotsInHandOrder) {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cards/gamestate.h"
-#include "rules/computerdeal.h"
+#include "rules/playdeal.h"
 #include "rules/validate.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <bitset>
 
-namespace sabilot::testing {
+namespace sabilot::dealcheck {
 
 inline std::bitset<CardCount> heldBy(const GameState& g, Seat s) {
     std::bitset<CardCount> held;
@@ -138,4 +138,4 @@ private:
     Seat m_lastPlayer = 0;
 };
 
-} // namespace sabilot::testing
+} // namespace sabilot::dealcheck

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "cardnames.h"
 #include "cards/deal.h"
 #include "cards/random.h"
 #include "referee.h"
 #include "rules/computer.h"
-#include "rules/computerdeal.h"
 #include "rules/moves.h"
+#include "rules/playdeal.h"
 #include "rules/seatview.h"
 #include "rules/strong.h"
 #include "rules/validate.h"
+#include "support/cardnames.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,8 @@
 #include <vector>
 
 using namespace sabilot;
-using namespace sabilot::testing;
+using namespace sabilot::cardnames;
+using namespace sabilot::dealcheck;
 
 namespace {
 
@@ -53,7 +54,7 @@ class TurnRecorder final : public MoveChooser {
 public:
     explicit TurnRecorder(Seat seat)
         : m_seat(seat) {}
-    std::optional<CardList> choose(GameState& g) override {
+    Move choose(const GameState& g) override {
         if (g.turnSeat == m_seat)
             turns.push_back(g);
         return chooseComputerMove(g);
@@ -80,7 +81,7 @@ public:
     MixedTable(unsigned strongMask, std::uint64_t seed)
         : m_mask(strongMask)
         , m_seed(seed) {}
-    std::optional<CardList> choose(GameState& g) override {
+    Move choose(const GameState& g) override {
         if (m_mask & (1u << g.turnSeat))
             return chooseStrongMove(seatView(g, g.turnSeat), m_seed, Quick);
         return chooseComputerMove(g);
@@ -121,7 +122,7 @@ std::optional<CardList> computerMoveFor(const SeatView& v) {
     g.hands[v.seat] = v.hand;
     g.topIndex[v.seat] = static_cast<std::int16_t>(v.cardsHeld[v.seat] - 1);
     g.tablePlay = v.tablePlay;
-    return chooseComputerMove(g);
+    return chooseComputerMove(g).handSlots;
 }
 
 } // namespace
@@ -287,14 +288,14 @@ TEST(StrongPlayer, GoesOutWithFiveCardsAndPassesWhenNothingBeatsTheTable) {
     // that the straight ends the deal at once.
     const SeatView straight = viewOf(hand("3C 4S 5H 6D 7C"), std::nullopt, {9, 10, 11});
     EXPECT_EQ(computerMoveFor(straight), (CardList{0}));
-    EXPECT_EQ(chooseStrongMove(straight, 1), (CardList{0, 1, 2, 3, 4}));
+    EXPECT_EQ(chooseStrongMove(straight, 1).handSlots, (CardList{0, 1, 2, 3, 4}));
 
     const SeatView beaten = viewOf(hand("3C 4S 5H"), play("2D"), {9, 10, 11});
-    EXPECT_EQ(chooseStrongMove(beaten, 1), std::nullopt);
+    EXPECT_EQ(chooseStrongMove(beaten, 1).handSlots, std::nullopt);
 }
 
 TEST(StrongPlayer, FallsBackToTheComputerPlayerOnAViewThatDoesNotAddUp) {
     SeatView v = viewOf(hand("3C 4S 9H 9D KC"), play("8C"), {9, 10, 11});
     ++v.cardsHeld[2];
-    EXPECT_EQ(chooseStrongMove(v, 1), computerMoveFor(v));
+    EXPECT_EQ(chooseStrongMove(v, 1).handSlots, computerMoveFor(v));
 }

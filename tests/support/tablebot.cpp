@@ -51,10 +51,7 @@ bool TableBot::playIfMyTurn() {
         return false;
     const GameState& g = m_table.state();
     const Seat you = g.nYou;
-    // The chooser writes working values into its state: let it work on a copy.
-    GameState copy = g;
-    std::optional<CardList> table = copy.tablePlay;
-    const std::optional<CardList> choice = chooseComputerMove(copy, copy.hands[you], table);
+    const std::optional<CardList> choice = chooseComputerMove(g).handSlots;
 
     // Marks left from clicks made while waiting go first.
     for (int guard = 0; guard < HandSlots; ++guard) {

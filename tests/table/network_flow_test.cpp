@@ -66,9 +66,7 @@ public:
 private:
     std::optional<RemoteMove> look(const GameState& g) {
         if (m_log.autoPlay) {
-            GameState copy = g;
-            std::optional<CardList> table = copy.tablePlay;
-            const auto choice = chooseComputerMove(copy, copy.hands[g.turnSeat], table);
+            const auto choice = chooseComputerMove(g).handSlots;
             return RemoteMove{!choice.has_value(), choice.value_or(CardList{})};
         }
         return std::exchange(m_log.next, std::nullopt);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tablefixture.h"
 
-#include "rules/computerdeal.h"
+#include "rules/playdeal.h"
 
 #include <QTest>
 

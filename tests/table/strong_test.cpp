@@ -3,8 +3,8 @@
 
 #include "network/gamelink.h"
 #include "rules/computer.h"
-#include "rules/computerdeal.h"
 #include "rules/moves.h"
+#include "rules/playdeal.h"
 #include "rules/seatview.h"
 #include "rules/strong.h"
 
@@ -33,11 +33,11 @@ public:
         : m_strong(strong)
         , m_seed(seed)
         , m_counted(counted) {}
-    std::optional<CardList> choose(GameState& g) override {
+    sabilot::Move choose(const GameState& g) override {
         if (!m_strong || g.turnSeat == 1 || m_made++ >= m_counted)
             return chooseComputerMove(g);
         const SeatView view = seatView(g, g.turnSeat);
-        std::optional<CardList> move = chooseStrongMove(view, m_seed);
+        std::optional<CardList> move = chooseStrongMove(view, m_seed).handSlots;
         const std::vector<CardList> legal = legalPlays(view.hand, view.tablePlay, view.opening);
         if (move) {
             CardList sorted = *move;
@@ -47,7 +47,7 @@ public:
         } else {
             EXPECT_TRUE(view.tablePlay.has_value()) << "a leader passed";
         }
-        return move;
+        return sabilot::Move{move};
     }
 
 private:
@@ -104,9 +104,7 @@ public:
     }
     void writeMove(const GameState&, bool, const CardList&) override {}
     void awaitMove(const GameState& g, std::function<void(const RemoteMove&)> done) override {
-        GameState copy = g;
-        const Hand hand = copy.hands[g.turnSeat];
-        const auto choice = chooseComputerMove(copy, hand, copy.tablePlay);
+        const auto choice = chooseComputerMove(g).handSlots;
         done(RemoteMove{!choice.has_value(), choice.value_or(CardList{})});
     }
     void readyHandshake(const GameState&, std::function<void()>) override {}

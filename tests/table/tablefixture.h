@@ -6,6 +6,7 @@
 #include "services/linkopener.h"
 #include "services/messageboxes.h"
 #include "services/scheduler.h"
+#include "support/cardnames.h"
 #include "support/tablebot.h"
 #include "table/form1.h"
 #include "table/speechbox.h"
@@ -57,9 +58,7 @@ public:
 
 // "3C", "TD", "AS", "2H": rank then suit.
 inline CardIndex card(const char* name) {
-    const std::string ranks = "A23456789TJQK";
-    const std::string suits = "CSHD";
-    return static_cast<CardIndex>(suits.find(name[1]) * 13 + ranks.find(name[0]));
+    return cardnames::card(name);
 }
 
 // A deck from the four hands in dealing order, seat 1 first.

@@ -4,7 +4,6 @@
 
 #include "rules/computer.h"
 #include "rules/selection.h"
-#include "rules/validate.h"
 #include "services/cardmodule.h"
 #include "table/tableflow.h"
 
@@ -83,13 +82,12 @@ protected:
     bool localTurn() const { return view.buttons.first && g.turnSeat == g.nYou; }
     // The local seat plays as the computer player would, by marking and dropping.
     void playLocalAsComputer() {
-        GameState scratch = g;
-        const std::optional<CardList> choice = chooseComputerMove(scratch);
-        if (!choice) {
+        const sabilot::Move choice = chooseComputerMove(g);
+        if (choice.isPass()) {
             flow.pass();
             return;
         }
-        for (std::uint8_t slot : *choice)
+        for (std::uint8_t slot : *choice.handSlots)
             toggleLocalSlot(g, slot);
         flow.drop();
     }

@@ -4,9 +4,10 @@
 #include "cards/deal.h"
 #include "cards/gamestate.h"
 #include "cards/random.h"
+#include "cards/splitmix64.h"
 #include "rules/combo.h"
 #include "rules/computer.h"
-#include "rules/computerdeal.h"
+#include "rules/playdeal.h"
 #include "rules/seatview.h"
 #include "rules/strong.h"
 #include "rules/validate.h"
@@ -203,12 +204,11 @@ std::string choose(std::string_view args) {
     g.hands[1] = handSlots(fields[2]);
     if (std::none_of(g.hands[1].begin(), g.hands[1].end(), [](CardIndex c) { return isCard(c); }))
         throw Malformed{"hand holds no card"};
-    const Hand hand = g.hands[1];
-    const auto move = chooseComputerMove(g, hand, g.tablePlay);
-    if (!move)
+    const Move move = chooseComputerMove(g);
+    if (move.isPass())
         return "pass\n";
     std::string out = "play";
-    for (std::uint8_t slot : *move) {
+    for (std::uint8_t slot : *move.handSlots) {
         out += ' ';
         out += slotText(slot);
     }
@@ -408,13 +408,6 @@ double Tally::meanPointsHalfWidth() const {
 
 namespace {
 
-std::uint64_t splitMix(std::uint64_t x) {
-    x += 0x9E3779B97F4A7C15ULL;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-    return x ^ (x >> 31);
-}
-
 double threadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -429,7 +422,7 @@ public:
         , m_seed(seed)
         , m_times(times) {}
 
-    std::optional<CardList> choose(GameState& g) override {
+    Move choose(const GameState& g) override {
         if (!m_strong[g.turnSeat])
             return chooseComputerMove(g);
         const double begin = threadSeconds();
@@ -457,7 +450,7 @@ DealRun runDeal(const PlayOptions& o, const Deck& deck, std::uint64_t index, std
     for (Seat s = 1; s <= 4; ++s)
         run.strong[s] = o.strong[(s - 1 + 4 - shift) % 4 + 1];
     GameState g = computerDealState(deck);
-    SimChooser chooser(run.strong, splitMix(seed ^ splitMix(index)), run.times);
+    SimChooser chooser(run.strong, splitMix64(seed ^ splitMix64(index)), run.times);
     TraceWriter writer(run.trace);
     run.result = playDeal(g, chooser, o.trace ? &writer : nullptr);
     if (o.trace)

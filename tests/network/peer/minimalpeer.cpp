@@ -120,12 +120,10 @@ std::optional<std::optional<CardList>> readMove(const GameState& g, bool opening
         cards.push_back(static_cast<CardIndex>(*c));
         slots.push_back(static_cast<CardIndex>(it - h.begin()));
     }
-    GameState view = g;
-    view.nYou = g.turnSeat;
-    view.firstMove = opening;
-    if (opening)
-        view.tablePlay.reset();
-    if (!validateMove(view, cards, view.tablePlay))
+    // The opening leads on a clear table and holds the lowest card of the mover's hand.
+    const Hand& h = g.hands[g.turnSeat];
+    const std::optional<CardList> table = opening ? std::nullopt : g.tablePlay;
+    if (!judgePlay(cards, table, opening ? h[lowestCard(h)] : NoCard).accepted)
         return std::nullopt;
     return std::optional<CardList>(slots);
 }
@@ -189,7 +187,7 @@ int main(int argc, char** argv) {
     for (;;) {
         const auto lines = readLines(prefix + "._p2", 1);
         const int d = lines.empty() ? 0 : joinDigit(lines[0]);
-        if (d >= 1 && d <= 4 && seen[d].empty())
+        if (isSeat(d) && seen[d].empty())
             seen[d] = lines[0];
         if (d == 4 || late())
             break;
@@ -243,9 +241,7 @@ int main(int argc, char** argv) {
         while (g.nPlayerWinner == 0 && !late()) {
             std::optional<CardList> slots;
             if (g.turnSeat == you) {
-                const Hand hand = g.hands[you];
-                GameState copy = g;
-                slots = chooseComputerMove(copy, hand, copy.tablePlay);
+                slots = chooseComputerMove(g).handSlots;
             } else {
                 std::optional<std::optional<CardList>> got;
                 while (!(got = readMove(g, opening)) && !late())
@@ -255,11 +251,7 @@ int main(int argc, char** argv) {
                 slots = *got;
             }
             g.lastWasPass = false;
-            markMove(g, slots);
-            if (!slots)
-                applyPass(g);
-            else
-                applyPlay(g);
+            applyMove(g, Move{slots});
             writeMove(g.turnSeat, slots ? g.tablePlay : std::nullopt);
             opening = false;
             sleepMs(500);

@@ -2,7 +2,7 @@
 #include "cards/deal.h"
 #include "cards/random.h"
 #include "referee.h"
-#include "rules/computerdeal.h"
+#include "rules/playdeal.h"
 #include "rules/validate.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 using namespace sabilot;
 
-using namespace sabilot::testing;
+using namespace sabilot::dealcheck;
 
 TEST(ComputerDeal, SeededDealsEndLegallyAndScoreZeroSum) {
     SeededRandom random(424242);

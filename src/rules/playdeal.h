@@ -3,8 +3,7 @@
 
 #include "cards/cardlist.h"
 #include "cards/gamestate.h"
-
-#include <optional>
+#include "rules/playflow.h"
 
 namespace sabilot {
 
@@ -29,12 +28,11 @@ struct DealResult {
     int moves = 0;              // plays and passes
 };
 
-// Chooses the move of g.turnSeat in a deal played to its end: slots of its hand, or nothing
-// for a pass. It may use g as working space, as chooseComputerMove does.
+// Chooses the move of g.turnSeat in a deal played to its end.
 class MoveChooser {
 public:
     virtual ~MoveChooser() = default;
-    virtual std::optional<CardList> choose(GameState& g) = 0;
+    virtual Move choose(const GameState& g) = 0;
 };
 
 // A state ready for a deal of four computer seats from deck: no local seat, every hand in deal

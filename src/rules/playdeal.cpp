@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "rules/computerdeal.h"
+#include "rules/playdeal.h"
 
 #include "cards/deal.h"
 #include "rules/computer.h"
@@ -24,7 +24,7 @@ namespace {
 
 class GreedyChooser final : public MoveChooser {
 public:
-    std::optional<CardList> choose(GameState& g) override { return chooseComputerMove(g); }
+    Move choose(const GameState& g) override { return chooseComputerMove(g); }
 };
 
 } // namespace
@@ -52,16 +52,14 @@ DealResult playDeal(GameState& g, MoveChooser& chooser, DealObserver* observer) 
         if (tableWasSet && !g.tablePlay)
             report(DealEvent::Kind::Clear, 0, {});
         g.advancePending = true;
-        g.otherPlay = chooser.choose(g);
-        markMove(g, g.otherPlay);
+        const Move move = chooser.choose(g);
+        g.otherPlay = move.handSlots;
+        applyMove(g, move);
         ++result.moves;
-        if (!g.otherPlay) {
-            applyPass(g);
+        if (move.isPass())
             report(DealEvent::Kind::Pass, g.turnSeat, {});
-        } else {
-            applyPlay(g);
+        else
             report(DealEvent::Kind::Play, g.turnSeat, *g.tablePlay);
-        }
     }
 
     scoreDeal(g);

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sabilot::testing {
+namespace sabilot::cardnames {
 
 // "3C" is the 3 of clubs, "TD" the ten of diamonds, "-" an empty slot.
 inline CardIndex card(std::string_view name) {
@@ -55,4 +55,4 @@ inline Hand hand(std::string_view names) {
     return h;
 }
 
-} // namespace sabilot::testing
+} // namespace sabilot::cardnames
