@@ -13,7 +13,7 @@ namespace sabilot {
 
 bool TableBot::myTurn() const {
     const GameState& g = m_table.state();
-    return g.nYou >= 1 && g.nYou <= 4 && g.turnSeat == g.nYou && g.nPlayerWinner == 0 &&
+    return isSeat(g.nYou) && g.turnSeat == g.nYou && g.nPlayerWinner == 0 &&
            !m_table.cmdHit->isHidden() && !m_table.chainBusy();
 }
 
