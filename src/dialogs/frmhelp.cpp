@@ -37,10 +37,11 @@ QString topicText(int position) {
     switch (position) {
     case 0:
         return QStringLiteral(
-                   "Sabilot is a climbing card game of the Philippines, a cousin of Pusoy Dos "
-                   "and Big Two, played in homes, schools and at every fiesta. It is one of the "
-                   "most popular card games of the islands, and Filipinos abroad have carried it "
-                   "all over the world.  ") +
+                   "Sabilot is a climbing card game for four players and one deck, in which "
+                   "every play must beat the one before it with as many cards. It is quick to "
+                   "learn, and its passes, leads and doubled wins keep a table of friends "
+                   "playing deal after deal, alone against the computer or over a local "
+                   "network.  ") +
                Break + Break +
                QStringLiteral("The objectives of this game is to be the first player to drop all "
                               "the cards in their hand while attempting to maximize the number of "

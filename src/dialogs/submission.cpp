@@ -7,13 +7,16 @@
 
 namespace sabilot {
 
-QChar systemDateSeparator() {
-    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
-    for (const QChar c : format) {
-        if (!c.isLetter() && c != QLatin1Char('\''))
+QChar dateSeparatorOf(const QString& dateFormat) {
+    for (const QChar c : dateFormat) {
+        if (!c.isLetter() && c != QLatin1Char('\'') && !c.isSpace())
             return c;
     }
     return QLatin1Char('/');
+}
+
+QChar systemDateSeparator() {
+    return dateSeparatorOf(QLocale::system().dateFormat(QLocale::ShortFormat));
 }
 
 QString submissionRecord(const QString& name, const QString& email, const QString& country,

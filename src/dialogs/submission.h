@@ -9,7 +9,10 @@
 
 namespace sabilot {
 
-// The system's date separator, from the short date format of its locale; "/" when it has none.
+// The date separator of a date format: its first mark between fields; "/" when it has none or
+// only blanks, which would read as three numbers rather than a date.
+QChar dateSeparatorOf(const QString& dateFormat);
+// The separator of the system's short date format.
 QChar systemDateSeparator();
 
 // name~email~country~points~mm/dd/yyyy, the texts as typed.

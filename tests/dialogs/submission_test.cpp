@@ -34,6 +34,15 @@ TEST(SubmissionRecord, JoinsTheFieldsAsTypedWithTheSignedTotalAndTheDate) {
                   c.record);
 }
 
+TEST(SubmissionRecord, TheDateSeparatorIsTheFormatsOwnMarkOrASlash) {
+    const std::pair<const char*, char> cases[] = {
+        {"M/d/yy", '/'},     {"dd.MM.yyyy", '.'}, {"yyyy-MM-dd", '-'},         {"d MMM yyyy", '/'},
+        {"dd MM yyyy", '/'}, {"d. M. yyyy", '.'}, {"yyyy'年'M'月'd'日'", '/'},
+    };
+    for (const auto& [format, separator] : cases)
+        EXPECT_EQ(dateSeparatorOf(QString::fromUtf8(format)), QLatin1Char(separator)) << format;
+}
+
 TEST(SubmissionRecord, ScramblingLowersEveryCodeAndRaisingRestoresIt) {
     EXPECT_EQ(scrambleText(QStringLiteral("Ann~ 9"), 3), QStringLiteral(">kk{\x1d"
                                                                         "6"));
