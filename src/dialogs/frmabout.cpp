@@ -8,6 +8,7 @@
 #include "services/linkopener.h"
 #include "services/settings.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -91,6 +92,11 @@ protected:
 };
 
 // The speech bubble: an oval at 0,0 89 x 33 and its pointer line, in window pixels 223,20 on.
+// The speech bubble's oval, and the text that fits in its middle band.
+constexpr QRect BubbleOval(0, 0, 89, 33);
+constexpr int BubbleTextWidth = 70;
+constexpr int BubbleTextHeight = 19;
+
 class Bubble final : public QWidget {
 public:
     using QWidget::QWidget;
@@ -101,7 +107,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(Qt::white);
-        p.drawEllipse(QRectF(0.5, 0.5, 88, 32));
+        p.drawEllipse(QRectF(BubbleOval).adjusted(0.5, 0.5, -0.5, -0.5));
         p.drawLine(QPointF(240 - 223, 48 - 20), QPointF(224 - 223, 56 - 20));
     }
 };
@@ -199,11 +205,19 @@ frmAbout::frmAbout(CardModule& m, QWidget* mainWindow)
     bubble = new Bubble(this);
     bubble->setGeometry(223, 20, 89, 37);
     lblBubble = new QLabel(QStringLiteral("I'm shy..."), bubble);
+    // 12 points where the face is narrow enough; smaller where it would run over the oval.
     QFont bubbleFont = lblBubble->font();
     bubbleFont.setPointSizeF(12);
+    const QString shy = lblBubble->text();
+    while (bubbleFont.pointSizeF() > 7 &&
+           (QFontMetrics(bubbleFont).horizontalAdvance(shy) > BubbleTextWidth ||
+            QFontMetrics(bubbleFont).height() > BubbleTextHeight))
+        bubbleFont.setPointSizeF(bubbleFont.pointSizeF() - 0.5);
     lblBubble->setFont(bubbleFont);
-    lblBubble->move(241 - 223, 24 - 20);
     lblBubble->adjustSize();
+    // Centred in the oval, whose middle band is the widest.
+    lblBubble->move((BubbleOval.width() - lblBubble->width()) / 2,
+                    (BubbleOval.height() - lblBubble->height()) / 2);
 
     connect(Image2, &ClickLabel::clicked, this, &frmAbout::Image2_Click);
     connect(lblEmail, &ClickLabel::clicked, this, &frmAbout::lblEmail_Click);

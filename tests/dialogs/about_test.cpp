@@ -5,7 +5,9 @@
 #include "dialogs/clicklabel.h"
 #include "services/settings.h"
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -65,6 +67,19 @@ TEST_F(AboutTest, TheShyFigureSpeaksForHalfASecondThenAllIsAsBefore) {
     QTest::mouseClick(about->Image2, Qt::LeftButton);
     EXPECT_TRUE(shy());
     EXPECT_EQ(about->lblBubble->text(), QStringLiteral("I'm shy..."));
+    // The text lies inside the oval: every corner of its inked rectangle.
+    const QLabel* text = about->lblBubble;
+    const QRect inked = QFontMetrics(text->font())
+                            .boundingRect(text->text())
+                            .translated(text->pos() + text->contentsRect().topLeft() +
+                                        QPoint(0, QFontMetrics(text->font()).ascent()));
+    const QPointF centre(89 / 2.0, 33 / 2.0);
+    for (const QPoint corner :
+         {inked.topLeft(), inked.topRight(), inked.bottomLeft(), inked.bottomRight()}) {
+        const double dx = (corner.x() - centre.x()) / (89 / 2.0);
+        const double dy = (corner.y() - centre.y()) / (33 / 2.0);
+        EXPECT_LE(dx * dx + dy * dy, 1.0) << corner.x() << "," << corner.y();
+    }
     EXPECT_EQ(about->Image2->x(), 136);
     EXPECT_NE(look(), before);
 
