@@ -141,7 +141,8 @@ private:
     int m_suit;
 };
 
-// An example play in small cards drawn with our own faces, laid out from the right edge.
+// An example play in our own faces at full size, fanned from the right edge like a hand: the
+// row shows each card's corner index, which reads as on the table.
 class PlayPicture final : public QWidget {
 public:
     PlayPicture(std::vector<CardIndex> cards, QWidget* parent)
@@ -150,15 +151,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        constexpr int Step = 12;
-        const int h = height();
-        const int w = h * CardPixelWidth / CardPixelHeight;
+        constexpr int Step = 13;
+        constexpr int LastShows = 14;
         const int n = static_cast<int>(m_cards.size());
-        const int left = width() - w - Step * (n - 1);
+        const int left = width() - LastShows - Step * (n - 1);
         QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
         for (int i = 0; i < n; ++i)
-            p.drawPixmap(QRect(left + Step * i, 0, w, h),
+            p.drawPixmap(left + Step * i, 0,
                          cardPixmap(faceIndex(m_cards[i]), ModeFace, devicePixelRatioF()));
     }
 
