@@ -259,6 +259,12 @@ void Form1::buildControls() {
 }
 
 void Form1::buildMenu() {
+    // The menu bar in the system's colours, not the table's green.
+    QPalette barPal = menuBar()->palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText})
+        barPal.setColor(role, QGuiApplication::palette().color(role));
+    menuBar()->setPalette(barPal);
+    menuBar()->setAutoFillBackground(true);
     QMenu* game = menuBar()->addMenu(QStringLiteral("&Game"));
     mnuNewGame = game->addAction(QStringLiteral("&New Game"), this, [this] { mnuNewGame_Click(); });
     mnuNewGame->setObjectName(QStringLiteral("mnuNewGame"));

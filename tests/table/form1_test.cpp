@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -85,6 +86,10 @@ TEST_F(LoadTest, FixedGreenWindowWithoutMaximise) {
     EXPECT_FALSE(table->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(table->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(table->palette().color(QPalette::Window), QColor(0, 128, 0));
+    // The menu bar keeps the system's colours: the green is the table's alone.
+    const QImage bar = table->menuBar()->grab().toImage();
+    EXPECT_EQ(bar.pixelColor(bar.width() - 5, bar.height() / 2),
+              QGuiApplication::palette().color(QPalette::Window));
     // The surface sits right below the menu and the status line ends at its bottom edge.
     EXPECT_EQ(surface->geometry().top(), table->menuBar()->geometry().bottom() + 1);
     EXPECT_EQ(table->lblMsg->geometry().bottom() + 1, 485);
