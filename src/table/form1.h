@@ -75,7 +75,7 @@ public:
 
     // Repaints the table and goes on with the chain of turns.
     void drawTable();
-    void clearSpeech();
+    void clearSpeech() override;
 
     // What tests and the bot look at
     QWidget* surface() const;
