@@ -35,8 +35,12 @@ void collectTablePlay(GameState& g) {
 
 void removePlayedCards(GameState& g) {
     collectTablePlay(g);
+    std::uint64_t played = 0;
+    for (CardIndex c : *g.tablePlay)
+        if (isCard(c))
+            played |= std::uint64_t{1} << c;
     for (CardIndex& c : g.hands[g.turnSeat]) {
-        if (g.tablePlay->contains(c))
+        if (isCard(c) ? (played >> c) & 1 : g.tablePlay->contains(c))
             c = NoCard;
     }
 }
