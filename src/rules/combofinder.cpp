@@ -68,6 +68,10 @@ ComboFinder::ComboFinder(std::span<const CardIndex> list)
     }
 }
 
+bool ComboFinder::hasFourFrom(std::uint8_t start) const {
+    return start < m_size && (m_ranksFrom[start] & 0x4444444444444);
+}
+
 std::optional<ComboPositions> ComboFinder::find(std::uint8_t start,
                                                 std::int16_t& comboScore) const {
     comboScore = 0;

@@ -26,6 +26,9 @@ public:
 
     // The same find and score as findFiveCardCombo(start, list, comboScore).
     std::optional<ComboPositions> find(std::uint8_t start, std::int16_t& comboScore) const;
+    // Whether four cards of one rank lie from start on, which a find from start that holds a
+    // card before start needs.
+    bool hasFourFrom(std::uint8_t start) const;
 
 private:
     // Bit p: position p holds a card of that face (ace 0 ... king 12) or suit.

@@ -5,6 +5,7 @@
 #include "rules/combofinder.h"
 #include "rules/validate.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace sabilot {
@@ -55,20 +56,24 @@ public:
     }
 
     // The slots of the k+1-card candidate from slot s (a slot holding a card) into slots;
-    // false when there is none. score: the five-card search's.
-    bool build(std::uint8_t s, std::uint8_t k, CardList& slots, std::int16_t& score) const {
+    // false when there is none. score: the five-card search's. With exact, score is also what
+    // the five cards score on their own: the search's find holds no stronger combination, as
+    // it would have been found first.
+    bool build(std::uint8_t s, std::uint8_t k, CardList& slots, std::int16_t& score,
+               bool& exact) const {
         slots.clear();
         score = 0;
+        exact = false;
         if (k == 3)
             return false; // four cards are never a play
         if (k == 4 && m_held >= 6) {
-            if (!m_finder && ComboFinder::fits(m_hand))
-                m_finder.emplace(m_hand);
+            const ComboFinder* finder = this->finder();
             const auto found =
-                m_finder ? m_finder->find(s, score) : findFiveCardCombo(s, m_hand, score);
+                finder ? finder->find(s, score) : findFiveCardCombo(s, m_hand, score);
             if (found) {
                 for (std::uint8_t slot : *found)
                     slots.push_back(slot);
+                exact = finder != nullptr;
                 return true;
             }
         }
@@ -82,6 +87,15 @@ public:
         return true;
     }
 
+    // Whether the five-card candidate from slot s may hold slot low: a find lies from s on,
+    // except the fifth card of four of a kind.
+    bool fiveMayHold(std::uint8_t s, std::uint8_t low) const {
+        if (s <= low)
+            return true;
+        const ComboFinder* finder = this->finder();
+        return !finder || finder->hasFourFrom(s);
+    }
+
     CardList cardsOf(const CardList& slots) const {
         CardList cards;
         for (std::uint8_t slot : slots)
@@ -93,9 +107,75 @@ private:
     const Hand& m_hand;
     int m_held;
     std::array<std::uint16_t, 14> m_ofRank{}; // bit slot: the slot holds a card of that rank
-    // Made the first time a five-card candidate is asked for, unless the hand holds a card
+    // Made the first time a five-card candidate is asked for; none when the hand holds a card
     // twice.
+    const ComboFinder* finder() const {
+        if (!m_finderTried) {
+            m_finderTried = true;
+            if (ComboFinder::fits(m_hand))
+                m_finder.emplace(m_hand);
+        }
+        return m_finder ? &*m_finder : nullptr;
+    }
+    mutable bool m_finderTried = false;
     mutable std::optional<ComboFinder> m_finder;
+};
+
+} // namespace
+
+namespace {
+
+int strength(CardIndex c) {
+    return isCard(c) ? kTables.strengthOf[c] : 0;
+}
+
+// judgePlay's verdict on the candidates of one table, with what depends on the table alone
+// worked out once: every candidate has as many cards as the table, of one rank below five.
+// The table is not empty.
+class TableJudge {
+public:
+    explicit TableJudge(const CardList& table)
+        : m_size(table.size()) {
+        const bool nothingToBeat = table[0] == NoCard;
+        for (CardIndex c : table) {
+            m_theirs += strength(c);
+            m_highest = std::max(m_highest, strength(c));
+        }
+        if (m_size == 5) {
+            std::int16_t score = 0;
+            if (!nothingToBeat)
+                findFiveCardCombo(0, table.span(), score);
+            m_theirs = score;
+        } else if (nothingToBeat) {
+            m_theirs = 0;
+        }
+    }
+
+    // exactScore: the five cards' score when it is known already.
+    bool accepts(const CardList& cards, std::optional<std::int16_t> exactScore) const {
+        if (m_size == 0 || m_size == 4 || m_size > 5)
+            return false; // never a play
+        int mine = 0;
+        int highest = 0;
+        for (CardIndex c : cards) {
+            mine += strength(c);
+            highest = std::max(highest, strength(c));
+        }
+        if (m_size == 5) {
+            std::int16_t score = 0;
+            if (exactScore)
+                score = *exactScore;
+            else if (!findFiveCardCombo(0, cards.span(), score))
+                return false;
+            mine = score;
+        }
+        return mine > m_theirs || (mine == m_theirs && highest > m_highest);
+    }
+
+private:
+    std::size_t m_size;
+    int m_theirs = 0;
+    int m_highest = 0;
 };
 
 } // namespace
@@ -106,21 +186,36 @@ Move chooseComputerMove(const Hand& hand, int held, const std::optional<CardList
     const CandidateMaker maker(hand, held);
     CardList slots;
     std::int16_t score = 0;
+    bool exact = false;
     if (!tablePlay) {
         const std::uint8_t low = lowestCard(hand);
-        for (std::uint8_t k : {4, 3, 2, 1}) {
-            for (std::uint8_t s = 0; s < HandSlots; ++s) {
-                if (isCard(hand[s]) && maker.build(s, k, slots, score) && slots.contains(low))
-                    return Move::play(slots);
+        for (std::uint8_t s = 0; s < HandSlots; ++s) {
+            if (isCard(hand[s]) && maker.fiveMayHold(s, low) &&
+                maker.build(s, 4, slots, score, exact) && slots.contains(low))
+                return Move::play(slots);
+        }
+        // Below five cards a candidate is of one rank, so only that of the lowest card can
+        // hold it. Four cards are never offered.
+        if (isCard(hand[low])) {
+            const std::uint8_t lowRank = kTables.rankOf[hand[low]];
+            for (std::uint8_t k : {2, 1}) {
+                for (std::uint8_t s = 0; s <= low; ++s) {
+                    if (isCard(hand[s]) && kTables.rankOf[hand[s]] == lowRank &&
+                        maker.build(s, k, slots, score, exact) && slots.contains(low))
+                        return Move::play(slots);
+                }
             }
         }
         return Move::play(CardList{low});
     }
 
     const auto k = static_cast<std::uint8_t>(tablePlay->size() - 1);
+    if (k == 3)
+        return Move::pass(); // four cards are never offered
+    const TableJudge judge(*tablePlay);
     for (std::uint8_t s = 0; s < HandSlots; ++s) {
-        if (isCard(hand[s]) && maker.build(s, k, slots, score) &&
-            judgePlay(maker.cardsOf(slots), tablePlay, NoCard).accepted)
+        if (isCard(hand[s]) && maker.build(s, k, slots, score, exact) &&
+            judge.accepts(maker.cardsOf(slots), exact ? std::optional(score) : std::nullopt))
             return Move::play(slots);
     }
     return Move::pass();
