@@ -96,6 +96,9 @@ public:
         return !finder || finder->hasFourFrom(s);
     }
 
+    // Bit slot: the slot holds a card of rank r.
+    unsigned slotsOfRank(int r) const { return m_ofRank[r]; }
+
     CardList cardsOf(const CardList& slots) const {
         CardList cards;
         for (std::uint8_t slot : slots)
@@ -169,6 +172,12 @@ public:
                 return false;
             mine = score;
         }
+        return beats(mine, highest);
+    }
+
+    // The verdict on cards below five of the table's number, worth mine with highest its
+    // strongest card.
+    bool beats(int mine, int highest) const {
         return mine > m_theirs || (mine == m_theirs && highest > m_highest);
     }
 
@@ -213,6 +222,32 @@ Move chooseComputerMove(const Hand& hand, int held, const std::optional<CardList
     if (k == 3)
         return Move::pass(); // four cards are never offered
     const TableJudge judge(*tablePlay);
+    if (k < 3) {
+        // Cards of one rank: the sum is worked out on the slots, and the slots written only
+        // for the play made.
+        for (std::uint8_t s = 0; s < HandSlots; ++s) {
+            if (!isCard(hand[s]))
+                continue;
+            unsigned bits = maker.slotsOfRank(kTables.rankOf[hand[s]]) & (0xFFFFu << s);
+            const unsigned first = bits;
+            int mine = 0;
+            int highest = 0;
+            int taken = 0;
+            for (; taken <= k && bits; ++taken) {
+                const int st = kTables.strengthOf[hand[std::countr_zero(bits)]];
+                mine += st;
+                highest = std::max(highest, st);
+                bits &= bits - 1;
+            }
+            if (taken <= k || !judge.beats(mine, highest))
+                continue;
+            slots.clear();
+            for (unsigned b = first; slots.size() <= k; b &= b - 1)
+                slots.push_back(static_cast<std::uint8_t>(std::countr_zero(b)));
+            return Move::play(slots);
+        }
+        return Move::pass();
+    }
     for (std::uint8_t s = 0; s < HandSlots; ++s) {
         if (isCard(hand[s]) && maker.build(s, k, slots, score, exact) &&
             judge.accepts(maker.cardsOf(slots), exact ? std::optional(score) : std::nullopt))
