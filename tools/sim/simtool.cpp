@@ -429,7 +429,10 @@ public:
         if (!m_strong[g.turnSeat])
             return chooseComputerMove(g);
         const double begin = threadSeconds();
-        auto move = chooseStrongMove(seatView(g, g.turnSeat), m_seed);
+        // The strong player may read the other seats when they are all the computer player.
+        StrongEffort effort;
+        effort.othersAreComputers = std::count(m_strong.begin(), m_strong.end(), true) == 1;
+        auto move = chooseStrongMove(seatView(g, g.turnSeat), m_seed, effort);
         m_times.push_back(threadSeconds() - begin);
         return move;
     }
