@@ -50,6 +50,10 @@ bool ComboFinder::fits(std::span<const CardIndex> list) {
 
 ComboFinder::ComboFinder(std::span<const CardIndex> list)
     : m_size(static_cast<std::uint8_t>(list.size())) {
+    // Only the entries from the list's end back are written: the rest is never read.
+    m_cardsFrom[m_size] = 0;
+    m_ranksFrom[m_size] = 0;
+    m_suitsFrom[m_size] = 0;
     for (int p = m_size - 1; p >= 0; --p) {
         const CardIndex c = list[p];
         m_cardsFrom[p] = m_cardsFrom[p + 1];
@@ -82,8 +86,13 @@ std::optional<ComboPositions> ComboFinder::find(std::uint8_t start,
     ComboPositions out;
     out.fill(NoPosition);
 
+    // Five cards of one suit are needed for a royal or a flush; most starts have none.
+    const unsigned suits = m_suitsFrom[start];
+    const bool fiveOfASuit = ((suits & 0xF) >= 5) || (((suits >> 4) & 0xF) >= 5) ||
+                             (((suits >> 8) & 0xF) >= 5) || ((suits >> 12) >= 5);
+
     // Royal: the lowest run of the lowest suit.
-    for (int suit = 0; suit < 4; ++suit) {
+    for (int suit = 0; fiveOfASuit && suit < 4; ++suit) {
         const unsigned runs = runsIn(static_cast<unsigned>((cards >> (13 * suit)) & 0x1FFF));
         if (!runs)
             continue;
@@ -124,8 +133,8 @@ std::optional<ComboPositions> ComboFinder::find(std::uint8_t start,
         return out;
     }
 
-    for (int suit = 0; suit < 4; ++suit) {
-        if (((m_suitsFrom[start] >> (4 * suit)) & 0xF) < 5)
+    for (int suit = 0; fiveOfASuit && suit < 4; ++suit) {
+        if (((suits >> (4 * suit)) & 0xF) < 5)
             continue;
         writePositions(m_bySuit[suit] & from, 5, out.data());
         comboScore = static_cast<std::int16_t>(300 + suit);

@@ -34,12 +34,14 @@ private:
     // Bit p: position p holds a card of that face (ace 0 ... king 12) or suit.
     std::array<std::uint16_t, 13> m_byFace{};
     std::array<std::uint16_t, 4> m_bySuit{};
-    std::array<std::uint8_t, CardCount> m_positionOf{};
+    // Of the cards in the list only; left unset for the rest, which the search never asks.
+    std::array<std::uint8_t, CardCount> m_positionOf;
     // For the cards from position p on (entry size() is empty): bit 13 * suit + face, and how
-    // many there are of each rank (nibble rank - 1) and suit (nibble suit).
-    std::array<std::uint64_t, MaxEntries + 1> m_cardsFrom{};
-    std::array<std::uint64_t, MaxEntries + 1> m_ranksFrom{};
-    std::array<std::uint16_t, MaxEntries + 1> m_suitsFrom{};
+    // many there are of each rank (nibble rank - 1) and suit (nibble suit). Entries past
+    // size() are left unset.
+    std::array<std::uint64_t, MaxEntries + 1> m_cardsFrom;
+    std::array<std::uint64_t, MaxEntries + 1> m_ranksFrom;
+    std::array<std::uint16_t, MaxEntries + 1> m_suitsFrom;
     std::uint16_t m_all = 0;
     std::uint8_t m_size = 0;
 };
