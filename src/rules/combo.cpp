@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "rules/combo.h"
 
+#include "rules/combofinder.h"
+
 namespace sabilot {
 
 namespace {
@@ -184,6 +186,8 @@ std::optional<ComboPositions> SearchArray(ComboKind cType, std::uint8_t nNum,
 
 std::optional<ComboPositions> findFiveCardCombo(std::uint8_t start, std::span<const CardIndex> list,
                                                 std::int16_t& comboScore) {
+    if (ComboFinder::fits(list))
+        return ComboFinder(list).find(start, comboScore);
     comboScore = 0;
     const Scan scan(start, list);
     for (ComboKind kind : {ComboKind::Royal, ComboKind::Quadro, ComboKind::Full, ComboKind::Flush,

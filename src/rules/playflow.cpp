@@ -35,8 +35,12 @@ void collectTablePlay(GameState& g) {
 
 void removePlayedCards(GameState& g) {
     collectTablePlay(g);
+    std::uint64_t played = 0;
+    for (CardIndex c : *g.tablePlay)
+        if (isCard(c))
+            played |= std::uint64_t{1} << c;
     for (CardIndex& c : g.hands[g.turnSeat]) {
-        if (g.tablePlay->contains(c))
+        if (isCard(c) ? (played >> c) & 1 : g.tablePlay->contains(c))
             c = NoCard;
     }
 }
@@ -48,12 +52,39 @@ void applyPass(GameState& g) {
     g.advancePending = true;
 }
 
+// removePlayedCards, then the hand into hand order. A hand in order stays in order when the
+// played cards are taken out of it, so only a hand dealt out of order needs sorting.
+void removeAndCompact(GameState& g) {
+    collectTablePlay(g);
+    std::uint64_t played = 0;
+    for (CardIndex c : *g.tablePlay)
+        if (isCard(c))
+            played |= std::uint64_t{1} << c;
+    Hand& hand = g.hands[g.turnSeat];
+    std::size_t kept = 0;
+    int previous = -1;
+    bool inOrder = true;
+    for (std::size_t slot = 0; slot < hand.size(); ++slot) {
+        const CardIndex c = hand[slot];
+        if (isCard(c) ? (played >> c) & 1 : c == NoCard || g.tablePlay->contains(c))
+            continue;
+        if (!isCard(c) || kTables.strengthOf[c] < previous)
+            inOrder = false;
+        else
+            previous = kTables.strengthOf[c];
+        hand[kept++] = c;
+    }
+    std::fill(hand.begin() + static_cast<std::ptrdiff_t>(kept), hand.end(), NoCard);
+    if (!inOrder)
+        sortHand(hand);
+}
+
 void applyPlay(GameState& g) {
     const std::uint8_t chosen = g.moveCount[g.turnSeat];
     if (chosen == 0 || chosen == NoCard)
         return; // nothing chosen: the move is not made, as with Drop on an empty selection
     g.lastWasPass = false;
-    removePlayedCards(g);
+    removeAndCompact(g);
     for (CardIndex c : *g.tablePlay)
         if (isCard(c))
             g.playedCards |= std::uint64_t{1} << c;
@@ -61,7 +92,6 @@ void applyPlay(GameState& g) {
     g.selCount = 0;
     g.selOrder.fill(NoCard);
     clearSelections(g);
-    sortHand(g.hands[g.turnSeat]);
     g.countdown = NoCard;
     const int highest = static_cast<int>(g.tablePlay->size()) - 1;
     if (highest < g.topIndex[g.turnSeat])

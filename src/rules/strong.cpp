@@ -99,34 +99,58 @@ GameState tableOf(const SeatView& v) {
 
 // How the seat itself plays in a play-out: as the computer player, except that it goes out
 // with its last five cards when they make a play, which the computer player never tries.
+// What the seat plays for: a won deal, then the points.
+constexpr int WinWorth = 1000;
+
+int worth(const DealResult& r, Seat seat) {
+    return (r.winner == seat ? WinWorth : 0) + r.points[seat];
+}
+
 class OwnPlay final : public MoveChooser {
 public:
-    explicit OwnPlay(Seat seat)
-        : m_seat(seat) {}
+    // lookahead: when following, the seat weighs passing against the computer player's play
+    // by playing both out on the deal as it is.
+    OwnPlay(Seat seat, bool lookahead)
+        : m_seat(seat)
+        , m_lookahead(lookahead) {}
     Move choose(const GameState& g) override {
+        if (g.turnSeat != m_seat)
+            return chooseComputerMove(g);
         const Hand& hand = g.hands[g.turnSeat];
-        if (g.turnSeat == m_seat && cardsHeld(g, m_seat) == 5 &&
-            (!g.tablePlay || g.tablePlay->size() == 5)) {
+        if (cardsHeld(g, m_seat) == 5 && (!g.tablePlay || g.tablePlay->size() == 5)) {
             const CardList cards{hand[0], hand[1], hand[2], hand[3], hand[4]};
             if (judgePlay(cards, g.tablePlay, NoCard).accepted)
                 return Move::play({0, 1, 2, 3, 4});
         }
-        return chooseComputerMove(g);
+        Move greedy = chooseComputerMove(g);
+        if (!m_lookahead || !g.tablePlay || greedy.isPass() ||
+            static_cast<int>(greedy.handSlots->size()) == cardsHeld(g, m_seat))
+            return greedy;
+        OwnPlay plain(m_seat, false);
+        GameState played = g;
+        applyMove(played, greedy);
+        const int ifPlayed = worth(playDeal(played, plain), m_seat);
+        GameState passed = g;
+        applyMove(passed, Move::pass());
+        const int ifPassed = worth(playDeal(passed, plain), m_seat);
+        return ifPassed > ifPlayed ? Move::pass() : greedy;
     }
 
 private:
     Seat m_seat;
+    bool m_lookahead;
 };
 
 // The seat's points when it makes move and every seat then plays as the computer player.
-int playOut(const GameState& table, const Guess& guess, Seat seat, const Move& move) {
+int playOut(const GameState& table, const Guess& guess, Seat seat, const Move& move,
+            bool lookahead) {
     GameState g = table;
     for (Seat s = 1; s <= 4; ++s)
         if (s != seat)
             g.hands[s] = guess[s];
     applyMove(g, move);
-    OwnPlay play(seat);
-    return playDeal(g, play).points[seat];
+    OwnPlay play(seat, lookahead);
+    return worth(playDeal(g, play), seat);
 }
 
 Move greedyMove(const SeatView& v) {
@@ -164,6 +188,41 @@ std::vector<Arm> armsOf(const SeatView& v) {
 
 constexpr int MinGuessesPerRound = 1;
 
+// Deals guesses until the seats that passed on the table in a row just before this turn would
+// each have passed as the computer player, or a number of tries runs out.
+class ReadingDealer {
+public:
+    ReadingDealer(const SeatView& v, bool read)
+        : m_view(v)
+        , m_dealer(v) {
+        if (!read || !v.tablePlay)
+            return;
+        for (int i = 1; i <= v.passRun && i < 4; ++i)
+            m_passed.push_back(static_cast<std::uint8_t>((v.seat + 3 * i - 1) % 4 + 1));
+    }
+
+    Guess deal(SplitMix64& rng) {
+        Guess guess = m_dealer.deal(rng);
+        for (int tries = 1; tries < MaxTries && !fits(guess); ++tries)
+            guess = m_dealer.deal(rng);
+        return guess;
+    }
+
+private:
+    static constexpr int MaxTries = 64;
+
+    bool fits(const Guess& guess) const {
+        for (Seat s : m_passed)
+            if (!chooseComputerMove(guess[s], m_view.cardsHeld[s], m_view.tablePlay).isPass())
+                return false;
+        return true;
+    }
+
+    const SeatView& m_view;
+    Dealer m_dealer;
+    CardList m_passed;
+};
+
 } // namespace
 
 Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffort& effort) {
@@ -174,7 +233,7 @@ Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffo
         return greedyMove(view);
 
     SplitMix64 rng(decisionKey(view, seed));
-    Dealer dealer(view);
+    ReadingDealer dealer(view, effort.othersAreComputers);
     const GameState table = tableOf(view);
     const int rounds = std::bit_width(arms.size() - 1);
     std::vector<Guess> guesses;
@@ -188,7 +247,7 @@ Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffo
             guesses.push_back(dealer.deal(rng));
         for (Arm& arm : arms)
             for (const Guess& guess : guesses)
-                arm.total += playOut(table, guess, view.seat, arm.move);
+                arm.total += playOut(table, guess, view.seat, arm.move, effort.lookahead);
         std::stable_sort(arms.begin(), arms.end(),
                          [](const Arm& a, const Arm& b) { return a.total > b.total; });
         arms.resize((arms.size() + 1) / 2);

@@ -10,17 +10,25 @@
 namespace sabilot {
 
 // How hard the strong player thinks: about the number of deals it plays out per decision.
-// Twice or six times as many were measured to win no more often.
 struct StrongEffort {
-    int rollouts = 1200;
+    int rollouts = 2000;
+    // The other seats are the engine's computer player, whose choices follow from its hand:
+    // a seat that passed on the table holds nothing that it would have played. Only where
+    // that is known; people at the other seats play as they like.
+    bool othersAreComputers = false;
+    // In a play-out the seat, when it could beat the table, also tries passing there and keeps
+    // what plays out better. Without it the play-outs undervalue holding cards back, which
+    // more play-outs do not mend.
+    bool lookahead = true;
 };
 
 // The strong computer player's move for the seat of view. It knows only the view. For each
 // legal move it deals the unseen cards to the other seats at random, as many as each holds,
-// plays the deal out with the engine's computer player at every seat (its own seat also going
-// out with its last five cards when they make a play), and keeps the moves that score best
-// for the seat, halving them round by round. The same view and seed always give the same
-// move; a view that does not add up gets the computer player's own choice.
+// plays the deal out with the engine's computer player at the other seats and its own (going
+// out with its last five cards when they make a play, and with the lookahead), and keeps the
+// moves that win most often, then score best, halving them round by round. The same view and
+// seed always give the same move; a view that does not add up gets the computer player's own
+// choice.
 Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffort& effort = {});
 
 } // namespace sabilot

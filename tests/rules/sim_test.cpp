@@ -179,6 +179,42 @@ TEST(PlayCommand, StrongSeatsGiveTheSameResultsOnAnyNumberOfThreads) {
         EXPECT_NE(one.find(line), std::string::npos) << line;
 }
 
+TEST(PlayCommand, ComputerSeatsGiveTheSameResultsOnAnyNumberOfThreads) {
+    auto summary = [](unsigned threads, std::ostream* progress) {
+        PlayOptions o;
+        o.deals = 3000;
+        o.seed = 5;
+        o.seedGiven = true;
+        o.threads = threads;
+        std::ostringstream out;
+        runPlay(o, out, progress);
+        std::istringstream lines(out.str());
+        std::string kept;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("deals per second", 0) != 0)
+                kept += line + "\n";
+        return kept;
+    };
+    const std::string one = summary(1, nullptr);
+    std::ostringstream progress;
+    EXPECT_EQ(summary(2, &progress), one);
+    EXPECT_EQ(summary(7, nullptr), one);
+    // A progress line, if one was due, is cleared again at the end.
+    const std::string shown = progress.str();
+    if (!shown.empty()) {
+        EXPECT_EQ(shown.substr(shown.size() - 4), "\r\033[K");
+    }
+
+    // Standard error here is no terminal: only the summary is written.
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::string_view> args = {"play", "--deals", "50", "--threads", "2"};
+    EXPECT_EQ(runSim(args, in, out, err), 0);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_NE(out.str().find("deals: 50\n"), std::string::npos);
+}
+
 TEST(PlayCommand, TracesEachDealAsTheBatchAnswerAndSummarises) {
     PlayOptions o;
     o.deals = 3;

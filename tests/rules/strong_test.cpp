@@ -25,6 +25,8 @@ namespace {
 
 // Enough play-outs to exercise every path, few enough for a quick test.
 constexpr StrongEffort Quick{200};
+// The same, reading the other seats as the computer player.
+constexpr StrongEffort QuickReading{200, true};
 
 std::array<int, 6> countBySize(const std::vector<CardList>& plays) {
     std::array<int, 6> n{};
@@ -83,7 +85,9 @@ public:
         , m_seed(seed) {}
     Move choose(const GameState& g) override {
         if (m_mask & (1u << g.turnSeat))
-            return chooseStrongMove(seatView(g, g.turnSeat), m_seed, Quick);
+            // A lone strong seat may read the others, which are all the computer player.
+            return chooseStrongMove(seatView(g, g.turnSeat), m_seed,
+                                    std::popcount(m_mask) == 1 ? QuickReading : Quick);
         return chooseComputerMove(g);
     }
 
@@ -235,6 +239,7 @@ TEST(StrongPlayer, NeverReadsTheHiddenCards) {
                 if (isCard(c))
                     hidden.push_back(c);
         const auto decision = chooseStrongMove(seatView(g, 3), 99, Quick);
+        const auto reading = chooseStrongMove(seatView(g, 3), 99, QuickReading);
         for (std::size_t i = hidden.size(); i > 1; --i)
             std::swap(hidden[i - 1],
                       hidden[static_cast<std::size_t>(random.below(static_cast<int>(i)))]);
@@ -248,6 +253,7 @@ TEST(StrongPlayer, NeverReadsTheHiddenCards) {
                 sortHand(h);
         }
         EXPECT_EQ(chooseStrongMove(seatView(g, 3), 99, Quick), decision);
+        EXPECT_EQ(chooseStrongMove(seatView(g, 3), 99, QuickReading), reading);
         ++compared;
     }
     EXPECT_GT(compared, 20);
@@ -280,6 +286,7 @@ TEST(StrongPlayer, GivesTheSameMoveForTheSameViewAndSeed) {
     for (const GameState& g : turnsOf(1, 2, 13)) {
         const SeatView v = seatView(g, 1);
         EXPECT_EQ(chooseStrongMove(v, 5, Quick), chooseStrongMove(v, 5, Quick));
+        EXPECT_EQ(chooseStrongMove(v, 5, QuickReading), chooseStrongMove(v, 5, QuickReading));
     }
 }
 

@@ -20,11 +20,14 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <random>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace sabilot::sim {
 
@@ -426,7 +429,10 @@ public:
         if (!m_strong[g.turnSeat])
             return chooseComputerMove(g);
         const double begin = threadSeconds();
-        auto move = chooseStrongMove(seatView(g, g.turnSeat), m_seed);
+        // The strong player may read the other seats when they are all the computer player.
+        StrongEffort effort;
+        effort.othersAreComputers = std::count(m_strong.begin(), m_strong.end(), true) == 1;
+        auto move = chooseStrongMove(seatView(g, g.turnSeat), m_seed, effort);
         m_times.push_back(threadSeconds() - begin);
         return move;
     }
@@ -490,7 +496,40 @@ double quantile(const std::vector<double>& sorted, double q) {
 
 } // namespace
 
-Match playMatch(const PlayOptions& options, std::ostream* trace) {
+namespace {
+
+// The progress line, written at most five times a second and cleared at the end.
+class ProgressLine {
+public:
+    ProgressLine(std::ostream* out, std::uint64_t total)
+        : m_out(out)
+        , m_total(total) {}
+
+    void show(std::uint64_t done) {
+        if (!m_out)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_last < std::chrono::milliseconds(200))
+            return;
+        m_last = now;
+        *m_out << "\rdeals played: " << done << " of " << m_total << std::flush;
+        m_shown = true;
+    }
+    ~ProgressLine() {
+        if (m_out && m_shown)
+            *m_out << "\r\033[K" << std::flush;
+    }
+
+private:
+    std::ostream* m_out;
+    std::uint64_t m_total;
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+    bool m_shown = false;
+};
+
+} // namespace
+
+Match playMatch(const PlayOptions& options, std::ostream* trace, std::ostream* progress) {
     Match m;
     m.seed = options.seedGiven ? options.seed : std::random_device{}();
     // The decks come from the one seeded stream, as a run of four computer seats always did;
@@ -502,7 +541,7 @@ Match playMatch(const PlayOptions& options, std::ostream* trace) {
 
     const bool anyStrong = std::count(options.strong.begin(), options.strong.end(), true) > 0;
     unsigned threads = options.threads ? options.threads : std::thread::hardware_concurrency();
-    if (options.trace || !anyStrong)
+    if (options.trace || (!anyStrong && !options.threads))
         threads = 1; // traces print in order, and the computer player alone is quick
     threads = static_cast<unsigned>(std::clamp<std::uint64_t>(threads, 1, options.deals));
 
@@ -521,30 +560,43 @@ Match playMatch(const PlayOptions& options, std::ostream* trace) {
     };
 
     const auto begin = std::chrono::steady_clock::now();
-    if (threads == 1) {
-        for (std::uint64_t d = 0; d < options.deals; ++d)
-            account(runDeal(options, decks[d], d, m.seed));
-    } else {
-        std::vector<DealRun> runs(options.deals);
-        std::atomic<std::uint64_t> next{0};
-        std::vector<std::thread> pool;
-        for (unsigned t = 0; t < threads; ++t)
-            pool.emplace_back([&] {
-                for (std::uint64_t d; (d = next++) < options.deals;)
-                    runs[d] = runDeal(options, decks[d], d, m.seed);
-            });
-        for (std::thread& t : pool)
-            t.join();
-        for (const DealRun& run : runs)
-            account(run);
+    {
+        ProgressLine line(progress, options.deals);
+        if (threads == 1) {
+            for (std::uint64_t d = 0; d < options.deals; ++d) {
+                account(runDeal(options, decks[d], d, m.seed));
+                if ((d & 1023) == 0)
+                    line.show(d);
+            }
+        } else {
+            // Each deal is played on its own and the results are added up in deal order, so
+            // the sums are those of one thread.
+            std::vector<DealRun> runs(options.deals);
+            std::atomic<std::uint64_t> next{0};
+            std::atomic<std::uint64_t> finished{0};
+            std::vector<std::thread> pool;
+            for (unsigned t = 0; t < threads; ++t)
+                pool.emplace_back([&] {
+                    for (std::uint64_t d; (d = next++) < options.deals; ++finished)
+                        runs[d] = runDeal(options, decks[d], d, m.seed);
+                });
+            while (progress && finished < options.deals) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                line.show(finished);
+            }
+            for (std::thread& t : pool)
+                t.join();
+            for (const DealRun& run : runs)
+                account(run);
+        }
     }
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     std::sort(m.decisionSeconds.begin(), m.decisionSeconds.end());
     return m;
 }
 
-void runPlay(const PlayOptions& options, std::ostream& out) {
-    const Match m = playMatch(options, &out);
+void runPlay(const PlayOptions& options, std::ostream& out, std::ostream* progress) {
+    const Match m = playMatch(options, &out, progress);
     const bool anyStrong = m.strong.deals > 0;
     const std::uint64_t seed = m.seed;
     const double seconds = m.seconds;
@@ -614,7 +666,9 @@ std::string helpText() {
            "        the strong computer player, and the summary then shows its share of wins\n"
            "        and points per deal with 95% intervals, and its time per decision.\n"
            "        --rotate moves the strong seats on by one seat each deal. --threads T\n"
-           "        plays T deals at once (default: one per core); the results are the same.\n";
+           "        plays T deals at once (default: one per core with strong seats, else one);\n"
+           "        the results are the same. While it plays, a terminal shows the deals played\n"
+           "        on standard error.\n";
 }
 
 int runSim(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
@@ -643,7 +697,9 @@ int runSim(std::span<const std::string_view> args, std::istream& in, std::ostrea
             err << "sabilot-sim: " << error << "\n";
             return 2;
         }
-        runPlay(*options, out);
+        // The progress line is for a person watching: only on the terminal's error stream.
+        const bool onTerminal = &err == &std::cerr && isatty(STDERR_FILENO);
+        runPlay(*options, out, onTerminal ? &err : nullptr);
         return 0;
     }
     err << "sabilot-sim: unknown command '" << command << "'; see sabilot-sim --help\n";

@@ -61,11 +61,12 @@ struct Match {
     double seconds = 0;                  // of the whole match
 };
 
-// Plays the deals of options; with options.trace each deal's trace goes to trace.
-Match playMatch(const PlayOptions& options, std::ostream* trace);
+// Plays the deals of options; with options.trace each deal's trace goes to trace. progress,
+// when given, gets a line of the deals played so far, rewritten in place while they run.
+Match playMatch(const PlayOptions& options, std::ostream* trace, std::ostream* progress = nullptr);
 
 // Plays the deals and writes the traces (when asked) and the summary.
-void runPlay(const PlayOptions& options, std::ostream& out);
+void runPlay(const PlayOptions& options, std::ostream& out, std::ostream* progress = nullptr);
 
 std::string helpText();
 
