@@ -7,6 +7,7 @@
 #include "services/scheduler.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -121,8 +122,13 @@ private:
     void startWaitClock(const QString& what);
     void checkSlowWait(int afterMs);
     void finishWait();
-    void folderTrouble(const QString& text);
-    void folderFine();
+    // A read fault ends with a good read, a write fault only with a good write.
+    void setTrouble(QString& slot, const QString& text);
+    bool heard() const;
+    void foreignName(const QString& path);
+    // What the table's status line shows: a folder fault while there is one, else the text.
+    void say(const QString& text);
+    void showStatus();
 
     void pollDeck();
     void pollMove();
@@ -164,7 +170,11 @@ private:
     QString m_waitWhat;
     bool m_slowShown = false;
     bool m_invalidShown = false;
-    QString m_trouble; // the folder fault shown, if any
+    QString m_readTrouble; // the folder faults shown, if any
+    QString m_writeTrouble;
+    QString m_said;
+    bool m_troubleHeard = false;
+    QSet<QString> m_foreign; // names that are not regular files, reported once each
 
     // Writes that have not reached the folder yet, oldest first.
     std::deque<PendingWrite> m_writes;
