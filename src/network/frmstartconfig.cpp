@@ -410,7 +410,15 @@ void frmStartConfig::Timer1_Timer() {
             Option2_Click();
         // A finished game's join file may still lie there: a game with a free seat first.
         for (const QString& name : *found) {
+            // A host name that is empty or unsafe would put our files outside the folder.
+            const QByteArray host = name.chopped(4).toLatin1();
+            if (host.isEmpty() ||
+                !gamefiles::isFileSafe({host.constData(), std::size_t(host.size())}))
+                continue;
             const FileRead r = m_fs.read(QDir(path).filePath(name), gamefiles::MaxFileBytes);
+            // Links, FIFOs and folders under a join file's name are no game.
+            if (r.status == FileRead::Status::Foreign)
+                continue;
             const auto line =
                 r.status == FileRead::Status::Ok
                     ? gamefiles::readJoinFile({r.bytes.constData(), std::size_t(r.bytes.size())})

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <sys/stat.h>
+
 namespace sabilot::test {
 namespace {
 
@@ -248,6 +250,36 @@ TEST_F(LobbyTest, JoinsAGameWithAFreeSeatOverAFinishedOne) {
     EXPECT_EQ(lobby->lstGame->item(0)->text(), QStringLiteral("Zed._p2"));
     ASSERT_EQ(lobby->lstConnectPlayer->count(), 1);
     EXPECT_EQ(lobby->lstConnectPlayer->item(0)->text(), QStringLiteral(" 2Bob"));
+}
+
+// Join files whose host name would be empty or unsafe, or that are no regular files, are no
+// games: joining one would write outside the folder or through a link, or block on a FIFO.
+TEST_F(LobbyTest, IgnoresJoinFilesThatAreNoSafeGame) {
+    const QDir d(dir.path());
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString linked = QDir(elsewhere.path()).filePath(QStringLiteral("Lnk._p2"));
+    writeFile(linked, "1Lnk\r\n");
+    writeFile(d.filePath(QStringLiteral("._p2")), "1Eve\r\n");
+    writeFile(d.filePath(QStringLiteral("..._p2")), "1Eve\r\n");
+    ASSERT_TRUE(QFile::link(linked, d.filePath(QStringLiteral("Lnk._p2"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(d.filePath(QStringLiteral("Fif._p2"))).constData(), 0666),
+              0);
+    lobby->Option2->click();
+    lobby->txtName->setText(QStringLiteral("Bob"));
+    lobby->txtSharedPath->setText(dir.path());
+    scheduler.advance(1000);
+    EXPECT_EQ(one.table->state().nYou, NoCard);
+    EXPECT_EQ(lobby->lstGame->count(), 0);
+    for (const char* side : {"._s1", "._s2", "._h1", "._h2", "._p2"})
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + QString::fromLatin1(side))) << side;
+    EXPECT_EQ(readAll(linked), "1Lnk\r\n");
+
+    writeFile(d.filePath(QStringLiteral("Zed._p2")), "1Zed\r\n");
+    scheduler.advance(1000);
+    EXPECT_EQ(one.table->state().nYou, 2);
+    EXPECT_EQ(readAll(d.filePath(QStringLiteral("Zed._p2"))), " 2Bob\r\n");
+    EXPECT_EQ(readAll(linked), "1Lnk\r\n");
 }
 
 TEST(Lobby, NewGameOnTheTableOpensItAndPlayNowDeals) {
