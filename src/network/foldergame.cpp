@@ -365,7 +365,27 @@ void FolderGame::beat() {
             emit seatLost(s, seatText(s) + QStringLiteral(" has stopped answering"));
         }
     }
+    if (m_you == 1)
+        checkPublished();
     m_beatTask = m_tasks.after(m_t.heartbeatMs, [this] { beat(); });
+}
+
+void FolderGame::publish(const QString& path, QByteArray content) {
+    m_published.insert(path, content);
+    queueWrite(path, std::move(content));
+}
+
+// A names or deck file that is not what the host wrote (a write cut short, another program's)
+// would keep every seat waiting: the host writes it again, and the seats still waiting read it.
+void FolderGame::checkPublished() {
+    for (auto it = m_published.cbegin(); it != m_published.cend(); ++it) {
+        if (pending(it.key()))
+            continue;
+        const FileRead r = m_fs.read(it.key(), MaxFileBytes);
+        if (r.status == FileRead::Status::Missing ||
+            (r.status == FileRead::Status::Ok && r.bytes != it.value()))
+            queueWrite(it.key(), it.value());
+    }
 }
 
 // The host's list of join lines
@@ -409,7 +429,7 @@ void FolderGame::writeNamesFile() {
     m_namesWritten = true;
     m_tasks.cancel(m_joinTask);
     m_joinTask = 0;
-    queueWrite(m_files.names(), bytes(gamefiles::writeNamesFile(namesFileLines())));
+    publish(m_files.names(), bytes(gamefiles::writeNamesFile(namesFileLines())));
 }
 
 // The deal
@@ -426,9 +446,9 @@ void FolderGame::exchangeDeck(const Deck& deck, std::function<void(const Deck&)>
     m_records.clear();
     if (m_you == 1) {
         const std::string file = writeDeckFile(deck);
-        queueWrite(m_files.deck(), bytes(file));
-        queueWrite(m_files.deckMark(),
-                   bytes(writeDeckMark({static_cast<quint32>(m_deal), checksum(file)})));
+        publish(m_files.deck(), bytes(file));
+        publish(m_files.deckMark(),
+                bytes(writeDeckMark({static_cast<quint32>(m_deal), checksum(file)})));
         m_prevDeck = deck;
         done(deck);
         return;

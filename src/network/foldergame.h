@@ -7,6 +7,7 @@
 #include "services/scheduler.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -136,6 +137,8 @@ private:
     void pollReady();
     bool seatReported(int seat);
     void beat();
+    void publish(const QString& path, QByteArray content);
+    void checkPublished();
     void watchJoin();
     QString seatText(int seat) const;
 
@@ -193,6 +196,8 @@ private:
     // Host: join lines by join number
     std::array<std::string, 5> m_joinLines{};
     bool m_namesWritten = false;
+    // The host's names, deck and deck mark as it wrote them, kept so until the game ends.
+    QHash<QString, QByteArray> m_published;
     std::array<QString, 5> m_names; // by seat, once the names file has been read
     QStringList m_records;          // our move files of this deal
     QStringList m_oldRecords;       // and of the deal before

@@ -3,6 +3,7 @@
 #include "lobbyfixture.h"
 
 #include "cards/deal.h"
+#include "cards/random.h"
 #include "network/foldergame.h"
 #include "network/gamefiles.h"
 
@@ -240,6 +241,49 @@ TEST_F(HostileFolderTest, AFailedMoveWriteIsReportedUntilItSucceedsAndThenArrive
     EXPECT_FALSE(status.last().at(0).toString().contains(QStringLiteral("cannot be written")));
     g.nYou = 1;
     EXPECT_TRUE(seat1->readMove(g));
+}
+
+// A names or deck file spoilt after the host wrote it (cut short, emptied, overwritten) is
+// written again, and a seat waiting on it gets the host's own.
+TEST_F(HostileFolderTest, TheHostRepublishesANamesOrDeckFileThatIsNotWhatItWrote) {
+    auto host = game(1);
+    for (const char* line : {"1Ann", " 2Bob", " 3Cat", " 4Dan"})
+        host->noteJoinLine(line);
+    host->writeNamesFile();
+    SeededRandom random(5);
+    const Deck deck = shuffleDeck(random);
+    const QByteArray names = readAll(files().names());
+    const QByteArray deckFile = qbytes(writeDeckFile(deck));
+    ASSERT_FALSE(names.isEmpty());
+    auto seat2 = game(2);
+    const auto spoilt = [](const QByteArray& b) {
+        return std::vector<QByteArray>{
+            {}, b.left(b.size() / 2), b.left(b.indexOf('\n') + 1), QByteArray("garbage\r\n")};
+    };
+    int i = 0;
+    for (const QByteArray& bad : spoilt(names)) {
+        SCOPED_TRACE(i++);
+        writeFile(files().names(), bad);
+        std::optional<std::array<QString, 4>> got;
+        seat2->seatNames([&](const std::array<QString, 4>& n) { got = n; });
+        scheduler.advance(5000);
+        ASSERT_TRUE(got);
+        EXPECT_EQ((*got)[3], QStringLiteral(" 4Dan"));
+        EXPECT_EQ(readAll(files().names()), names);
+    }
+    i = 0;
+    for (const QByteArray& bad : spoilt(deckFile)) {
+        SCOPED_TRACE(i++);
+        // A deal each: the deck file is spoilt right after the host wrote it.
+        host->exchangeDeck(deck, [](const Deck&) {});
+        writeFile(files().deck(), bad);
+        std::optional<Deck> got;
+        seat2->exchangeDeck(GameState::emptyDeck(), [&](const Deck& d) { got = d; });
+        scheduler.advance(3000);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(*got, deck);
+        EXPECT_EQ(readAll(files().deck()), deckFile);
+    }
 }
 
 // A real full disk: a tiny tmpfs, filled. Needs root to mount.
