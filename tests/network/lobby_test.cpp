@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "lobbyfixture.h"
 
+#include "network/foldergame.h"
 #include "network/gamefiles.h"
 #include "services/cardmodule.h"
 
@@ -280,6 +281,37 @@ TEST_F(LobbyTest, IgnoresJoinFilesThatAreNoSafeGame) {
     EXPECT_EQ(one.table->state().nYou, 2);
     EXPECT_EQ(readAll(d.filePath(QStringLiteral("Zed._p2"))), " 2Bob\r\n");
     EXPECT_EQ(readAll(linked), "1Lnk\r\n");
+}
+
+// Two players who both left the name empty are both "You": the second Create must not delete
+// the files of the game the first is playing, only those of a game whose seats stopped.
+TEST_F(LobbyTest, CreateLeavesAGameUnderTheSameNameThatIsStillPlayed) {
+    const QDir d(dir.path());
+    const GameFileNames files(QDir::toNativeSeparators(d.filePath(QStringLiteral("You"))));
+    auto running = std::make_unique<FolderGame>(fs, scheduler, files, 1);
+    writeFile(files.join(), " 4Dan\r\n");
+    writeFile(files.names(), "1You\r\n 2Bob\r\n 3Cat\r\n 4Dan\r\n");
+    lobby->Option2->click();
+    lobby->txtName->setText(QString());
+    lobby->txtSharedPath->setText(dir.path());
+    lobby->cmdPlay->click();
+    scheduler.advance(4000);
+    EXPECT_TRUE(one.texts()
+                    .join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("The game of \"You\" is still being played")))
+        << one.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(readAll(files.join()), " 4Dan\r\n");
+    EXPECT_EQ(readAll(files.names()), "1You\r\n 2Bob\r\n 3Cat\r\n 4Dan\r\n");
+    EXPECT_NE(one.table->state().nYou, 1);
+
+    // The game ends; its heartbeat stays behind, standing still.
+    running.reset();
+    // The button shows Close once the lobby has listed the join file: Create as it runs.
+    lobby->CreateGame();
+    scheduler.advance(4000);
+    EXPECT_EQ(readAll(files.join()), "1You\r\n");
+    EXPECT_FALSE(QFileInfo::exists(files.names()));
+    EXPECT_EQ(one.table->state().nYou, 1);
 }
 
 TEST(Lobby, NewGameOnTheTableOpensItAndPlayNowDeals) {
