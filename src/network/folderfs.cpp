@@ -129,6 +129,9 @@ bool RealFolder::dirExists(const QString& dir) {
 }
 
 bool RealFolder::withLock(const QString& path, const std::function<void()>& f) {
+    // The lock file reads an existing lock to judge it stale: a FIFO there would block that.
+    if (folderio::nameKind(path) == NameKind::Foreign)
+        return false;
     QLockFile lock(path);
     // Held for a few milliseconds; a lock this old was left by an instance that stopped.
     lock.setStaleLockTime(10000);

@@ -141,6 +141,10 @@ TEST_F(HostileFolderTest, ANameThatIsNoRegularFileIsLeftAlone) {
         expectOutsideUntouched();
     }
     EXPECT_TRUE(leftovers(share.path()).isEmpty());
+    // Taking a seat does not block on a FIFO planted as the lock file either.
+    plant(Plant::Fifo, files().lock());
+    EXPECT_NE(takeSeat(real, files(), QStringLiteral("Bob")).outcome, SeatResult::Outcome::Seated);
+    EXPECT_EQ(kindOf(files().lock()), S_IFIFO);
 }
 
 // A link planted between the look at the name and the rename is replaced, not written through.
