@@ -1,56 +1,122 @@
 // SPDX-License-Identifier: MIT
 #include "network/folderfs.h"
 
+#include "network/folderio.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
 
 namespace sabilot {
 
+using folderio::NameKind;
+
+namespace {
+
+FileRead::Status statusOf(NameKind kind) {
+    switch (kind) {
+    case NameKind::Missing:
+        return FileRead::Status::Missing;
+    case NameKind::Foreign:
+        return FileRead::Status::Foreign;
+    default:
+        return FileRead::Status::Failed;
+    }
+}
+
+// A hidden name in the same folder, so the rename stays on one file system, and one that no
+// game's listing takes for a game file.
+QString temporaryName(const QString& path) {
+    const QFileInfo info(path);
+    return info.path() + QStringLiteral("/.~") + info.fileName() + QLatin1Char('.') +
+           QString::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+} // namespace
+
 FileRead RealFolder::read(const QString& path, qint64 limit) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        return {QFileInfo::exists(path) || !dirExists(QFileInfo(path).absolutePath())
-                    ? FileRead::Status::Failed
-                    : FileRead::Status::Missing,
-                {}};
+    NameKind kind = NameKind::Failed;
+    const int fd = folderio::openRegular(path, kind);
+    if (fd < 0) {
+        FileRead::Status s = statusOf(kind);
+        // A vanished folder is a fault, not a game that has not begun.
+        if (s == FileRead::Status::Missing && !dirExists(QFileInfo(path).absolutePath()))
+            s = FileRead::Status::Failed;
+        return {s, {}};
     }
     FileRead r;
-    r.bytes = f.read(limit + 1);
-    r.status = f.error() == QFileDevice::NoError ? FileRead::Status::Ok : FileRead::Status::Failed;
+    r.bytes.resize(limit + 1);
+    qint64 got = 0;
+    bool ok = true;
+    while (got < limit + 1) {
+        const qint64 n = folderio::readSome(fd, r.bytes.data() + got, limit + 1 - got);
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    r.bytes.resize(got);
+    folderio::closeFile(fd);
+    r.status = ok ? FileRead::Status::Ok : FileRead::Status::Failed;
     return r;
 }
 
 bool RealFolder::write(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    // A reader must never see half a file, so no falling back to writing in place.
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly))
+    if (const NameKind k = folderio::nameKind(path);
+        k == NameKind::Foreign || k == NameKind::Failed)
         return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        f.commit();
+    const auto failed = [&](WriteStep step) {
+        const int e = fault ? fault(step, path) : 0;
+        if (e)
+            errno = e;
+        return e != 0;
+    };
+    const QString tmp = temporaryName(path);
+    if (failed(WriteStep::Create))
         return false;
+    const int fd = folderio::createExclusive(tmp);
+    if (fd < 0)
+        return false;
+    // Every step is checked: a full disk may take the bytes and fail only at the flush.
+    bool ok = !failed(WriteStep::Write) && folderio::writeAll(fd, bytes);
+    ok = ok && !failed(WriteStep::Sync) && folderio::syncFile(fd);
+    ok = folderio::closeFile(fd) && ok && !failed(WriteStep::Close);
+    // A link planted under the name since the look above is replaced, not written through.
+    ok = ok && !failed(WriteStep::Rename) && folderio::renameOver(tmp, path);
+    if (!ok) {
+        const int e = errno;
+        folderio::removeName(tmp);
+        errno = e;
     }
-    return f.commit();
+    return ok;
 }
 
 bool RealFolder::createNew(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    const int fd = folderio::createExclusive(path);
+    if (fd < 0)
         return false;
-    const bool ok = f.write(bytes) == bytes.size();
-    f.close();
-    return ok && f.error() == QFileDevice::NoError;
+    bool ok = folderio::writeAll(fd, bytes) && folderio::syncFile(fd);
+    ok = folderio::closeFile(fd) && ok;
+    // Half a claim must not hold the name.
+    if (!ok)
+        folderio::removeName(path);
+    return ok;
 }
 
 bool RealFolder::remove(const QString& path) {
-    QFile f(path);
-    return f.remove() || !QFileInfo::exists(path);
+    switch (folderio::nameKind(path)) {
+    case NameKind::Missing:
+        return true;
+    case NameKind::Regular:
+        return folderio::removeName(path);
+    default:
+        return false;
+    }
 }
-
 std::optional<QStringList> RealFolder::list(const QString& dir, const QStringList& patterns) {
     QDir d(dir);
     if (!d.exists() || !d.isReadable())
@@ -63,6 +129,9 @@ bool RealFolder::dirExists(const QString& dir) {
 }
 
 bool RealFolder::withLock(const QString& path, const std::function<void()>& f) {
+    // The lock file reads an existing lock to judge it stale: a FIFO there would block that.
+    if (folderio::nameKind(path) == NameKind::Foreign)
+        return false;
     QLockFile lock(path);
     // Held for a few milliseconds; a lock this old was left by an instance that stopped.
     lock.setStaleLockTime(10000);

@@ -11,7 +11,8 @@
 namespace sabilot {
 
 struct FileRead {
-    enum class Status { Ok, Missing, Failed };
+    // Foreign: the name is a link, a directory, a FIFO, a socket or a device; never read.
+    enum class Status { Ok, Missing, Failed, Foreign };
     Status status = Status::Missing;
     QByteArray bytes; // at most one byte more than a game file may hold
 };
@@ -24,10 +25,13 @@ public:
     // Opens, reads at most limit + 1 bytes, closes.
     virtual FileRead read(const QString& path, qint64 limit) = 0;
     // Replaces the file atomically: a reader sees the old or the new content, never a part.
+    // False unless every step reached the folder; a name that is not a regular file is left
+    // as it is.
     virtual bool write(const QString& path, const QByteArray& bytes) = 0;
     // Creates the file only if no file of that name exists.
     virtual bool createNew(const QString& path, const QByteArray& bytes) = 0;
-    // True when the file is gone afterwards, also when it was never there.
+    // True when the file is gone afterwards, also when it was never there; false for a name
+    // that is not a regular file, which is left as it is.
     virtual bool remove(const QString& path) = 0;
     // Names in dir matching one of the wildcard patterns, sorted; nothing when dir cannot be
     // listed.
@@ -40,6 +44,10 @@ public:
 
 class RealFolder final : public FolderFs {
 public:
+    enum class WriteStep { Create, Write, Sync, Close, Rename };
+    // For tests: a step of a write fails with the errno this gives (0 lets it run).
+    std::function<int(WriteStep, const QString& path)> fault;
+
     FileRead read(const QString& path, qint64 limit) override;
     bool write(const QString& path, const QByteArray& bytes) override;
     bool createNew(const QString& path, const QByteArray& bytes) override;

@@ -5,6 +5,7 @@
 #include "services/cardmodule.h"
 
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -96,7 +97,7 @@ SeatResult takeSeat(FolderFs& fs, const GameFileNames& files, const QString& cNa
     const bool locked = fs.withLock(files.lock(), [&] {
         const FileRead join = fs.read(files.join(), MaxFileBytes);
         int n = 1;
-        if (join.status == FileRead::Status::Failed) {
+        if (join.status == FileRead::Status::Failed || join.status == FileRead::Status::Foreign) {
             r.message = QStringLiteral("The join file cannot be read");
             return;
         }
@@ -196,26 +197,51 @@ QString FolderGame::seatText(int seat) const {
 
 FileRead FolderGame::readFile(const QString& path) {
     FileRead r = m_fs.read(path, MaxFileBytes);
-    if (r.status == FileRead::Status::Failed)
-        folderTrouble(QStringLiteral("The shared folder %1 cannot be read; trying again")
-                          .arg(m_files.folder()));
-    else
-        folderFine();
+    if (r.status == FileRead::Status::Failed) {
+        setTrouble(m_readTrouble,
+                   QStringLiteral("The shared folder %1 cannot be read; trying again")
+                       .arg(m_files.folder()));
+    } else {
+        if (r.status == FileRead::Status::Foreign)
+            foreignName(path);
+        setTrouble(m_readTrouble, QString());
+    }
     return r;
 }
 
-void FolderGame::folderTrouble(const QString& text) {
-    if (m_trouble == text)
-        return;
-    m_trouble = text;
-    emit status(text);
+bool FolderGame::heard() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&GameLink::status));
 }
 
-void FolderGame::folderFine() {
-    if (m_trouble.isEmpty())
+void FolderGame::setTrouble(QString& slot, const QString& text) {
+    // Said while no table listened (in the lobby), a fault is said again once one does.
+    if (slot == text && (m_troubleHeard || text.isEmpty()))
         return;
-    m_trouble.clear();
-    emit status(QString());
+    m_troubleHeard = heard();
+    slot = text;
+    showStatus();
+}
+
+void FolderGame::say(const QString& text) {
+    m_said = text;
+    showStatus();
+}
+
+void FolderGame::showStatus() {
+    // A folder fault outranks the rest: the player must not believe a move went out.
+    emit status(!m_writeTrouble.isEmpty()  ? m_writeTrouble
+                : !m_readTrouble.isEmpty() ? m_readTrouble
+                                           : m_said);
+}
+
+void FolderGame::foreignName(const QString& path) {
+    if (m_foreign.contains(path))
+        return;
+    // Reported once, to a table that hears it: a name met in the lobby comes up again in play.
+    if (heard())
+        m_foreign.insert(path);
+    say(QStringLiteral("%1 is not a regular file; it is left alone")
+            .arg(QFileInfo(path).fileName()));
 }
 
 bool FolderGame::pending(const QString& path) const {
@@ -246,18 +272,26 @@ void FolderGame::flushWrites() {
             m_writes.pop_front();
             continue;
         }
+        // Someone put a link, a folder or a FIFO under the name: nothing of ours goes through
+        // it, and waiting will not make it a file.
+        if (m_fs.read(w.path, 0).status == FileRead::Status::Foreign) {
+            foreignName(w.path);
+            m_writes.pop_front();
+            continue;
+        }
         // A reader on another machine may hold the file open for a moment: try again soon,
         // then less often, and say so once it keeps failing.
         ++w.failures;
         if (w.failures >= 3)
-            folderTrouble(QStringLiteral("The shared folder %1 cannot be written; trying again")
-                              .arg(m_files.folder()));
+            setTrouble(m_writeTrouble,
+                       QStringLiteral("The shared folder %1 cannot be written; trying again")
+                           .arg(m_files.folder()));
         const int delay = std::min(1000, 25 << std::min(w.failures, 6));
         m_writeTask = m_tasks.after(delay, [this] { flushWrites(); });
         return;
     }
-    if (m_writes.empty() && m_trouble.contains(QStringLiteral("written")))
-        folderFine();
+    if (m_writes.empty())
+        setTrouble(m_writeTrouble, QString());
 }
 
 // Waits
@@ -287,13 +321,13 @@ void FolderGame::checkSlowWait(int afterMs) {
     if (m_slowShown || m_tasks.now() - m_waitSince < afterMs)
         return;
     m_slowShown = true;
-    emit status(QStringLiteral("Waiting for ") + m_waitWhat);
+    say(QStringLiteral("Waiting for ") + m_waitWhat);
 }
 
 void FolderGame::finishWait() {
     cancelWait();
     if (m_slowShown)
-        emit status(QString());
+        say(QString());
     m_slowShown = false;
     m_waitWhat.clear();
 }
@@ -311,11 +345,13 @@ void FolderGame::beat() {
             continue;
         SeatWatch& w = m_watch[s];
         const FileRead r = m_fs.read(m_files.heartbeat(s), MaxFileBytes);
+        if (r.status == FileRead::Status::Foreign)
+            foreignName(m_files.heartbeat(s));
         const std::optional<quint32> counter =
             r.status == FileRead::Status::Ok ? readHeartbeat(view(r.bytes)) : std::nullopt;
         if (counter && counter != w.counter) {
             if (w.lostSince)
-                emit status(QString());
+                say(QString());
             w.counter = counter;
             w.changedAt = now;
             w.lostSince = 0;
@@ -329,7 +365,27 @@ void FolderGame::beat() {
             emit seatLost(s, seatText(s) + QStringLiteral(" has stopped answering"));
         }
     }
+    if (m_you == 1)
+        checkPublished();
     m_beatTask = m_tasks.after(m_t.heartbeatMs, [this] { beat(); });
+}
+
+void FolderGame::publish(const QString& path, QByteArray content) {
+    m_published.insert(path, content);
+    queueWrite(path, std::move(content));
+}
+
+// A names or deck file that is not what the host wrote (a write cut short, another program's)
+// would keep every seat waiting: the host writes it again, and the seats still waiting read it.
+void FolderGame::checkPublished() {
+    for (auto it = m_published.cbegin(); it != m_published.cend(); ++it) {
+        if (pending(it.key()))
+            continue;
+        const FileRead r = m_fs.read(it.key(), MaxFileBytes);
+        if (r.status == FileRead::Status::Missing ||
+            (r.status == FileRead::Status::Ok && r.bytes != it.value()))
+            queueWrite(it.key(), it.value());
+    }
 }
 
 // The host's list of join lines
@@ -373,7 +429,7 @@ void FolderGame::writeNamesFile() {
     m_namesWritten = true;
     m_tasks.cancel(m_joinTask);
     m_joinTask = 0;
-    queueWrite(m_files.names(), bytes(gamefiles::writeNamesFile(namesFileLines())));
+    publish(m_files.names(), bytes(gamefiles::writeNamesFile(namesFileLines())));
 }
 
 // The deal
@@ -390,9 +446,9 @@ void FolderGame::exchangeDeck(const Deck& deck, std::function<void(const Deck&)>
     m_records.clear();
     if (m_you == 1) {
         const std::string file = writeDeckFile(deck);
-        queueWrite(m_files.deck(), bytes(file));
-        queueWrite(m_files.deckMark(),
-                   bytes(writeDeckMark({static_cast<quint32>(m_deal), checksum(file)})));
+        publish(m_files.deck(), bytes(file));
+        publish(m_files.deckMark(),
+                bytes(writeDeckMark({static_cast<quint32>(m_deal), checksum(file)})));
         m_prevDeck = deck;
         done(deck);
         return;
@@ -547,9 +603,9 @@ std::optional<RemoteMove> FolderGame::readMove(const GameState& g) {
                 // before; a new file that fails is worth a word.
                 m_lastInvalid = content;
                 m_invalidShown = true;
-                emit status(seatText(seat) +
-                            QStringLiteral(" sent a move that is not valid here; waiting for "
-                                           "a valid one"));
+                say(seatText(seat) +
+                    QStringLiteral(" sent a move that is not valid here; waiting for "
+                                   "a valid one"));
             }
         }
     }
@@ -560,7 +616,7 @@ std::optional<RemoteMove> FolderGame::readMove(const GameState& g) {
     m_baselineSet = true;
     if (m_invalidShown) {
         m_invalidShown = false;
-        emit status(QString());
+        say(QString());
     }
     finishWait();
     RemoteMove out;

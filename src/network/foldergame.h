@@ -7,6 +7,8 @@
 #include "services/scheduler.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -121,8 +123,13 @@ private:
     void startWaitClock(const QString& what);
     void checkSlowWait(int afterMs);
     void finishWait();
-    void folderTrouble(const QString& text);
-    void folderFine();
+    // A read fault ends with a good read, a write fault only with a good write.
+    void setTrouble(QString& slot, const QString& text);
+    bool heard() const;
+    void foreignName(const QString& path);
+    // What the table's status line shows: a folder fault while there is one, else the text.
+    void say(const QString& text);
+    void showStatus();
 
     void pollDeck();
     void pollMove();
@@ -130,6 +137,8 @@ private:
     void pollReady();
     bool seatReported(int seat);
     void beat();
+    void publish(const QString& path, QByteArray content);
+    void checkPublished();
     void watchJoin();
     QString seatText(int seat) const;
 
@@ -164,7 +173,11 @@ private:
     QString m_waitWhat;
     bool m_slowShown = false;
     bool m_invalidShown = false;
-    QString m_trouble; // the folder fault shown, if any
+    QString m_readTrouble; // the folder faults shown, if any
+    QString m_writeTrouble;
+    QString m_said;
+    bool m_troubleHeard = false;
+    QSet<QString> m_foreign; // names that are not regular files, reported once each
 
     // Writes that have not reached the folder yet, oldest first.
     std::deque<PendingWrite> m_writes;
@@ -183,6 +196,8 @@ private:
     // Host: join lines by join number
     std::array<std::string, 5> m_joinLines{};
     bool m_namesWritten = false;
+    // The host's names, deck and deck mark as it wrote them, kept so until the game ends.
+    QHash<QString, QByteArray> m_published;
     std::array<QString, 5> m_names; // by seat, once the names file has been read
     QStringList m_records;          // our move files of this deal
     QStringList m_oldRecords;       // and of the deal before

@@ -346,6 +346,45 @@ void frmStartConfig::CreateGame() {
         return;
     }
     const GameFileNames files(QDir::toNativeSeparators(QDir(path).filePath(*name)));
+    // Heartbeats left there may be a game still played: only a game whose seats stopped
+    // beating may be replaced, so look twice, a few beats apart.
+    const auto before = heartbeats(files);
+    if (std::none_of(before.begin(), before.end(), [](const auto& b) { return b.has_value(); })) {
+        replaceGame(files);
+        return;
+    }
+    if (m_checkingAlive)
+        return;
+    m_checkingAlive = true;
+    m_tasks.after(2 * FolderTiming{}.heartbeatMs + 500, [this, files, before, game = *name] {
+        m_checkingAlive = false;
+        if (m_game || !Option2->isChecked())
+            return;
+        const auto after = heartbeats(files);
+        for (std::size_t s = 0; s < after.size(); ++s) {
+            if (after[s] && after[s] != before[s]) {
+                showBox(QStringLiteral("The game of \"%1\" is still being played in this folder. "
+                                       "Type another name to create a game.")
+                            .arg(game));
+                return;
+            }
+        }
+        replaceGame(files);
+    });
+}
+
+std::array<std::optional<quint32>, 4> frmStartConfig::heartbeats(const GameFileNames& files) {
+    std::array<std::optional<quint32>, 4> out;
+    for (int s = 1; s <= 4; ++s) {
+        const FileRead r = m_fs.read(files.heartbeat(s), gamefiles::MaxFileBytes);
+        if (r.status == FileRead::Status::Ok)
+            out[s - 1] =
+                gamefiles::readHeartbeat({r.bytes.constData(), std::size_t(r.bytes.size())});
+    }
+    return out;
+}
+
+void frmStartConfig::replaceGame(const GameFileNames& files) {
     m_table.state().Player1Name = files.prefix().toStdString();
     // Only this game's own files go: a user's "Ann.docx" next to them stays.
     const QStringList failed = deleteGameFiles(m_fs, files);
@@ -410,7 +449,15 @@ void frmStartConfig::Timer1_Timer() {
             Option2_Click();
         // A finished game's join file may still lie there: a game with a free seat first.
         for (const QString& name : *found) {
+            // A host name that is empty or unsafe would put our files outside the folder.
+            const QByteArray host = name.chopped(4).toLatin1();
+            if (host.isEmpty() ||
+                !gamefiles::isFileSafe({host.constData(), std::size_t(host.size())}))
+                continue;
             const FileRead r = m_fs.read(QDir(path).filePath(name), gamefiles::MaxFileBytes);
+            // Links, FIFOs and folders under a join file's name are no game.
+            if (r.status == FileRead::Status::Foreign)
+                continue;
             const auto line =
                 r.status == FileRead::Status::Ok
                     ? gamefiles::readJoinFile({r.bytes.constData(), std::size_t(r.bytes.size())})

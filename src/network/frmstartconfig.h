@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -44,6 +45,9 @@ public:
     // The lobby's routines
     void CreateGame();
     void ConnectGame();
+    // The host's side: the files of a game under our name go, unless its seats still beat.
+    void replaceGame(const GameFileNames& files);
+    std::array<std::optional<quint32>, 4> heartbeats(const GameFileNames& files);
 
     void showSingleLayout();
     void showNetworkLayout();
@@ -94,6 +98,7 @@ private:
     QString m_lastJoinLine = QStringLiteral("~@");
     ScheduledTasks m_tasks;
     bool m_boxOpen = false;
+    bool m_checkingAlive = false;
     QString m_refusedName;
     bool m_folderMessage = false;
     bool m_unloaded = false;

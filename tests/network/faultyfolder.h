@@ -22,6 +22,8 @@ public:
     bool unreadable = false;
     int writes = 0;
     QStringList log; // "path=bytes" of every write that reached the folder, "-path" of deletions
+    // A step of the real write fails with the errno this gives (0 lets it run).
+    std::function<int(RealFolder::WriteStep, const QString&)>& stepFault() { return m_real.fault; }
 
     FileRead read(const QString& path, qint64 limit) override {
         if (unreadable)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "lobbyfixture.h"
 
+#include "network/foldergame.h"
 #include "network/gamefiles.h"
 #include "services/cardmodule.h"
 
@@ -11,6 +12,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <sys/stat.h>
 
 namespace sabilot::test {
 namespace {
@@ -248,6 +251,67 @@ TEST_F(LobbyTest, JoinsAGameWithAFreeSeatOverAFinishedOne) {
     EXPECT_EQ(lobby->lstGame->item(0)->text(), QStringLiteral("Zed._p2"));
     ASSERT_EQ(lobby->lstConnectPlayer->count(), 1);
     EXPECT_EQ(lobby->lstConnectPlayer->item(0)->text(), QStringLiteral(" 2Bob"));
+}
+
+// Join files whose host name would be empty or unsafe, or that are no regular files, are no
+// games: joining one would write outside the folder or through a link, or block on a FIFO.
+TEST_F(LobbyTest, IgnoresJoinFilesThatAreNoSafeGame) {
+    const QDir d(dir.path());
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString linked = QDir(elsewhere.path()).filePath(QStringLiteral("Lnk._p2"));
+    writeFile(linked, "1Lnk\r\n");
+    writeFile(d.filePath(QStringLiteral("._p2")), "1Eve\r\n");
+    writeFile(d.filePath(QStringLiteral("..._p2")), "1Eve\r\n");
+    ASSERT_TRUE(QFile::link(linked, d.filePath(QStringLiteral("Lnk._p2"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(d.filePath(QStringLiteral("Fif._p2"))).constData(), 0666),
+              0);
+    lobby->Option2->click();
+    lobby->txtName->setText(QStringLiteral("Bob"));
+    lobby->txtSharedPath->setText(dir.path());
+    scheduler.advance(1000);
+    EXPECT_EQ(one.table->state().nYou, NoCard);
+    EXPECT_EQ(lobby->lstGame->count(), 0);
+    for (const char* side : {"._s1", "._s2", "._h1", "._h2", "._p2"})
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + QString::fromLatin1(side))) << side;
+    EXPECT_EQ(readAll(linked), "1Lnk\r\n");
+
+    writeFile(d.filePath(QStringLiteral("Zed._p2")), "1Zed\r\n");
+    scheduler.advance(1000);
+    EXPECT_EQ(one.table->state().nYou, 2);
+    EXPECT_EQ(readAll(d.filePath(QStringLiteral("Zed._p2"))), " 2Bob\r\n");
+    EXPECT_EQ(readAll(linked), "1Lnk\r\n");
+}
+
+// Two players who both left the name empty are both "You": the second Create must not delete
+// the files of the game the first is playing, only those of a game whose seats stopped.
+TEST_F(LobbyTest, CreateLeavesAGameUnderTheSameNameThatIsStillPlayed) {
+    const QDir d(dir.path());
+    const GameFileNames files(QDir::toNativeSeparators(d.filePath(QStringLiteral("You"))));
+    auto running = std::make_unique<FolderGame>(fs, scheduler, files, 1);
+    writeFile(files.join(), " 4Dan\r\n");
+    writeFile(files.names(), "1You\r\n 2Bob\r\n 3Cat\r\n 4Dan\r\n");
+    lobby->Option2->click();
+    lobby->txtName->setText(QString());
+    lobby->txtSharedPath->setText(dir.path());
+    lobby->cmdPlay->click();
+    scheduler.advance(4000);
+    EXPECT_TRUE(one.texts()
+                    .join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("The game of \"You\" is still being played")))
+        << one.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(readAll(files.join()), " 4Dan\r\n");
+    EXPECT_EQ(readAll(files.names()), "1You\r\n 2Bob\r\n 3Cat\r\n 4Dan\r\n");
+    EXPECT_NE(one.table->state().nYou, 1);
+
+    // The game ends; its heartbeat stays behind, standing still.
+    running.reset();
+    // The button shows Close once the lobby has listed the join file: Create as it runs.
+    lobby->CreateGame();
+    scheduler.advance(4000);
+    EXPECT_EQ(readAll(files.join()), "1You\r\n");
+    EXPECT_FALSE(QFileInfo::exists(files.names()));
+    EXPECT_EQ(one.table->state().nYou, 1);
 }
 
 TEST(Lobby, NewGameOnTheTableOpensItAndPlayNowDeals) {

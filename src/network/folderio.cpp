@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#include "network/folderio.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sabilot::folderio {
+
+namespace {
+
+QByteArray native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+} // namespace
+
+NameKind nameKind(const QString& path) {
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? NameKind::Missing : NameKind::Failed;
+    return S_ISREG(st.st_mode) ? NameKind::Regular : NameKind::Foreign;
+}
+
+int openRegular(const QString& path, NameKind& kind) {
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // ELOOP: the name is a link.
+        kind = errno == ENOENT                    ? NameKind::Missing
+               : errno == ELOOP || errno == ENXIO ? NameKind::Foreign
+                                                  : NameKind::Failed;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        kind = S_ISREG(st.st_mode) ? NameKind::Failed : NameKind::Foreign;
+        ::close(fd);
+        return -1;
+    }
+    kind = NameKind::Regular;
+    return fd;
+}
+
+int createExclusive(const QString& path) {
+    return ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  0666);
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+bool syncFile(int fd) {
+    return ::fsync(fd) == 0;
+}
+
+bool closeFile(int fd) {
+    // After EINTR the descriptor is gone on Linux; the write is not to be believed either way.
+    return ::close(fd) == 0;
+}
+
+qint64 readSome(int fd, char* into, qint64 size) {
+    for (;;) {
+        const ssize_t n = ::read(fd, into, static_cast<size_t>(size));
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+bool renameOver(const QString& from, const QString& to) {
+    return std::rename(native(from).constData(), native(to).constData()) == 0;
+}
+
+bool removeName(const QString& path) {
+    return ::unlink(native(path).constData()) == 0 || errno == ENOENT;
+}
+
+} // namespace sabilot::folderio
