@@ -20,12 +20,14 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPushButton>
 
 #include <algorithm>
@@ -95,6 +97,7 @@ public:
         setObjectName(QStringLiteral("surface"));
         setFixedSize(Form1::SurfaceWidth, Form1::SurfaceHeight);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::StrongFocus);
     }
 
 protected:
@@ -104,6 +107,34 @@ protected:
             m_form.paintTable();
         QPainter p(this);
         p.drawPixmap(0, 0, m_form.m_pixmap);
+        // The focus frame lies over the pixmap, never in it: the table's picture stays as
+        // the mouse player sees it. Yellow outside, black inside, so it shows on the green
+        // and on a marked card alike; drawn in logical pixels, it keeps its width at any scale.
+        if (hasFocus()) {
+            const QRect r = m_form.focusRect();
+            if (!r.isEmpty()) {
+                p.setBrush(Qt::NoBrush);
+                p.setPen(QPen(QColor(255, 255, 0), 3));
+                p.drawRect(r.adjusted(1, 1, -2, -2));
+                p.setPen(QPen(Qt::black, 1));
+                p.drawRect(r.adjusted(3, 3, -4, -4));
+            }
+        }
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier) ||
+            !m_form.handKey(e->key()))
+            QWidget::keyPressEvent(e);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QWidget::focusInEvent(e);
+        if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason)
+            m_form.m_keyboardHand = true;
+        update();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QWidget::focusOutEvent(e);
+        update();
     }
     void mousePressEvent(QMouseEvent* e) override {
         const QPoint at = e->position().toPoint();
@@ -256,6 +287,11 @@ void Form1::buildControls() {
     speech[1]->setObjectName(QStringLiteral("BoxLeft"));
     speech[2]->setObjectName(QStringLiteral("boxRight"));
     speech[3]->setObjectName(QStringLiteral("BoxBottom"));
+
+    // Tab goes from the hand to Drop, Pass and the talk line.
+    setTabOrder(m_surface, cmdHit);
+    setTabOrder(cmdHit, cmdPass);
+    setTabOrder(cmdPass, txtTalk);
 }
 
 void Form1::buildMenu() {
@@ -451,6 +487,15 @@ void Form1::showMoveButtons(bool drop, bool pass) {
     cmdPass->setVisible(pass);
 }
 
+void Form1::localTurnBegun() {
+    keepFocusSlot();
+    // A line being typed keeps its focus; anything else gives it to the hand.
+    QWidget* focused = focusWidget();
+    if (!(focused == txtTalk && txtTalk->isVisible()))
+        m_surface->setFocus(Qt::OtherFocusReason);
+    m_surface->update();
+}
+
 void Form1::showBuenaMano(bool shown) {
     lblMano->setVisible(shown);
 }
@@ -519,6 +564,7 @@ void Form1::ensurePixmap() {
 }
 
 void Form1::paintTable() {
+    keepFocusSlot();
     ensurePixmap();
     m_pixmap.fill(TableGreen);
     GameState& g = m_g;
@@ -610,9 +656,97 @@ void Form1::Form_MouseDown(int, int, int X, int Y) {
     if (Y < 350 || !isSeat(m_g.nYou) || !m_flow.dealt())
         return;
     const int b = slotAt(X, Y);
-    if (b >= 0)
+    if (b >= 0) {
         toggleLocalSlot(m_g, b);
+        // The keyboard goes on from the card last clicked.
+        m_focusSlot = b;
+    }
+    m_keyboardHand = false;
     drawTable();
+}
+
+// The keyboard
+
+void Form1::keepFocusSlot() {
+    const GameState& g = m_g;
+    if (!m_flow.dealt() || !isSeat(g.nYou)) {
+        m_focusSlot = -1;
+        return;
+    }
+    const Hand& hand = g.hands[g.nYou];
+    if (m_focusSlot >= 0 && m_focusSlot < HandSlots && isCard(hand[m_focusSlot]))
+        return;
+    // The focused card was played: the nearest card at or left of its place takes over.
+    int slot = std::min(m_focusSlot, HandSlots - 1);
+    while (slot >= 0 && !isCard(hand[slot]))
+        --slot;
+    if (slot < 0) {
+        slot = 0;
+        while (slot < HandSlots && !isCard(hand[slot]))
+            ++slot;
+    }
+    m_focusSlot = slot < HandSlots ? slot : -1;
+}
+
+QRect Form1::focusRect() const {
+    const GameState& g = m_g;
+    if (!m_keyboardHand || m_focusSlot < 0 || !m_flow.dealt() || !isSeat(g.nYou))
+        return {};
+    const Hand& hand = g.hands[g.nYou];
+    if (!isCard(hand[m_focusSlot]))
+        return {};
+    const bool covered = m_focusSlot < HandSlots - 1 && isCard(hand[m_focusSlot + 1]);
+    const int width = covered ? std::max<int>(g.handSpacing, 8) : CardPixelWidth;
+    return QRect(110 + g.handSpacing * m_focusSlot, 350, width, CardPixelHeight);
+}
+
+bool Form1::handKey(int key) {
+    GameState& g = m_g;
+    if (!m_flow.dealt() || !isSeat(g.nYou))
+        return false;
+    static constexpr int HandKeys[] = {Qt::Key_Left,  Qt::Key_Right,  Qt::Key_Home, Qt::Key_End,
+                                       Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter};
+    if (std::find(std::begin(HandKeys), std::end(HandKeys), key) == std::end(HandKeys))
+        return false;
+    keepFocusSlot();
+    m_keyboardHand = true;
+    const Hand& hand = g.hands[g.nYou];
+    auto step = [&](int from, int by) {
+        for (int s = from + by; s >= 0 && s < HandSlots; s += by)
+            if (isCard(hand[s]))
+                return s;
+        return from;
+    };
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (m_focusSlot >= 0)
+            m_focusSlot = step(m_focusSlot, key == Qt::Key_Left ? -1 : 1);
+        break;
+    case Qt::Key_Home:
+        if (m_focusSlot >= 0)
+            m_focusSlot = step(-1, 1);
+        break;
+    case Qt::Key_End:
+        if (m_focusSlot >= 0)
+            m_focusSlot = step(HandSlots, -1);
+        break;
+    case Qt::Key_Space:
+        // A mark by key is a click on the card.
+        if (m_focusSlot >= 0)
+            toggleLocalSlot(g, m_focusSlot);
+        drawTable();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (cmdHit->isVisible() && cmdHit->isEnabled())
+            cmdHit->click();
+        return true;
+    default:
+        return false;
+    }
+    m_surface->update();
+    return true;
 }
 
 } // namespace sabilot

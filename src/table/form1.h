@@ -12,6 +12,7 @@
 
 #include <QMainWindow>
 #include <QPixmap>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -91,6 +92,11 @@ public:
     std::uint64_t strongSeed() const { return m_flow.strongSeed(); }
     // The local hand's slot under the point of the surface, or -1.
     int slotAt(int X, int Y) const;
+    // The local slot the keyboard stands on, or -1 while the hand holds no card.
+    int focusSlot() const { return m_focusSlot; }
+    // Where the focus frame is drawn: the part of the surface the focused card shows, or
+    // nothing while the hand does not follow the keyboard.
+    QRect focusRect() const;
 
 signals:
     // Every move applied, as it is applied: the seat, a pass, or the cards laid on the table.
@@ -108,6 +114,7 @@ private:
 
     // The flow's view
     void showMoveButtons(bool drop, bool pass) override;
+    void localTurnBegun() override;
     void showBuenaMano(bool shown) override;
     void showCountdown(const std::optional<QString>& text) override;
     void showSpeech(SpeechPlace place, const QString& text, qreal points) override;
@@ -123,6 +130,10 @@ private:
     void reportDealScored(Seat winner) override;
 
     void buildControls();
+    // The hand's keys on the surface: true when the key was the hand's.
+    bool handKey(int key);
+    // Keeps the keyboard on a card of the local hand after the hand changed.
+    void keepFocusSlot();
     void buildMenu();
     void paintTable();
     void ensurePixmap();
@@ -132,6 +143,9 @@ private:
     TableSurface* m_surface = nullptr;
     QPixmap m_pixmap;
     bool m_facesReleased = false;
+    int m_focusSlot = -1;
+    // The focus frame shows once the keyboard moves on the hand, until the next click.
+    bool m_keyboardHand = false;
     TableFlow m_flow;
 
 public:

@@ -277,6 +277,7 @@ void TableFlow::startLocalTurn() {
     // The table may just have been cleared: show it as the local player now finds it.
     if (!opening)
         m_view.redraw();
+    m_view.localTurnBegun();
 }
 
 void TableFlow::takeMove(const Move& move) {
