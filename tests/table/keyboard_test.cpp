@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tablefixture.h"
 
+#include "network/frmstartconfig.h"
 #include "rules/computer.h"
 #include "rules/playdeal.h"
 
@@ -116,6 +117,36 @@ TEST_F(KeyboardTest, AWholeDealByKeysAloneMakesTheEnginesMoves) {
         EXPECT_EQ(moves[i].pass, expected.moves[i].pass) << i;
         EXPECT_EQ(moves[i].cards, expected.moves[i].cards) << i;
     }
+    EXPECT_EQ(mouse.count, 0);
+}
+
+// F2, a name and Return start single play; Escape closes the lobby again.
+TEST_F(KeyboardTest, TheLobbyByKeys) {
+    key(Qt::Key_F2);
+    QWidget* lobby = frmStartConfig::of(*table);
+    ASSERT_TRUE(lobby);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(lobby));
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("txtName"));
+    key(Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(table->isEnabled());
+    EXPECT_EQ(table->dealNumber(), 0);
+
+    table->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(table.get()));
+    random.scriptDeal(deckWithOpener(21, 1));
+    key(Qt::Key_F2);
+    ASSERT_TRUE(frmStartConfig::of(*table));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmStartConfig::of(*table)));
+    ASSERT_EQ(focused()->objectName(), QStringLiteral("txtName"));
+    QTest::keyClicks(focused(), QStringLiteral("Ann"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("Option1"));
+    key(Qt::Key_Backtab);
+    key(Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(table->dealNumber(), 1);
+    EXPECT_EQ(table->module().playerName, QStringLiteral("Ann"));
     EXPECT_EQ(mouse.count, 0);
 }
 
