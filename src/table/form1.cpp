@@ -13,7 +13,10 @@
 #include "services/messageboxes.h"
 #include "services/settings.h"
 #include "services/twips.h"
+#include "table/announcer.h"
 #include "table/speechbox.h"
+#include "table/spokentable.h"
+#include "table/tableaccessible.h"
 
 #include <QAction>
 #include <QApplication>
@@ -152,6 +155,7 @@ Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
     , m_module(scheduler, messages, random, links)
     , m_flow(m_g, m_module, *this) {
     installFontSubstitutions();
+    installTableAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -164,6 +168,7 @@ Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
     m_surface = new TableSurface(*this);
     setCentralWidget(m_surface);
     buildControls();
+    m_announcer = new Announcer(m_surface);
     buildMenu();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -494,6 +499,35 @@ void Form1::localTurnBegun() {
     if (!(focused == txtTalk && txtTalk->isVisible()))
         m_surface->setFocus(Qt::OtherFocusReason);
     m_surface->update();
+
+    const GameState& g = m_g;
+    QString what;
+    if (g.firstMove)
+        what = QStringLiteral("Your turn: open the deal");
+    else if (g.tablePlay && !g.tablePlay->empty())
+        what = QStringLiteral("Your turn: beat ") + playPhrase(*g.tablePlay);
+    else
+        what = QStringLiteral("Your turn: lead");
+    // The opening has no clock.
+    if (!g.firstMove)
+        what += QStringLiteral("; 20 seconds");
+    m_announcer->announce(what);
+    notifyHandFocus(m_surface, m_focusSlot);
+}
+
+QString Form1::spokenSeat(Seat seat) const {
+    const GameState& g = m_g;
+    if (seat == g.nYou)
+        return QStringLiteral("You");
+    const Seat byPlace[4] = {g.nYou, g.nextSeat, g.acrossSeat, g.prevSeat};
+    for (int place = 1; place < 4; ++place)
+        if (byPlace[place] == seat && !lblPName[place]->text().isEmpty())
+            return lblPName[place]->text();
+    return QStringLiteral("Player ") + QString::number(seat);
+}
+
+const QStringList& Form1::dealLog() const {
+    return m_announcer->log();
 }
 
 void Form1::showBuenaMano(bool shown) {
@@ -528,6 +562,7 @@ void Form1::setStatus(const QString& text) {
 }
 
 void Form1::dealBegun() {
+    m_announcer->newDeal();
     mnuScore->setEnabled(true);
     mnuNewGame->setEnabled(false);
 }
@@ -537,15 +572,29 @@ void Form1::redraw() {
 }
 
 void Form1::showRefusal(const QString& text) {
+    m_announcer->announce(QStringLiteral("Refused: ") + text);
     m_module.messages.show(this, MessageIcon::None, AppTitle, text);
 }
 
 void Form1::showResult(const QString& title, const QString& text, std::function<void()> closed) {
+    // One line: the box's own lines, without its blank ones.
+    QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    lines.prepend(title);
+    m_announcer->announce(lines.join(QStringLiteral(". ")));
     m_module.messages.show(this, MessageIcon::Information, title, text, std::move(closed));
 }
 
 void Form1::reportMove(Seat seat, bool isPass, const CardList& cards) {
+    m_announcer->announce(
+        spokenSeat(seat) +
+        (isPass ? QStringLiteral(" passed") : QStringLiteral(" played ") + playPhrase(cards)));
     emit moveMade(seat, isPass, cards);
+}
+
+void Form1::reportTableCleared(Seat leader) {
+    m_announcer->announce(
+        lblMano->text() + QStringLiteral(": ") + spokenSeat(leader) +
+        (leader == m_g.nYou ? QStringLiteral(" lead") : QStringLiteral(" leads")));
 }
 
 void Form1::reportDealScored(Seat winner) {
@@ -736,6 +785,7 @@ bool Form1::handKey(int key) {
         if (m_focusSlot >= 0)
             toggleLocalSlot(g, m_focusSlot);
         drawTable();
+        notifyHandMark(m_surface, m_focusSlot);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -746,6 +796,7 @@ bool Form1::handKey(int key) {
         return false;
     }
     m_surface->update();
+    notifyHandFocus(m_surface, m_focusSlot);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -26,6 +27,7 @@ class QPushButton;
 
 namespace sabilot {
 
+class Announcer;
 class GameLink;
 class LinkOpener;
 class MessageBoxes;
@@ -92,6 +94,8 @@ public:
     std::uint64_t strongSeed() const { return m_flow.strongSeed(); }
     // The local hand's slot under the point of the surface, or -1.
     int slotAt(int X, int Y) const;
+    // What was announced to a screen reader since the deal began, oldest first.
+    const QStringList& dealLog() const;
     // The local slot the keyboard stands on, or -1 while the hand holds no card.
     int focusSlot() const { return m_focusSlot; }
     // Where the focus frame is drawn: the part of the surface the focused card shows, or
@@ -128,12 +132,15 @@ private:
                     std::function<void()> closed) override;
     void reportMove(Seat seat, bool isPass, const CardList& cards) override;
     void reportDealScored(Seat winner) override;
+    void reportTableCleared(Seat leader) override;
 
     void buildControls();
     // The hand's keys on the surface: true when the key was the hand's.
     bool handKey(int key);
     // Keeps the keyboard on a card of the local hand after the hand changed.
     void keepFocusSlot();
+    // The name a screen reader says for a seat: the local seat is "You".
+    QString spokenSeat(Seat seat) const;
     void buildMenu();
     void paintTable();
     void ensurePixmap();
@@ -141,6 +148,7 @@ private:
     GameState m_g;
     CardModule m_module;
     TableSurface* m_surface = nullptr;
+    Announcer* m_announcer = nullptr;
     QPixmap m_pixmap;
     bool m_facesReleased = false;
     int m_focusSlot = -1;

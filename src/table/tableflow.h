@@ -111,6 +111,7 @@ private:
 
     bool m_dealt = false; // a deal has been dealt since the last load
     bool m_ended = false; // the end of the current deal has begun
+    bool m_moved = false; // a move of this deal has been made: an empty table is a clear
     int m_dealNumber = 0;
 
     Wait m_wait = Wait::None;

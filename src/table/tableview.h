@@ -49,6 +49,8 @@ public:
     // Told as they happen, for whoever watches the table.
     virtual void reportMove(Seat seat, bool isPass, const CardList& cards) = 0;
     virtual void reportDealScored(Seat winner) = 0;
+    // Three passes cleared the table: leader leads anew.
+    virtual void reportTableCleared(Seat leader) = 0;
 };
 
 } // namespace sabilot
