@@ -19,6 +19,7 @@
 #include "table/tableaccessible.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
@@ -52,6 +53,8 @@ QFont tableFont(const QString& family, qreal points, bool bold = false) {
 }
 
 const QString StrongKey = QStringLiteral("strongComputerPlayers");
+const QString TurnTimeKey = QStringLiteral("turnSeconds");
+constexpr std::array<int, 3> TurnTimes = {20, 60, 0};
 
 // A clickable label on the table: its clicks are its own and never reach the hand below.
 class TableClickLabel final : public ClickLabel {
@@ -317,6 +320,32 @@ void Form1::buildMenu() {
     mnuStrong->setStatusTip(strongTip);
     game->setToolTipsVisible(true);
     connect(mnuStrong, &QAction::triggered, this, [this] { mnuStrong_Click(); });
+
+    QMenu* turnTime = game->addMenu(QStringLiteral("Turn Time"));
+    turnTime->menuAction()->setObjectName(QStringLiteral("mnuTurnTime"));
+    const QString turnTip = QStringLiteral("Your time for each turn (single play only)");
+    turnTime->menuAction()->setToolTip(turnTip);
+    turnTime->menuAction()->setStatusTip(turnTip);
+    turnTime->setToolTipsVisible(true);
+    auto* times = new QActionGroup(this);
+    const QString timeCaptions[3] = {QStringLiteral("&20 Seconds"), QStringLiteral("&60 Seconds"),
+                                     QStringLiteral("&No Limit")};
+    int chosen = programSettings().value(TurnTimeKey, TurnTimes[0]).toInt();
+    if (std::find(TurnTimes.begin(), TurnTimes.end(), chosen) == TurnTimes.end())
+        chosen = TurnTimes[0];
+    for (std::size_t i = 0; i < TurnTimes.size(); ++i) {
+        QAction* a = turnTime->addAction(timeCaptions[i]);
+        a->setObjectName(QStringLiteral("mnuTurnTime%1").arg(TurnTimes[i]));
+        a->setCheckable(true);
+        a->setChecked(TurnTimes[i] == chosen);
+        a->setToolTip(turnTip);
+        a->setStatusTip(turnTip);
+        times->addAction(a);
+        const int seconds = TurnTimes[i];
+        connect(a, &QAction::triggered, this, [this, seconds] { mnuTurnTime_Click(seconds); });
+        mnuTurnTime[i] = a;
+    }
+    m_flow.setTurnSeconds(chosen);
     game->addSeparator();
     mnuExit = game->addAction(QStringLiteral("&Exit"), this, [this] { mnuExit_Click(); });
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
@@ -393,6 +422,11 @@ void Form1::mnuStrong_Click() {
     // Each deal takes the choice as it starts.
     m_flow.setStrongWanted(mnuStrong->isChecked());
     programSettings().setValue(StrongKey, mnuStrong->isChecked());
+}
+
+void Form1::mnuTurnTime_Click(int seconds) {
+    m_flow.setTurnSeconds(seconds);
+    programSettings().setValue(TurnTimeKey, seconds);
 }
 
 void Form1::mnuExit_Click() {
@@ -509,8 +543,8 @@ void Form1::localTurnBegun() {
     else
         what = QStringLiteral("Your turn: lead");
     // The opening has no clock.
-    if (!g.firstMove)
-        what += QStringLiteral("; 20 seconds");
+    if (!g.firstMove && m_flow.turnSeconds() > 0)
+        what += QStringLiteral("; %1 seconds").arg(m_flow.turnSeconds());
     m_announcer->announce(what);
     notifyHandFocus(m_surface, m_focusSlot);
 }

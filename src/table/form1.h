@@ -67,6 +67,7 @@ public:
     void mnuNewGame_Click();
     void mnuScore_Click();
     void mnuStrong_Click();
+    void mnuTurnTime_Click(int seconds);
     void mnuExit_Click();
     void mnuHelpTopic_Click();
     void mnuAbout_Click();
@@ -175,6 +176,8 @@ public:
     QAction* mnuNewGame = nullptr;
     QAction* mnuScore = nullptr;
     QAction* mnuStrong = nullptr;
+    // Turn Time: 20 seconds, 60 seconds, no limit.
+    std::array<QAction*, 3> mnuTurnTime{};
     QAction* mnuExit = nullptr;
     QAction* mnuHelpTopic = nullptr;
     QAction* mnuAbout = nullptr;

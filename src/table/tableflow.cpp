@@ -466,9 +466,12 @@ void TableFlow::idleRemarkSecond() {
 
 void TableFlow::turnClockSecond() {
     GameState& g = m_g;
+    const int limit = turnSeconds();
+    if (limit == 0)
+        return;
     ++g.countdown;
-    m_view.showCountdown(signedText(21 - g.countdown));
-    if (g.countdown <= 20)
+    m_view.showCountdown(signedText(limit + 1 - g.countdown));
+    if (g.countdown <= limit)
         return;
     m_view.showCountdown(std::nullopt);
     g.countdown = NoCard;

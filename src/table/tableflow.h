@@ -39,6 +39,11 @@ public:
     void StartPlaying();
     // Whether the computer seats of deals from now on play strong (single play only).
     void setStrongWanted(bool wanted) { m_strongWanted = wanted; }
+    // The local player's seconds for a turn in single play, 0 for no limit; from the next
+    // second of the clock. A network game always gives DefaultTurnSeconds.
+    static constexpr int DefaultTurnSeconds = 20;
+    void setTurnSeconds(int seconds) { m_turnSeconds = seconds; }
+    int turnSeconds() const { return m_link ? DefaultTurnSeconds : m_turnSeconds; }
     // A network game; null = single play, which never writes a game file.
     void setGameLink(std::unique_ptr<GameLink> link);
     GameLink* gameLink() const { return m_link.get(); }
@@ -124,6 +129,7 @@ private:
     SeatPlayer::Reply m_localReply;
 
     bool m_strongWanted = false;
+    int m_turnSeconds = DefaultTurnSeconds;
     bool m_strongDeal = false;
     std::uint64_t m_strongSeed = 0;
     StrongMoves m_strong;
