@@ -190,7 +190,8 @@ public:
                     const Seat seats[4] = {g.nYou, g.nextSeat, g.acrossSeat, g.prevSeat};
                     const Seat seat = seats[place];
                     const QString name = form.lblPName[place]->text();
-                    if (!isSeat(seat))
+                    // Before the first deal no hand has been dealt to count.
+                    if (!isSeat(seat) || form.dealNumber() == 0)
                         return name;
                     int cards = 0;
                     for (CardIndex c : g.hands[seat])
