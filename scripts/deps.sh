@@ -22,6 +22,7 @@ test=(
     clang clang-format libclang-rt-14-dev
     chromium
     xvfb xauth xdotool imagemagick
+    dbus at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 case "${1:-}" in

@@ -5,6 +5,8 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QShowEvent>
 
 namespace sabilot {
@@ -27,6 +29,38 @@ void DialogWindow::disableMainWindow() {
     m_mainWindow->setEnabled(false);
     // A child window is disabled with its parent unless it is enabled explicitly.
     setEnabled(true);
+}
+
+void DialogWindow::setKeyButtons(QPushButton* defaultButton, QPushButton* closeButton) {
+    m_defaultButton = defaultButton;
+    m_closeButton = closeButton;
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent* event) {
+    auto press = [event](QPushButton* b) {
+        if (!b || !b->isVisible() || !b->isEnabled())
+            return false;
+        b->click();
+        event->accept();
+        return true;
+    };
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // A widget's buttons take no Return of their own outside a QDialog.
+            if (press(qobject_cast<QPushButton*>(focusWidget())) || press(m_defaultButton))
+                return;
+            break;
+        case Qt::Key_Escape:
+            if (press(m_closeButton))
+                return;
+            break;
+        default:
+            break;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DialogWindow::showEvent(QShowEvent* event) {

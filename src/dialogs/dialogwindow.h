@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QPushButton;
+
 namespace sabilot {
 
 class CardModule;
@@ -20,6 +22,9 @@ protected:
     DialogWindow(CardModule& module, QWidget* mainWindow, TableWhileOpen table, QSize clientSize);
     // The load handlers disable the table through here: the dialog itself stays usable.
     void disableMainWindow();
+    // Return presses the focused button, else defaultButton; Escape presses closeButton.
+    void setKeyButtons(QPushButton* defaultButton, QPushButton* closeButton);
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -28,6 +33,8 @@ protected:
 
 private:
     TableWhileOpen m_table;
+    QPointer<QPushButton> m_defaultButton;
+    QPointer<QPushButton> m_closeButton;
 };
 
 } // namespace sabilot

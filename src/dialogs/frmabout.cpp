@@ -223,6 +223,7 @@ frmAbout::frmAbout(CardModule& m, QWidget* mainWindow)
     connect(lblEmail, &ClickLabel::clicked, this, &frmAbout::lblEmail_Click);
     connect(lblSiteURL, &ClickLabel::clicked, this, &frmAbout::lblSiteURL_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    setKeyButtons(cmdClose, cmdClose);
 
     Form_Load();
 }

@@ -297,6 +297,7 @@ frmHelp::frmHelp(CardModule& m, QWidget* mainWindow)
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setGeometry(464, 424, 73, 25);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    setKeyButtons(cmdClose, cmdClose);
 
     Form_Load();
     connect(lstContents, &QListWidget::currentRowChanged, this, &frmHelp::TheContent);

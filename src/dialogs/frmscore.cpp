@@ -135,6 +135,8 @@ frmScore::frmScore(GameState& g, CardModule& m, QWidget* mainWindow)
 
     connect(cmdTop20Submit, &QPushButton::clicked, this, &frmScore::cmdTop20Submit_Click);
     connect(cmdPlayAgain, &QPushButton::clicked, this, &frmScore::cmdPlayAgain_Click);
+    // Return in the submission's fields must not close the board: no default button.
+    setKeyButtons(nullptr, cmdPlayAgain);
     connect(txtWeb, &ClickLabel::clicked, this, &frmScore::txtWeb_Click);
 
     Form_Load(g);

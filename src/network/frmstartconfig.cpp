@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -156,6 +157,42 @@ void frmStartConfig::buildControls() {
     lstGame = new QListWidget(this);
     lstGame->setObjectName(QStringLiteral("lstGame"));
     lstGame->setGeometry(twips(2640, 2160, 2775, 450));
+
+    // The name, the game type, the path, the lists, then the buttons.
+    setTabOrder(txtName, Option1);
+    setTabOrder(Option1, Option2);
+    setTabOrder(Option2, txtSharedPath);
+    setTabOrder(txtSharedPath, lstConnectPlayer);
+    setTabOrder(lstConnectPlayer, lstGame);
+    setTabOrder(lstGame, cmdPlay);
+    setTabOrder(cmdPlay, cmdAbort);
+}
+
+void frmStartConfig::keyPressEvent(QKeyEvent* event) {
+    auto press = [event](QPushButton* b) {
+        if (!b || !b->isVisible() || !b->isEnabled())
+            return false;
+        b->click();
+        event->accept();
+        return true;
+    };
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Play Now or Create, unless another button has the focus.
+            if (press(qobject_cast<QPushButton*>(focusWidget())) || press(cmdPlay))
+                return;
+            break;
+        case Qt::Key_Escape:
+            if (press(cmdAbort))
+                return;
+            break;
+        default:
+            break;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 frmStartConfig* frmStartConfig::of(const LobbyTable& table) {

@@ -13,19 +13,25 @@
 #include "services/messageboxes.h"
 #include "services/settings.h"
 #include "services/twips.h"
+#include "table/announcer.h"
 #include "table/speechbox.h"
+#include "table/spokentable.h"
+#include "table/tableaccessible.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPushButton>
 
 #include <algorithm>
@@ -47,6 +53,8 @@ QFont tableFont(const QString& family, qreal points, bool bold = false) {
 }
 
 const QString StrongKey = QStringLiteral("strongComputerPlayers");
+const QString TurnTimeKey = QStringLiteral("turnSeconds");
+constexpr std::array<int, 3> TurnTimes = {20, 60, 0};
 
 // A clickable label on the table: its clicks are its own and never reach the hand below.
 class TableClickLabel final : public ClickLabel {
@@ -95,6 +103,7 @@ public:
         setObjectName(QStringLiteral("surface"));
         setFixedSize(Form1::SurfaceWidth, Form1::SurfaceHeight);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::StrongFocus);
     }
 
 protected:
@@ -104,6 +113,34 @@ protected:
             m_form.paintTable();
         QPainter p(this);
         p.drawPixmap(0, 0, m_form.m_pixmap);
+        // The focus frame lies over the pixmap, never in it: the table's picture stays as
+        // the mouse player sees it. Yellow outside, black inside, so it shows on the green
+        // and on a marked card alike; drawn in logical pixels, it keeps its width at any scale.
+        if (hasFocus()) {
+            const QRect r = m_form.focusRect();
+            if (!r.isEmpty()) {
+                p.setBrush(Qt::NoBrush);
+                p.setPen(QPen(QColor(255, 255, 0), 3));
+                p.drawRect(r.adjusted(1, 1, -2, -2));
+                p.setPen(QPen(Qt::black, 1));
+                p.drawRect(r.adjusted(3, 3, -4, -4));
+            }
+        }
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier) ||
+            !m_form.handKey(e->key()))
+            QWidget::keyPressEvent(e);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QWidget::focusInEvent(e);
+        if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason)
+            m_form.m_keyboardHand = true;
+        update();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QWidget::focusOutEvent(e);
+        update();
     }
     void mousePressEvent(QMouseEvent* e) override {
         const QPoint at = e->position().toPoint();
@@ -121,6 +158,7 @@ Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
     , m_module(scheduler, messages, random, links)
     , m_flow(m_g, m_module, *this) {
     installFontSubstitutions();
+    installTableAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -133,6 +171,7 @@ Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
     m_surface = new TableSurface(*this);
     setCentralWidget(m_surface);
     buildControls();
+    m_announcer = new Announcer(m_surface);
     buildMenu();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -256,6 +295,11 @@ void Form1::buildControls() {
     speech[1]->setObjectName(QStringLiteral("BoxLeft"));
     speech[2]->setObjectName(QStringLiteral("boxRight"));
     speech[3]->setObjectName(QStringLiteral("BoxBottom"));
+
+    // Tab goes from the hand to Drop, Pass and the talk line.
+    setTabOrder(m_surface, cmdHit);
+    setTabOrder(cmdHit, cmdPass);
+    setTabOrder(cmdPass, txtTalk);
 }
 
 void Form1::buildMenu() {
@@ -282,6 +326,32 @@ void Form1::buildMenu() {
     mnuStrong->setStatusTip(strongTip);
     game->setToolTipsVisible(true);
     connect(mnuStrong, &QAction::triggered, this, [this] { mnuStrong_Click(); });
+
+    QMenu* turnTime = game->addMenu(QStringLiteral("Turn Time"));
+    turnTime->menuAction()->setObjectName(QStringLiteral("mnuTurnTime"));
+    const QString turnTip = QStringLiteral("Your time for each turn (single play only)");
+    turnTime->menuAction()->setToolTip(turnTip);
+    turnTime->menuAction()->setStatusTip(turnTip);
+    turnTime->setToolTipsVisible(true);
+    auto* times = new QActionGroup(this);
+    const QString timeCaptions[3] = {QStringLiteral("&20 Seconds"), QStringLiteral("&60 Seconds"),
+                                     QStringLiteral("&No Limit")};
+    int chosen = programSettings().value(TurnTimeKey, TurnTimes[0]).toInt();
+    if (std::find(TurnTimes.begin(), TurnTimes.end(), chosen) == TurnTimes.end())
+        chosen = TurnTimes[0];
+    for (std::size_t i = 0; i < TurnTimes.size(); ++i) {
+        QAction* a = turnTime->addAction(timeCaptions[i]);
+        a->setObjectName(QStringLiteral("mnuTurnTime%1").arg(TurnTimes[i]));
+        a->setCheckable(true);
+        a->setChecked(TurnTimes[i] == chosen);
+        a->setToolTip(turnTip);
+        a->setStatusTip(turnTip);
+        times->addAction(a);
+        const int seconds = TurnTimes[i];
+        connect(a, &QAction::triggered, this, [this, seconds] { mnuTurnTime_Click(seconds); });
+        mnuTurnTime[i] = a;
+    }
+    m_flow.setTurnSeconds(chosen);
     game->addSeparator();
     mnuExit = game->addAction(QStringLiteral("&Exit"), this, [this] { mnuExit_Click(); });
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
@@ -358,6 +428,11 @@ void Form1::mnuStrong_Click() {
     // Each deal takes the choice as it starts.
     m_flow.setStrongWanted(mnuStrong->isChecked());
     programSettings().setValue(StrongKey, mnuStrong->isChecked());
+}
+
+void Form1::mnuTurnTime_Click(int seconds) {
+    m_flow.setTurnSeconds(seconds);
+    programSettings().setValue(TurnTimeKey, seconds);
 }
 
 void Form1::mnuExit_Click() {
@@ -457,6 +532,44 @@ void Form1::showMoveButtons(bool drop, bool pass) {
     cmdPass->setVisible(pass);
 }
 
+void Form1::localTurnBegun() {
+    keepFocusSlot();
+    // A line being typed keeps its focus; anything else gives it to the hand.
+    QWidget* focused = focusWidget();
+    if (!(focused == txtTalk && txtTalk->isVisible()))
+        m_surface->setFocus(Qt::OtherFocusReason);
+    m_surface->update();
+
+    const GameState& g = m_g;
+    QString what;
+    if (g.firstMove)
+        what = QStringLiteral("Your turn: open the deal");
+    else if (g.tablePlay && !g.tablePlay->empty())
+        what = QStringLiteral("Your turn: beat ") + playPhrase(*g.tablePlay);
+    else
+        what = QStringLiteral("Your turn: lead");
+    // The opening has no clock.
+    if (!g.firstMove && m_flow.turnSeconds() > 0)
+        what += QStringLiteral("; %1 seconds").arg(m_flow.turnSeconds());
+    m_announcer->announce(what);
+    notifyHandFocus(m_surface, m_focusSlot);
+}
+
+QString Form1::spokenSeat(Seat seat) const {
+    const GameState& g = m_g;
+    if (seat == g.nYou)
+        return QStringLiteral("You");
+    const Seat byPlace[4] = {g.nYou, g.nextSeat, g.acrossSeat, g.prevSeat};
+    for (int place = 1; place < 4; ++place)
+        if (byPlace[place] == seat && !lblPName[place]->text().isEmpty())
+            return lblPName[place]->text();
+    return QStringLiteral("Player ") + QString::number(seat);
+}
+
+const QStringList& Form1::dealLog() const {
+    return m_announcer->log();
+}
+
 void Form1::showBuenaMano(bool shown) {
     lblMano->setVisible(shown);
 }
@@ -489,6 +602,7 @@ void Form1::setStatus(const QString& text) {
 }
 
 void Form1::dealBegun() {
+    m_announcer->newDeal();
     mnuScore->setEnabled(true);
     mnuNewGame->setEnabled(false);
 }
@@ -498,15 +612,29 @@ void Form1::redraw() {
 }
 
 void Form1::showRefusal(const QString& text) {
+    m_announcer->announce(QStringLiteral("Refused: ") + text);
     m_module.messages.show(this, MessageIcon::None, AppTitle, text);
 }
 
 void Form1::showResult(const QString& title, const QString& text, std::function<void()> closed) {
+    // One line: the box's own lines, without its blank ones.
+    QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    lines.prepend(title);
+    m_announcer->announce(lines.join(QStringLiteral(". ")));
     m_module.messages.show(this, MessageIcon::Information, title, text, std::move(closed));
 }
 
 void Form1::reportMove(Seat seat, bool isPass, const CardList& cards) {
+    m_announcer->announce(
+        spokenSeat(seat) +
+        (isPass ? QStringLiteral(" passed") : QStringLiteral(" played ") + playPhrase(cards)));
     emit moveMade(seat, isPass, cards);
+}
+
+void Form1::reportTableCleared(Seat leader) {
+    m_announcer->announce(
+        lblMano->text() + QStringLiteral(": ") + spokenSeat(leader) +
+        (leader == m_g.nYou ? QStringLiteral(" lead") : QStringLiteral(" leads")));
 }
 
 void Form1::reportDealScored(Seat winner) {
@@ -525,6 +653,7 @@ void Form1::ensurePixmap() {
 }
 
 void Form1::paintTable() {
+    keepFocusSlot();
     ensurePixmap();
     m_pixmap.fill(TableGreen);
     GameState& g = m_g;
@@ -616,9 +745,99 @@ void Form1::Form_MouseDown(int, int, int X, int Y) {
     if (Y < 350 || !isSeat(m_g.nYou) || !m_flow.dealt())
         return;
     const int b = slotAt(X, Y);
-    if (b >= 0)
+    if (b >= 0) {
         toggleLocalSlot(m_g, b);
+        // The keyboard goes on from the card last clicked.
+        m_focusSlot = b;
+    }
+    m_keyboardHand = false;
     drawTable();
+}
+
+// The keyboard
+
+void Form1::keepFocusSlot() {
+    const GameState& g = m_g;
+    if (!m_flow.dealt() || !isSeat(g.nYou)) {
+        m_focusSlot = -1;
+        return;
+    }
+    const Hand& hand = g.hands[g.nYou];
+    if (m_focusSlot >= 0 && m_focusSlot < HandSlots && isCard(hand[m_focusSlot]))
+        return;
+    // The focused card was played: the nearest card at or left of its place takes over.
+    int slot = std::min(m_focusSlot, HandSlots - 1);
+    while (slot >= 0 && !isCard(hand[slot]))
+        --slot;
+    if (slot < 0) {
+        slot = 0;
+        while (slot < HandSlots && !isCard(hand[slot]))
+            ++slot;
+    }
+    m_focusSlot = slot < HandSlots ? slot : -1;
+}
+
+QRect Form1::focusRect() const {
+    const GameState& g = m_g;
+    if (!m_keyboardHand || m_focusSlot < 0 || !m_flow.dealt() || !isSeat(g.nYou))
+        return {};
+    const Hand& hand = g.hands[g.nYou];
+    if (!isCard(hand[m_focusSlot]))
+        return {};
+    const bool covered = m_focusSlot < HandSlots - 1 && isCard(hand[m_focusSlot + 1]);
+    const int width = covered ? std::max<int>(g.handSpacing, 8) : CardPixelWidth;
+    return QRect(110 + g.handSpacing * m_focusSlot, 350, width, CardPixelHeight);
+}
+
+bool Form1::handKey(int key) {
+    GameState& g = m_g;
+    if (!m_flow.dealt() || !isSeat(g.nYou))
+        return false;
+    static constexpr int HandKeys[] = {Qt::Key_Left,  Qt::Key_Right,  Qt::Key_Home, Qt::Key_End,
+                                       Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter};
+    if (std::find(std::begin(HandKeys), std::end(HandKeys), key) == std::end(HandKeys))
+        return false;
+    keepFocusSlot();
+    m_keyboardHand = true;
+    const Hand& hand = g.hands[g.nYou];
+    auto step = [&](int from, int by) {
+        for (int s = from + by; s >= 0 && s < HandSlots; s += by)
+            if (isCard(hand[s]))
+                return s;
+        return from;
+    };
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (m_focusSlot >= 0)
+            m_focusSlot = step(m_focusSlot, key == Qt::Key_Left ? -1 : 1);
+        break;
+    case Qt::Key_Home:
+        if (m_focusSlot >= 0)
+            m_focusSlot = step(-1, 1);
+        break;
+    case Qt::Key_End:
+        if (m_focusSlot >= 0)
+            m_focusSlot = step(HandSlots, -1);
+        break;
+    case Qt::Key_Space:
+        // A mark by key is a click on the card.
+        if (m_focusSlot >= 0)
+            toggleLocalSlot(g, m_focusSlot);
+        drawTable();
+        notifyHandMark(m_surface, m_focusSlot);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (cmdHit->isVisible() && cmdHit->isEnabled())
+            cmdHit->click();
+        return true;
+    default:
+        return false;
+    }
+    m_surface->update();
+    notifyHandFocus(m_surface, m_focusSlot);
+    return true;
 }
 
 } // namespace sabilot

@@ -12,7 +12,9 @@
 
 #include <QMainWindow>
 #include <QPixmap>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -25,6 +27,7 @@ class QPushButton;
 
 namespace sabilot {
 
+class Announcer;
 class GameLink;
 class LinkOpener;
 class MessageBoxes;
@@ -64,6 +67,7 @@ public:
     void mnuNewGame_Click();
     void mnuScore_Click();
     void mnuStrong_Click();
+    void mnuTurnTime_Click(int seconds);
     void mnuExit_Click();
     void mnuHelpTopic_Click();
     void mnuAbout_Click();
@@ -91,6 +95,13 @@ public:
     std::uint64_t strongSeed() const { return m_flow.strongSeed(); }
     // The local hand's slot under the point of the surface, or -1.
     int slotAt(int X, int Y) const;
+    // What was announced to a screen reader since the deal began, oldest first.
+    const QStringList& dealLog() const;
+    // The local slot the keyboard stands on, or -1 while the hand holds no card.
+    int focusSlot() const { return m_focusSlot; }
+    // Where the focus frame is drawn: the part of the surface the focused card shows, or
+    // nothing while the hand does not follow the keyboard.
+    QRect focusRect() const;
 
 signals:
     // Every move applied, as it is applied: the seat, a pass, or the cards laid on the table.
@@ -108,6 +119,7 @@ private:
 
     // The flow's view
     void showMoveButtons(bool drop, bool pass) override;
+    void localTurnBegun() override;
     void showBuenaMano(bool shown) override;
     void showCountdown(const std::optional<QString>& text) override;
     void showSpeech(SpeechPlace place, const QString& text, qreal points) override;
@@ -121,8 +133,15 @@ private:
                     std::function<void()> closed) override;
     void reportMove(Seat seat, bool isPass, const CardList& cards) override;
     void reportDealScored(Seat winner) override;
+    void reportTableCleared(Seat leader) override;
 
     void buildControls();
+    // The hand's keys on the surface: true when the key was the hand's.
+    bool handKey(int key);
+    // Keeps the keyboard on a card of the local hand after the hand changed.
+    void keepFocusSlot();
+    // The name a screen reader says for a seat: the local seat is "You".
+    QString spokenSeat(Seat seat) const;
     void buildMenu();
     void paintTable();
     void ensurePixmap();
@@ -130,8 +149,12 @@ private:
     GameState m_g;
     CardModule m_module;
     TableSurface* m_surface = nullptr;
+    Announcer* m_announcer = nullptr;
     QPixmap m_pixmap;
     bool m_facesReleased = false;
+    int m_focusSlot = -1;
+    // The focus frame shows once the keyboard moves on the hand, until the next click.
+    bool m_keyboardHand = false;
     TableFlow m_flow;
 
 public:
@@ -153,6 +176,8 @@ public:
     QAction* mnuNewGame = nullptr;
     QAction* mnuScore = nullptr;
     QAction* mnuStrong = nullptr;
+    // Turn Time: 20 seconds, 60 seconds, no limit.
+    std::array<QAction*, 3> mnuTurnTime{};
     QAction* mnuExit = nullptr;
     QAction* mnuHelpTopic = nullptr;
     QAction* mnuAbout = nullptr;

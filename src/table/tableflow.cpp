@@ -136,6 +136,7 @@ void TableFlow::StartPlaying() {
 void TableFlow::beginInit(std::function<void()> dealt) {
     // Also every field of the deal the state reset covers: selections, clock, counters.
     resetForDeal(m_g, drawBackDesign(m_module.random));
+    m_moved = false;
     m_view.showBuenaMano(false);
     if (!m_tickTask)
         restartTick();
@@ -218,6 +219,8 @@ QString TableFlow::turnCaption() const {
 void TableFlow::nextTurn() {
     GameState& g = m_g;
     advanceTurn(g);
+    if (!g.tablePlay && m_moved)
+        m_view.reportTableCleared(g.turnSeat);
     if (!g.tablePlay && g.turnSeat == g.nYou)
         m_view.showBuenaMano(true);
     requestMove();
@@ -277,6 +280,7 @@ void TableFlow::startLocalTurn() {
     // The table may just have been cleared: show it as the local player now finds it.
     if (!opening)
         m_view.redraw();
+    m_view.localTurnBegun();
 }
 
 void TableFlow::takeMove(const Move& move) {
@@ -326,6 +330,7 @@ void TableFlow::makeMove(const Move& move) {
     if (!isSeat(seat))
         return;
     applyMove(g, move);
+    m_moved = true;
     if (seat == g.nYou)
         m_view.showMoveButtons(false, false);
     if (move.isPass()) {
@@ -461,9 +466,12 @@ void TableFlow::idleRemarkSecond() {
 
 void TableFlow::turnClockSecond() {
     GameState& g = m_g;
+    const int limit = turnSeconds();
+    if (limit == 0)
+        return;
     ++g.countdown;
-    m_view.showCountdown(signedText(21 - g.countdown));
-    if (g.countdown <= 20)
+    m_view.showCountdown(signedText(limit + 1 - g.countdown));
+    if (g.countdown <= limit)
         return;
     m_view.showCountdown(std::nullopt);
     g.countdown = NoCard;

@@ -39,6 +39,11 @@ public:
     void StartPlaying();
     // Whether the computer seats of deals from now on play strong (single play only).
     void setStrongWanted(bool wanted) { m_strongWanted = wanted; }
+    // The local player's seconds for a turn in single play, 0 for no limit; from the next
+    // second of the clock. A network game always gives DefaultTurnSeconds.
+    static constexpr int DefaultTurnSeconds = 20;
+    void setTurnSeconds(int seconds) { m_turnSeconds = seconds; }
+    int turnSeconds() const { return m_link ? DefaultTurnSeconds : m_turnSeconds; }
     // A network game; null = single play, which never writes a game file.
     void setGameLink(std::unique_ptr<GameLink> link);
     GameLink* gameLink() const { return m_link.get(); }
@@ -111,6 +116,7 @@ private:
 
     bool m_dealt = false; // a deal has been dealt since the last load
     bool m_ended = false; // the end of the current deal has begun
+    bool m_moved = false; // a move of this deal has been made: an empty table is a clear
     int m_dealNumber = 0;
 
     Wait m_wait = Wait::None;
@@ -123,6 +129,7 @@ private:
     SeatPlayer::Reply m_localReply;
 
     bool m_strongWanted = false;
+    int m_turnSeconds = DefaultTurnSeconds;
     bool m_strongDeal = false;
     std::uint64_t m_strongSeed = 0;
     StrongMoves m_strong;

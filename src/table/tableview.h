@@ -24,6 +24,8 @@ public:
 
     // Drop and Pass of the local seat.
     virtual void showMoveButtons(bool drop, bool pass) = 0;
+    // The local turn has begun: the hand takes the keyboard.
+    virtual void localTurnBegun() = 0;
     virtual void showBuenaMano(bool shown) = 0;
     // The turn clock's label: the text to show, or nothing to hide it.
     virtual void showCountdown(const std::optional<QString>& text) = 0;
@@ -47,6 +49,8 @@ public:
     // Told as they happen, for whoever watches the table.
     virtual void reportMove(Seat seat, bool isPass, const CardList& cards) = 0;
     virtual void reportDealScored(Seat winner) = 0;
+    // Three passes cleared the table: leader leads anew.
+    virtual void reportTableCleared(Seat leader) = 0;
 };
 
 } // namespace sabilot

@@ -57,10 +57,11 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
             out << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return out;
     };
-    EXPECT_EQ(captions(menus[0]->menu()),
-              QStringList({QStringLiteral("&New Game"), QStringLiteral("-"),
-                           QStringLiteral("&Score"), QStringLiteral("Strong Computer Players"),
-                           QStringLiteral("-"), QStringLiteral("&Exit")}));
+    EXPECT_EQ(
+        captions(menus[0]->menu()),
+        QStringList({QStringLiteral("&New Game"), QStringLiteral("-"), QStringLiteral("&Score"),
+                     QStringLiteral("Strong Computer Players"), QStringLiteral("Turn Time"),
+                     QStringLiteral("-"), QStringLiteral("&Exit")}));
     EXPECT_EQ(captions(menus[1]->menu()),
               QStringList({QStringLiteral("&Help Topics"), QStringLiteral("-"),
                            QStringLiteral("&About Sabilot")}));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tablefixture.h"
 
+#include <QTest>
+
 namespace sabilot::test {
 namespace {
 
@@ -119,15 +121,16 @@ struct FollowCase {
     std::vector<int> order;
 };
 
+const FollowCase followCases[] = {
+    {"single moves the mark", 1, {3, 5}, {5}, {5}},
+    {"pair drops the first", 2, {3, 5, 8}, {5, 8}, {5, 8}},
+    {"unmark keeps the others in order", 3, {8, 3, 5, 3}, {5, 8}, {8, 5}},
+    {"five full refuses a sixth", 5, {0, 1, 2, 3, 4, 6}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}},
+    {"trio rolls over twice", 3, {0, 1, 2, 3, 4}, {2, 3, 4}, {2, 3, 4}},
+};
+
 TEST_F(SelectTest, FollowingKeepsTheLatestClicks) {
-    const FollowCase cases[] = {
-        {"single moves the mark", 1, {3, 5}, {5}, {5}},
-        {"pair drops the first", 2, {3, 5, 8}, {5, 8}, {5, 8}},
-        {"unmark keeps the others in order", 3, {8, 3, 5, 3}, {5, 8}, {8, 5}},
-        {"five full refuses a sixth", 5, {0, 1, 2, 3, 4, 6}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}},
-        {"trio rolls over twice", 3, {0, 1, 2, 3, 4}, {2, 3, 4}, {2, 3, 4}},
-    };
-    for (const FollowCase& c : cases) {
+    for (const FollowCase& c : followCases) {
         clearSelections(g());
         g().selCount = 0;
         g().selOrder.fill(NoCard);
@@ -139,6 +142,42 @@ TEST_F(SelectTest, FollowingKeepsTheLatestClicks) {
         EXPECT_EQ(g().moveCount[1], g().selCount) << c.name;
         for (int i = g().selCount; i < 5; ++i)
             EXPECT_EQ(g().selOrder[i], NoCard) << c.name;
+    }
+}
+
+// Space on a card marks exactly as a click on it; the cases mix the two and must agree with
+// clicks alone, slot for slot and in the same order.
+TEST_F(SelectTest, KeysMarkAsClicksDo) {
+    auto keyTo = [this](int slot) {
+        QTest::keyClick(table->surface(), Qt::Key_Home);
+        for (int guard = 0; guard < 13 && table->focusSlot() < slot; ++guard)
+            QTest::keyClick(table->surface(), Qt::Key_Right);
+        ASSERT_EQ(table->focusSlot(), slot);
+        QTest::keyClick(table->surface(), Qt::Key_Space);
+    };
+    std::vector<FollowCase> cases(std::begin(followCases), std::end(followCases));
+    cases.push_back({"leading, no sixth", 0, {4, 0, 9, 2, 7, 11, 9}, {0, 2, 4, 7}, {}});
+    for (const FollowCase& c : cases) {
+        for (int mixed = 0; mixed < 3; ++mixed) {
+            clearSelections(g());
+            g().selCount = 0;
+            g().selOrder.fill(NoCard);
+            if (c.onTable > 0)
+                tableOf(c.onTable);
+            else
+                g().tablePlay.reset();
+            // 0: keys alone; 1: keys then clicks by turns; 2: clicks then keys by turns.
+            for (std::size_t i = 0; i < c.clicks.size(); ++i) {
+                const bool byKey = mixed == 0 || (i % 2 == 0) == (mixed == 1);
+                if (byKey)
+                    keyTo(c.clicks[i]);
+                else
+                    clickSlot(c.clicks[i]);
+            }
+            EXPECT_EQ(marked(), c.marked) << c.name << " " << mixed;
+            EXPECT_EQ(order(), c.order) << c.name << " " << mixed;
+            EXPECT_EQ(g().moveCount[1], static_cast<int>(c.marked.size())) << c.name;
+        }
     }
 }
 

@@ -23,6 +23,8 @@ public:
         buttons = {drop, pass};
         log("buttons " + std::to_string(drop) + std::to_string(pass));
     }
+    void localTurnBegun() override {}
+    void reportTableCleared(Seat) override {}
     void showBuenaMano(bool shown) override { mano = shown; }
     void showCountdown(const std::optional<QString>& text) override {
         countdown = text;

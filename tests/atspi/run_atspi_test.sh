@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs table_atspi.py against the program in a private X display, session bus and
+# accessibility bus. Exits 77 (skipped) where those cannot start.
+set -u
+app=$1
+here=$(cd "$(dirname "$0")" && pwd)
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+command -v Xvfb >/dev/null || skip "no Xvfb"
+command -v dbus-run-session >/dev/null || skip "no dbus-run-session"
+[ -x /usr/libexec/at-spi-bus-launcher ] || skip "no at-spi2-core"
+/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+    skip "no python3-gi with gir1.2-atspi-2.0"
+
+dir=$(mktemp -d /tmp/sabilot-atspi.XXXXXX)
+mkdir -m 700 "$dir/run" "$dir/home"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+xvfb=$!
+cleanup() {
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do
+    [ -s "$dir/display" ] && break
+    sleep 0.05
+done
+[ -s "$dir/display" ] || skip "Xvfb did not start: $(cat "$dir/xvfb.log")"
+
+# Its own runtime folder keeps the accessibility bus's socket apart from other runs; its own
+# home keeps the program's settings apart; the memory backend keeps the bus's settings apart.
+export DISPLAY=":$(head -n1 "$dir/display")"
+export XDG_RUNTIME_DIR="$dir/run" HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config"
+export GSETTINGS_BACKEND=memory QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
+dbus-run-session -- true 2>/dev/null || skip "the session bus does not start"
+dbus-run-session -- /usr/bin/python3 "$here/table_atspi.py" "$app"
