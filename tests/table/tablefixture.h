@@ -6,6 +6,7 @@
 #include "services/linkopener.h"
 #include "services/messageboxes.h"
 #include "services/scheduler.h"
+#include "services/settings.h"
 #include "support/cardnames.h"
 #include "support/tablebot.h"
 #include "table/form1.h"
@@ -102,6 +103,8 @@ inline std::string describe(const std::vector<Move>& ms) {
 class TableTest : public testing::Test {
 protected:
     void SetUp() override {
+        // Every table starts from the defaults, whatever an earlier test chose in the menus.
+        programSettings().clear();
         table = std::make_unique<Form1>(scheduler, messages, random, links);
         QObject::connect(table.get(), &Form1::moveMade, table.get(),
                          [this](int seat, bool pass, const CardList& cards) {
