@@ -2,6 +2,7 @@
 #include "dialogs/dialogwindow.h"
 
 #include "services/cardmodule.h"
+#include "services/keybuttons.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -37,29 +38,8 @@ void DialogWindow::setKeyButtons(QPushButton* defaultButton, QPushButton* closeB
 }
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
-    auto press = [event](QPushButton* b) {
-        if (!b || !b->isVisible() || !b->isEnabled())
-            return false;
-        b->click();
-        event->accept();
-        return true;
-    };
-    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // A widget's buttons take no Return of their own outside a QDialog.
-            if (press(qobject_cast<QPushButton*>(focusWidget())) || press(m_defaultButton))
-                return;
-            break;
-        case Qt::Key_Escape:
-            if (press(m_closeButton))
-                return;
-            break;
-        default:
-            break;
-        }
-    }
+    if (pressButtonForKey(event, this, m_defaultButton, m_closeButton))
+        return;
     QWidget::keyPressEvent(event);
 }
 

@@ -3,6 +3,7 @@
 
 #include "network/gamefiles.h"
 #include "services/cardmodule.h"
+#include "services/keybuttons.h"
 #include "services/messageboxes.h"
 #include "services/twips.h"
 
@@ -169,29 +170,9 @@ void frmStartConfig::buildControls() {
 }
 
 void frmStartConfig::keyPressEvent(QKeyEvent* event) {
-    auto press = [event](QPushButton* b) {
-        if (!b || !b->isVisible() || !b->isEnabled())
-            return false;
-        b->click();
-        event->accept();
-        return true;
-    };
-    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // Play Now or Create, unless another button has the focus.
-            if (press(qobject_cast<QPushButton*>(focusWidget())) || press(cmdPlay))
-                return;
-            break;
-        case Qt::Key_Escape:
-            if (press(cmdAbort))
-                return;
-            break;
-        default:
-            break;
-        }
-    }
+    // Play Now or Create, unless another button has the focus.
+    if (pressButtonForKey(event, this, cmdPlay, cmdAbort))
+        return;
     QWidget::keyPressEvent(event);
 }
 
