@@ -6,7 +6,6 @@
 
 #include <QCloseEvent>
 #include <QFont>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QShowEvent>
 
