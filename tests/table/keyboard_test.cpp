@@ -29,15 +29,6 @@ public:
     int count = 0;
 };
 
-class EngineMoves final : public DealObserver {
-public:
-    void onEvent(const DealEvent& e) override {
-        if (e.kind != DealEvent::Kind::Clear)
-            moves.push_back({e.seat, e.kind == DealEvent::Kind::Pass, e.cards, 0});
-    }
-    std::vector<Move> moves;
-};
-
 class KeyboardTest : public TableTest {
 protected:
     void SetUp() override {

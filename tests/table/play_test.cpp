@@ -8,15 +8,6 @@
 namespace sabilot::test {
 namespace {
 
-class DealObserverList final : public DealObserver {
-public:
-    void onEvent(const DealEvent& e) override {
-        if (e.kind != DealEvent::Kind::Clear)
-            moves.push_back({e.seat, e.kind == DealEvent::Kind::Pass, e.cards, 0});
-    }
-    std::vector<Move> moves;
-};
-
 class PlayTest : public TableTest {
 protected:
     // Plays until the result box of deal number deals is up, the bot moving for the local seat.
@@ -385,7 +376,7 @@ TEST_F(PlayTest, BotDealsMatchTheEngineAndScoreZeroSum) {
         Deck deck = deckWithOpener(100 + deal, static_cast<Seat>(deal % 4 + 1));
         sortHand(std::span(deck).first(13));
         GameState engine = computerDealState(deck);
-        DealObserverList expected;
+        EngineMoves expected;
         const DealResult result = playComputerDeal(engine, &expected);
 
         const auto pointsBefore = g().aPlayerPoints;

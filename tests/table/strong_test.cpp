@@ -57,15 +57,6 @@ private:
     std::size_t m_made = 0;
 };
 
-class MoveList final : public DealObserver {
-public:
-    void onEvent(const DealEvent& e) override {
-        if (e.kind != DealEvent::Kind::Clear)
-            moves.push_back({e.seat, e.kind == DealEvent::Kind::Pass, e.cards, 0});
-    }
-    std::vector<Move> moves;
-};
-
 // A deck whose seat 1 cards lie in hand order, so the table's local hand and the engine's
 // seat 1 hold the same slots.
 Deck localSortedDeck(std::uint64_t seed, Seat opener) {
@@ -79,7 +70,7 @@ std::vector<Move> engineMoves(const Deck& deck, bool strong, std::uint64_t seed,
                               std::size_t count = CardCount * 4) {
     GameState g = computerDealState(deck);
     ReplayChooser chooser(strong, seed, count);
-    MoveList list;
+    EngineMoves list;
     playDeal(g, chooser, &list);
     if (list.moves.size() > count)
         list.moves.resize(count);
@@ -252,7 +243,7 @@ TEST_F(StrongTest, NetworkGameIgnoresTheOption) {
     EXPECT_EQ(next.uniform(), fresh.uniform());
     playToResult();
     GameState engine = computerDealState(deck);
-    MoveList plain;
+    EngineMoves plain;
     playComputerDeal(engine, &plain);
     expectMoves(plain.moves, "network", false);
 }

@@ -3,6 +3,7 @@
 
 #include "cards/deal.h"
 #include "cards/random.h"
+#include "rules/playdeal.h"
 #include "services/linkopener.h"
 #include "services/messageboxes.h"
 #include "services/scheduler.h"
@@ -86,6 +87,16 @@ struct Move {
     bool pass;
     CardList cards;
     qint64 at;
+};
+
+// The moves of a deal the engine plays, as the table reports its own.
+class EngineMoves final : public DealObserver {
+public:
+    void onEvent(const DealEvent& e) override {
+        if (e.kind != DealEvent::Kind::Clear)
+            moves.push_back({e.seat, e.kind == DealEvent::Kind::Pass, e.cards, 0});
+    }
+    std::vector<Move> moves;
 };
 
 // "2:14,27, 3P ..." for a failure message.
