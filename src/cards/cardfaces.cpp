@@ -9,14 +9,19 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 namespace sabilot {
 namespace {
 
 // Ratios beyond this would only make huge images; the table never asks for them.
 constexpr qreal MaxDevicePixelRatio = 8.0;
+// A table that grows with its window asks for a new ratio at every size: only the ratios in
+// use lately keep their images.
+constexpr std::size_t KeptRatios = 4;
 
 bool isValidRequest(int card, int mode) {
     switch (mode) {
@@ -39,6 +44,8 @@ qreal saneRatio(qreal dpr) {
 struct FaceCache {
     // Node-based, so the references cardPixmap hands out survive later insertions.
     std::unordered_map<quint64, QPixmap> pixmaps;
+    // Ratio keys, the one asked for last at the back.
+    std::vector<quint64> ratios;
     bool releaseRegistered = false;
 };
 
@@ -50,12 +57,33 @@ FaceCache& faceCache() {
 // Pixmaps must go before the application does, not at static destruction.
 void releaseAtExit() {
     faceCache().pixmaps.clear();
+    faceCache().ratios.clear();
     faceCache().releaseRegistered = false;
 }
 
+quint64 ratioKey(qreal dpr) {
+    return static_cast<quint64>(std::llround(dpr * 1000));
+}
+
 quint64 cacheKey(int card, int mode, qreal dpr) {
-    const auto ratio = static_cast<quint64>(std::llround(dpr * 1000));
-    return (ratio << 16) | (static_cast<quint64>(mode) << 8) | static_cast<quint64>(card);
+    return (ratioKey(dpr) << 16) | (static_cast<quint64>(mode) << 8) | static_cast<quint64>(card);
+}
+
+// Marks the ratio as used now; drops the images of the ratio used longest ago when too many
+// are kept.
+void touchRatio(FaceCache& cache, quint64 ratio) {
+    auto& rs = cache.ratios;
+    if (!rs.empty() && rs.back() == ratio)
+        return;
+    if (const auto it = std::find(rs.begin(), rs.end(), ratio); it != rs.end())
+        rs.erase(it);
+    rs.push_back(ratio);
+    if (rs.size() <= KeptRatios)
+        return;
+    const quint64 oldest = rs.front();
+    rs.erase(rs.begin());
+    std::erase_if(cache.pixmaps,
+                  [oldest](const auto& entry) { return entry.first >> 16 == oldest; });
 }
 
 QPixmap render(int card, int mode, qreal dpr) {
@@ -103,6 +131,7 @@ bool cdtDraw(QPainter* dc, int x, int y, int card, int mode, QRgb /*colour*/) {
 
 bool cdtTerm() {
     faceCache().pixmaps.clear();
+    faceCache().ratios.clear();
     return true;
 }
 
@@ -111,6 +140,7 @@ const QPixmap& cardPixmap(int card, int mode, qreal devicePixelRatio) {
         return nullPixmap();
     const qreal dpr = saneRatio(devicePixelRatio);
     FaceCache& cache = faceCache();
+    touchRatio(cache, ratioKey(dpr));
     const quint64 key = cacheKey(card, mode, dpr);
     if (const auto it = cache.pixmaps.find(key); it != cache.pixmaps.end())
         return it->second;

@@ -33,7 +33,8 @@ bool cdtDraw(QPainter* dc, int x, int y, int card, int mode, QRgb colour);
 bool cdtTerm();
 
 // The cached image for a card at a device pixel ratio (its devicePixelRatio set), for painters
-// that place it themselves.
+// that place it themselves. Only the few ratios asked for last stay cached: draw the image
+// before asking for many other ratios.
 const QPixmap& cardPixmap(int card, int mode, qreal devicePixelRatio);
 
 } // namespace sabilot

@@ -17,6 +17,7 @@
 #include "table/speechbox.h"
 #include "table/spokentable.h"
 #include "table/tableaccessible.h"
+#include "table/tablelayout.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -54,6 +55,7 @@ QFont tableFont(const QString& family, qreal points, bool bold = false) {
 
 const QString StrongKey = QStringLiteral("strongComputerPlayers");
 const QString TurnTimeKey = QStringLiteral("turnSeconds");
+const QString GeometryKey = QStringLiteral("tableGeometry");
 constexpr std::array<int, 3> TurnTimes = {20, 60, 0};
 
 // A clickable label on the table: its clicks are its own and never reach the hand below.
@@ -94,28 +96,50 @@ void installFontSubstitutions() {
                                 QStringLiteral("Noto Sans"), QStringLiteral("FreeSans")});
 }
 
-// The persistent drawing surface: shows the table pixmap and takes the mouse-downs.
+// The persistent drawing surface: shows the table pixmap and takes the mouse-downs. The table
+// grows with it; the pixmap, the widgets on it and the mouse points all go through one scale.
 class TableSurface final : public QWidget {
 public:
     explicit TableSurface(Form1& form)
         : QWidget(&form)
-        , m_form(form) {
+        , m_form(form)
+        , m_layout(new TableLayout(this)) {
         setObjectName(QStringLiteral("surface"));
-        setFixedSize(Form1::SurfaceWidth, Form1::SurfaceHeight);
+        setMinimumSize(TableScale::Classic);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::StrongFocus);
     }
+    QSize sizeHint() const override { return TableScale::Classic; }
+    TableLayout& tableLayout() const { return *m_layout; }
+    const TableScale& scale() const { return m_layout->scale(); }
+    // The pixmap's pixels for each classic pixel: the scale on top of the screen's own.
+    qreal pixelRatio() const { return devicePixelRatioF() * scale().factor(); }
 
 protected:
+    void resizeEvent(QResizeEvent*) override {
+        const TableScale before = scale();
+        m_layout->setScale(TableScale(size()));
+        // A new factor renders the cards afresh at their new size; a new margin only
+        // repaints.
+        if (scale().factor() != before.factor())
+            m_form.paintTable();
+    }
     void paintEvent(QPaintEvent*) override {
         // A move to a screen of another scale renders the table afresh, crisp there too.
-        if (m_form.m_pixmap.devicePixelRatio() != devicePixelRatioF())
+        if (m_form.m_pixmap.devicePixelRatio() != pixelRatio())
             m_form.paintTable();
         QPainter p(this);
+        const QRect table = scale().toSurface(QRect(QPoint(), TableScale::Classic));
+        if (table != rect()) {
+            const QRegion margin = QRegion(rect()).subtracted(table);
+            for (const QRect& r : margin)
+                p.fillRect(r, TableGreen);
+        }
+        p.setTransform(scale().transform());
         p.drawPixmap(0, 0, m_form.m_pixmap);
         // The focus frame lies over the pixmap, never in it: the table's picture stays as
         // the mouse player sees it. Yellow outside, black inside, so it shows on the green
-        // and on a marked card alike; drawn in logical pixels, it keeps its width at any scale.
+        // and on a marked card alike; drawn in classic pixels, it grows with the table.
         if (hasFocus()) {
             const QRect r = m_form.focusRect();
             if (!r.isEmpty()) {
@@ -143,13 +167,14 @@ protected:
         update();
     }
     void mousePressEvent(QMouseEvent* e) override {
-        const QPoint at = e->position().toPoint();
+        const QPoint at = scale().toClassic(e->position());
         m_form.Form_MouseDown(static_cast<int>(e->button()), static_cast<int>(e->modifiers()),
                               at.x(), at.y());
     }
 
 private:
     Form1& m_form;
+    TableLayout* m_layout;
 };
 
 Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random, LinkOpener& links,
@@ -162,7 +187,7 @@ Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, TableGreen);
     setPalette(pal);
@@ -173,7 +198,9 @@ Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
     buildControls();
     m_announcer = new Announcer(m_surface);
     buildMenu();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The classic size is the smallest; the last size and maximised state come back.
+    if (!restoreGeometry(programSettings().value(GeometryKey).toByteArray()))
+        resize(sizeHint());
 
     m_flow.setStrongWanted(mnuStrong->isChecked());
     Form_Load();
@@ -186,6 +213,10 @@ Form1::~Form1() {
 
 QWidget* Form1::surface() const {
     return m_surface;
+}
+
+const TableScale& Form1::tableScale() const {
+    return m_surface->scale();
 }
 
 void Form1::buildControls() {
@@ -278,6 +309,7 @@ void Form1::buildControls() {
     msgPal.setColor(QPalette::WindowText, QGuiApplication::palette().color(QPalette::ButtonText));
     lblMsg->setPalette(msgPal);
     lblMsg->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_surface->tableLayout().spanBottom(lblMsg);
 
     speech[0] =
         new SpeechBox(s, twips(3240, 120, 2055, 855), twipPoint(3285, 885), twipPoint(3135, 945),
@@ -461,6 +493,7 @@ void Form1::closeEvent(QCloseEvent* event) {
         if (auto* lobby = qobject_cast<frmStartConfig*>(w); lobby && lobby->isVisible())
             lobby->close();
     }
+    programSettings().setValue(GeometryKey, saveGeometry());
     m_flow.stop();
     cdtTerm();
     m_facesReleased = true;
@@ -644,7 +677,8 @@ void Form1::reportDealScored(Seat winner) {
 // Painting
 
 void Form1::ensurePixmap() {
-    const qreal dpr = m_surface->devicePixelRatioF();
+    // Painted in classic pixels, the cards come out at the table's size on this screen.
+    const qreal dpr = m_surface->pixelRatio();
     const QSize size(qRound(SurfaceWidth * dpr), qRound(SurfaceHeight * dpr));
     if (m_pixmap.size() != size || m_pixmap.devicePixelRatio() != dpr) {
         m_pixmap = QPixmap(size);

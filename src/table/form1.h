@@ -8,6 +8,7 @@
 #include "services/scheduler.h"
 #include "table/remarks.h"
 #include "table/tableflow.h"
+#include "table/tablescale.h"
 #include "table/tableview.h"
 
 #include <QMainWindow>
@@ -40,7 +41,7 @@ class TableSurface;
 class Form1 : public QMainWindow, public LobbyTable, private TableView {
     Q_OBJECT
 public:
-    // The drawing surface below the menu.
+    // The drawing surface below the menu, at its classic and smallest size.
     static constexpr int SurfaceWidth = 545;
     static constexpr int SurfaceHeight = 485;
     static constexpr int TickMs = TableFlow::TickMs;
@@ -83,6 +84,9 @@ public:
 
     // What tests and the bot look at
     QWidget* surface() const;
+    // Where the classic table lies on the surface at the window's size. Points, slots and
+    // rectangles below are in classic pixels.
+    const TableScale& tableScale() const;
     const QPixmap& tablePixmap() const { return m_pixmap; }
     // A step of the turn chain is pending: a pause, a speech box, a remote move, a message box
     // or a handshake.

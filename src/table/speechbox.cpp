@@ -19,11 +19,13 @@ SpeechBox::SpeechBox(QWidget* parent, const QRect& box, QPoint tailFrom, QPoint 
     , m_tailTo(tailTo) {
     const int m = TailWidth / 2 + 1;
     const QRect tail = QRect(tailFrom, tailTo).normalized().adjusted(-m, -m, m, m);
-    setGeometry(box.united(tail));
+    m_classic = box.united(tail);
+    m_labelRect = label.translated(-m_classic.topLeft());
+    setGeometry(m_classic);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label = new QLabel(this);
     m_label->setObjectName(labelName);
-    m_label->setGeometry(label.translated(-pos()));
+    m_label->setGeometry(m_labelRect);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
     m_label->setTextFormat(Qt::PlainText);
@@ -34,9 +36,8 @@ SpeechBox::SpeechBox(QWidget* parent, const QRect& box, QPoint tailFrom, QPoint 
 }
 
 void SpeechBox::say(const QString& text, qreal pointSize) {
-    QFont f = m_label->font();
-    f.setPointSizeF(pointSize);
-    m_label->setFont(f);
+    m_points = pointSize;
+    fitLabel();
     m_label->setText(text);
     show();
     raise();
@@ -47,10 +48,30 @@ void SpeechBox::clear() {
     hide();
 }
 
+qreal SpeechBox::factor() const {
+    return m_classic.width() > 0 ? static_cast<qreal>(width()) / m_classic.width() : 1.0;
+}
+
+void SpeechBox::fitLabel() {
+    const qreal f = factor();
+    m_label->setGeometry(QRect(qRound(m_labelRect.x() * f), qRound(m_labelRect.y() * f),
+                               qRound(m_labelRect.width() * f), qRound(m_labelRect.height() * f)));
+    if (m_points > 0) {
+        QFont font = m_label->font();
+        font.setPointSizeF(m_points * f);
+        m_label->setFont(font);
+    }
+}
+
+void SpeechBox::resizeEvent(QResizeEvent*) {
+    fitLabel();
+}
+
 void SpeechBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.translate(-pos());
+    p.scale(factor(), factor());
+    p.translate(-m_classic.topLeft());
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(m_box), CornerRadius, CornerRadius);

@@ -60,7 +60,8 @@ public:
     }
     QRect rect() const override {
         const GameState& g = m_form.state();
-        const QRect local(110 + g.handSpacing * m_slot, 350, g.handSpacing, CardPixelHeight);
+        const QRect local = m_form.tableScale().toSurface(
+            QRect(110 + g.handSpacing * m_slot, 350, g.handSpacing, CardPixelHeight));
         QWidget* s = m_form.surface();
         return QRect(s->mapToGlobal(local.topLeft()), local.size());
     }
@@ -102,7 +103,8 @@ public:
     }
     QRect rect() const override {
         QWidget* s = m_form.surface();
-        return QRect(s->mapToGlobal(QPoint(110, 350)), QSize(330, CardPixelHeight));
+        const QRect local = m_form.tableScale().toSurface(QRect(110, 350, 330, CardPixelHeight));
+        return QRect(s->mapToGlobal(local.topLeft()), local.size());
     }
     std::vector<int> cardSlots() const {
         std::vector<int> out;
@@ -146,22 +148,26 @@ private:
 // A text of the surface that is painted, not a label: the table play, a seat's cards.
 class PaintedText final : public PaintedPart {
 public:
-    PaintedText(QAccessibleInterface* surface, std::function<QString()> name, QRect at,
-                QWidget* over)
+    // at: in classic pixels, or a widget whose place it takes.
+    PaintedText(QAccessibleInterface* surface, std::function<QString()> name,
+                std::function<QRect()> at, Form1& form)
         : PaintedPart(surface)
         , m_name(std::move(name))
-        , m_at(at)
-        , m_over(over) {}
+        , m_at(std::move(at))
+        , m_form(form) {}
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name ? m_name() : QString();
     }
-    QRect rect() const override { return QRect(m_over->mapToGlobal(m_at.topLeft()), m_at.size()); }
+    QRect rect() const override {
+        const QRect at = m_at();
+        return QRect(m_form.surface()->mapToGlobal(at.topLeft()), at.size());
+    }
 
 private:
     std::function<QString()> m_name;
-    QRect m_at;
-    QWidget* m_over;
+    std::function<QRect()> m_at;
+    Form1& m_form;
 };
 
 class SurfaceAccessible final : public QAccessibleWidget {
@@ -180,7 +186,8 @@ public:
                     return QStringLiteral("The table is empty");
                 return QStringLiteral("On the table: ") + playPhrase(*g.tablePlay);
             },
-            QRect(110, 150, 330, CardPixelHeight), surface));
+            [&form] { return form.tableScale().toSurface(QRect(110, 150, 330, CardPixelHeight)); },
+            form));
         // By place from the bottom: local, left, top, right.
         for (int place = 0; place < 4; ++place) {
             m_parts.push_back(new PaintedText(
@@ -201,7 +208,7 @@ public:
                         .arg(cards)
                         .arg(cards == 1 ? QStringLiteral("card") : QStringLiteral("cards"));
                 },
-                form.lblPName[place]->geometry(), surface));
+                [&form, place] { return form.lblPName[place]->geometry(); }, form));
         }
         for (QAccessibleInterface* p : m_parts)
             m_ids.push_back(QAccessible::registerAccessibleInterface(p));

@@ -80,11 +80,12 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
     EXPECT_FALSE(table->module().dialogOpen);
 }
 
-TEST_F(LoadTest, FixedGreenWindowWithoutMaximise) {
+TEST_F(LoadTest, GreenWindowOfTheClassicSizeThatCanOnlyGrow) {
     QWidget* surface = table->surface();
     EXPECT_EQ(surface->size(), QSize(545, 485));
-    EXPECT_EQ(table->minimumSize(), table->maximumSize());
-    EXPECT_FALSE(table->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(table->minimumSize(), table->size());
+    EXPECT_GT(table->maximumWidth(), 545 * 4);
+    EXPECT_TRUE(table->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(table->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(table->palette().color(QPalette::Window), QColor(0, 128, 0));
     // The menu bar keeps the system's colours: the green is the table's alone.
