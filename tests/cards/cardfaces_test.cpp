@@ -77,6 +77,20 @@ TEST_F(CardFaces, InitReportsTheCardSizeAndInitAndTermRepeatSafely) {
     EXPECT_NE(after.cacheKey(), before) << "cdtTerm left the cache in place";
 }
 
+TEST_F(CardFaces, AWindowResizedThroughManyRatiosKeepsOnlyTheLatestRatiosImages) {
+    // A window dragged larger asks for a new ratio at every step.
+    const qint64 first = cardPixmap(5, ModeFace, 1.25).cacheKey();
+    const qint64 second = cardPixmap(5, ModeFace, 1.5).cacheKey();
+    for (int step = 1; step <= 20; ++step)
+        cardPixmap(5, ModeFace, 2.0 + step / 100.0);
+    EXPECT_NE(cardPixmap(5, ModeFace, 1.25).cacheKey(), first) << "an old ratio was kept";
+    // The ratios in use stay: asking again renders nothing.
+    const qint64 now = cardPixmap(5, ModeFace, 2.2).cacheKey();
+    cardPixmap(5, ModeFace, 1.5);
+    EXPECT_EQ(cardPixmap(5, ModeFace, 2.2).cacheKey(), now);
+    EXPECT_NE(cardPixmap(5, ModeFace, 1.5).cacheKey(), second);
+}
+
 class PixmapSize : public ::testing::TestWithParam<std::tuple<qreal, int>> {};
 
 TEST_P(PixmapSize, IsTheCardSizeAtTheDeviceRatio) {
