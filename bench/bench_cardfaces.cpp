@@ -69,6 +69,33 @@ void BM_RenderEveryImage(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderEveryImage)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
+// A table's cards at a new size, as a resized window asks for them: 13 faces, one of them
+// marked, and a back. Arg 1 renders them one by one, 0 as one batch on several threads.
+void BM_RenderTableCardsAtNewSize(benchmark::State& state) {
+    const bool oneByOne = state.range(0) == 1;
+    std::vector<CardImageRequest> cards;
+    for (int card = 0; card < 13; ++card)
+        cards.push_back({card * 4, card == 3 ? ModeHighlight : ModeFace});
+    cards.push_back({FirstBackDesign, ModeBack});
+    int step = 0;
+    for (auto _ : state) {
+        // A new ratio near 2 every time.
+        const qreal dpr = 2.0 + (step++ % 50) / 1000.0;
+        if (oneByOne) {
+            for (const CardImageRequest& c : cards)
+                benchmark::DoNotOptimize(cardPixmap(c.card, c.mode, dpr).cacheKey());
+        } else {
+            prepareCardPixmaps(cards, dpr);
+        }
+    }
+    cdtTerm();
+}
+BENCHMARK(BM_RenderTableCardsAtNewSize)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The table's own costs: a repaint of a full table from a warm card cache at scale 1 and 2, a
-// click on a card up to the repainted surface, and a whole deal played by the bot in virtual
-// time.
+// The table's own costs: a repaint of a full table from a warm card cache at scale 1 and 2 (the
+// screen's, or a window twice the classic size), a resize of the window up to the repainted
+// surface, a click on a card up to the repainted surface, and a whole deal played by the bot
+// in virtual time.
 #include "cards/deal.h"
 #include "cards/random.h"
 #include "services/linkopener.h"
@@ -44,6 +45,13 @@ struct Table {
         g.nYou = 1;
         form->StartPlaying();
     }
+    // The window grown until its table surface has this size.
+    void resizeSurface(QSize size) {
+        QWidget* surface = form->surface();
+        form->resize(size + form->size() - surface->size());
+        for (int i = 0; i < 100 && surface->size() != size; ++i)
+            QApplication::processEvents();
+    }
     // Every hand full and a five-card play in the middle.
     void fill() {
         GameState& g = form->state();
@@ -76,6 +84,41 @@ void drawFullTable(benchmark::State& state, qreal dpr) {
 }
 BENCHMARK_CAPTURE(drawFullTable, scale1, 1.0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(drawFullTable, scale2, 2.0)->Unit(benchmark::kMicrosecond);
+
+// On a screen of scale 1, the window grown to twice the classic size.
+void drawFullTableTwiceTheWindow(benchmark::State& state) {
+    Table t(1.0);
+    t.fill();
+    t.resizeSurface(QSize(1090, 970));
+    t.form->drawTable();
+    if (t.form->tableScale().factor() != 2.0) {
+        state.SkipWithError("the window did not grow");
+        return;
+    }
+    for (auto _ : state) {
+        t.form->drawTable();
+        benchmark::DoNotOptimize(t.form->tablePixmap().cacheKey());
+    }
+}
+BENCHMARK(drawFullTableTwiceTheWindow)->Unit(benchmark::kMicrosecond);
+
+// A resize of a full table's window around twice the classic size, up to the surface painted:
+// every step a new scale, so the cards are rendered afresh at their new size.
+void resizeTwiceTheWindow(benchmark::State& state) {
+    Table t(1.0);
+    t.fill();
+    QWidget* surface = t.form->surface();
+    int step = 0;
+    for (auto _ : state) {
+        // More sizes than the card cache keeps ratios: no step finds its cards.
+        const int h = 964 + 4 * (step++ % 8);
+        t.resizeSurface(QSize(h * 545 / 485 + 1, h));
+        surface->repaint();
+    }
+    if (t.form->tableScale().factor() < 1.9)
+        state.SkipWithError("the window did not grow");
+}
+BENCHMARK(resizeTwiceTheWindow)->Unit(benchmark::kMillisecond);
 
 // Mouse-down on a card through the event system, then the surface painted on the screen.
 void clickCard(benchmark::State& state, qreal dpr) {

@@ -8,9 +8,11 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
+#include <latch>
 #include <unordered_map>
 #include <vector>
 
@@ -86,7 +88,7 @@ void touchRatio(FaceCache& cache, quint64 ratio) {
                   [oldest](const auto& entry) { return entry.first >> 16 == oldest; });
 }
 
-QPixmap render(int card, int mode, qreal dpr) {
+QImage renderImage(int card, int mode, qreal dpr) {
     QImage image(static_cast<int>(std::ceil(CardPixelWidth * dpr - 1e-6)),
                  static_cast<int>(std::ceil(CardPixelHeight * dpr - 1e-6)),
                  QImage::Format_ARGB32_Premultiplied);
@@ -100,8 +102,22 @@ QPixmap render(int card, int mode, qreal dpr) {
         else
             faces::paintFace(p, card, mode == ModeHighlight, dpr);
     }
-    return QPixmap::fromImage(std::move(image));
+    return image;
 }
+
+QPixmap render(int card, int mode, qreal dpr) {
+    return QPixmap::fromImage(renderImage(card, mode, dpr));
+}
+
+void registerRelease(FaceCache& cache) {
+    if (!cache.releaseRegistered) {
+        qAddPostRoutine(releaseAtExit);
+        cache.releaseRegistered = true;
+    }
+}
+
+// Threads for a batch of cards: enough to cut a resize to a frame, few on a shared machine.
+constexpr std::size_t RenderThreads = 4;
 
 const QPixmap& nullPixmap() {
     static const QPixmap none;
@@ -144,11 +160,49 @@ const QPixmap& cardPixmap(int card, int mode, qreal devicePixelRatio) {
     const quint64 key = cacheKey(card, mode, dpr);
     if (const auto it = cache.pixmaps.find(key); it != cache.pixmaps.end())
         return it->second;
-    if (!cache.releaseRegistered) {
-        qAddPostRoutine(releaseAtExit);
-        cache.releaseRegistered = true;
-    }
+    registerRelease(cache);
     return cache.pixmaps.emplace(key, render(card, mode, dpr)).first->second;
+}
+
+void prepareCardPixmaps(const std::vector<CardImageRequest>& cards, qreal devicePixelRatio) {
+    if (!qGuiApp)
+        return;
+    const qreal dpr = saneRatio(devicePixelRatio);
+    FaceCache& cache = faceCache();
+    touchRatio(cache, ratioKey(dpr));
+    std::vector<quint64> keys;
+    std::vector<CardImageRequest> missing;
+    for (const CardImageRequest& c : cards) {
+        const quint64 key = cacheKey(c.card, c.mode, dpr);
+        if (!isValidRequest(c.card, c.mode) || cache.pixmaps.contains(key) ||
+            std::find(keys.begin(), keys.end(), key) != keys.end())
+            continue;
+        keys.push_back(key);
+        missing.push_back(c);
+    }
+    if (missing.empty())
+        return;
+    faces::prepareShared();
+    // Images may be painted on any thread; pixmaps are made on this one.
+    std::vector<QImage> images(missing.size());
+    const std::size_t workers = std::min(RenderThreads, missing.size());
+    auto work = [&](std::size_t first) {
+        for (std::size_t i = first; i < missing.size(); i += workers)
+            images[i] = renderImage(missing[i].card, missing[i].mode, dpr);
+    };
+    // The pool's threads live on, so a batch pays for no thread's start.
+    std::latch done(static_cast<std::ptrdiff_t>(workers - 1));
+    for (std::size_t w = 1; w < workers; ++w) {
+        QThreadPool::globalInstance()->start([&work, &done, w] {
+            work(w);
+            done.count_down();
+        });
+    }
+    work(0);
+    done.wait();
+    registerRelease(cache);
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        cache.pixmaps.emplace(keys[i], QPixmap::fromImage(std::move(images[i])));
 }
 
 } // namespace sabilot

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QRgb>
 
+#include <vector>
+
 class QPainter;
 
 namespace sabilot {
@@ -36,5 +38,14 @@ bool cdtTerm();
 // that place it themselves. Only the few ratios asked for last stay cached: draw the image
 // before asking for many other ratios.
 const QPixmap& cardPixmap(int card, int mode, qreal devicePixelRatio);
+
+struct CardImageRequest {
+    int card;
+    int mode;
+};
+
+// Renders those of the cards that are not cached at this ratio side by side on several
+// threads, so that a table of a new size shows at once. Invalid requests are skipped.
+void prepareCardPixmaps(const std::vector<CardImageRequest>& cards, qreal devicePixelRatio);
 
 } // namespace sabilot

@@ -728,4 +728,9 @@ void paintBack(QPainter& p, int design, qreal dpr) {
     p.drawPath(field);
 }
 
+void prepareShared() {
+    for (int face = 0; face < 13; ++face)
+        rankGlyphs(face);
+}
+
 } // namespace sabilot::faces

@@ -21,4 +21,8 @@ QPainterPath suitPath(int librarySuit, QPointF centre, qreal height);
 void paintFace(QPainter& p, int card, bool highlighted, qreal devicePixelRatio);
 void paintBack(QPainter& p, int design, qreal devicePixelRatio);
 
+// Builds the shapes all cards share. Once it has run, cards can be painted on several threads
+// at once.
+void prepareShared();
+
 } // namespace sabilot::faces

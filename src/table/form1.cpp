@@ -85,6 +85,30 @@ void setTextColour(QWidget* w, const QColor& c) {
     w->setPalette(pal);
 }
 
+// The card images the table shows, so that a new size renders them side by side.
+std::vector<CardImageRequest> shownCards(const GameState& g) {
+    std::vector<CardImageRequest> out;
+    if (!isSeat(g.nYou))
+        return out;
+    for (Seat s = 1; s <= 4; ++s) {
+        for (int slot = 0; slot < HandSlots; ++slot) {
+            const CardIndex c = g.hands[s][slot];
+            if (!isCard(c))
+                continue;
+            const bool marked = isSeat(g.turnSeat) && g.selected[g.turnSeat][slot];
+            if (s == g.nYou || g.revealAll)
+                out.push_back({faceIndex(c), marked ? ModeHighlight : ModeFace});
+            else
+                out.push_back({g.backDesign, ModeBack});
+        }
+    }
+    if (g.tablePlay)
+        for (const CardIndex c : *g.tablePlay)
+            if (isCard(c))
+                out.push_back({faceIndex(c), ModeFace});
+    return out;
+}
+
 } // namespace
 
 void installFontSubstitutions() {
@@ -683,6 +707,8 @@ void Form1::ensurePixmap() {
     if (m_pixmap.size() != size || m_pixmap.devicePixelRatio() != dpr) {
         m_pixmap = QPixmap(size);
         m_pixmap.setDevicePixelRatio(dpr);
+        if (m_flow.dealt())
+            prepareCardPixmaps(shownCards(m_g), dpr);
     }
 }
 

@@ -91,6 +91,28 @@ TEST_F(CardFaces, AWindowResizedThroughManyRatiosKeepsOnlyTheLatestRatiosImages)
     EXPECT_NE(cardPixmap(5, ModeFace, 1.5).cacheKey(), second);
 }
 
+TEST_F(CardFaces, ABatchOnSeveralThreadsRendersWhatOneByOneRenders) {
+    std::vector<CardImageRequest> batch;
+    for (int card = 0; card < 52; card += 3)
+        batch.push_back({card, card % 2 ? ModeHighlight : ModeFace});
+    batch.push_back({FirstBackDesign + 6, ModeBack});
+    batch.push_back({FirstBackDesign + 6, ModeBack});
+    batch.push_back({52, ModeFace});
+    batch.push_back({3, 7});
+    std::vector<QImage> alone;
+    for (const CardImageRequest& c : batch)
+        alone.push_back(cardImage(c.card, c.mode, 1.75));
+    cdtTerm();
+    prepareCardPixmaps(batch, 1.75);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const QPixmap& pm = cardPixmap(batch[i].card, batch[i].mode, 1.75);
+        const qint64 key = pm.cacheKey();
+        EXPECT_EQ(cardImage(batch[i].card, batch[i].mode, 1.75), alone[i]) << batch[i].card;
+        EXPECT_EQ(cardPixmap(batch[i].card, batch[i].mode, 1.75).cacheKey(), key)
+            << "the batch left card " << batch[i].card << " to be rendered again";
+    }
+}
+
 class PixmapSize : public ::testing::TestWithParam<std::tuple<qreal, int>> {};
 
 TEST_P(PixmapSize, IsTheCardSizeAtTheDeviceRatio) {
