@@ -42,8 +42,8 @@ class Form1 : public QMainWindow, public LobbyTable, private TableView {
     Q_OBJECT
 public:
     // The drawing surface below the menu, at its classic and smallest size.
-    static constexpr int SurfaceWidth = 545;
-    static constexpr int SurfaceHeight = 485;
+    static constexpr int SurfaceWidth = TableScale::Classic.width();
+    static constexpr int SurfaceHeight = TableScale::Classic.height();
     static constexpr int TickMs = TableFlow::TickMs;
 
     Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random, LinkOpener& links,
