@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,11 @@ QPoint TableBot::cardPoint(const Form1& table, int slot) {
 
 void TableBot::clickAt(QPoint at) {
     QWidget* surface = m_table.surface();
-    EXPECT_TRUE(surface->rect().contains(at)) << at.x() << "," << at.y();
-    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, at);
+    // The first surface pixel inside the classic one, at whatever size the window has.
+    const QPointF mapped = m_table.tableScale().toSurface(QPointF(at));
+    const QPoint on(qCeil(mapped.x()), qCeil(mapped.y()));
+    EXPECT_TRUE(surface->rect().contains(on)) << on.x() << "," << on.y();
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, on);
 }
 
 void TableBot::clickSlot(int slot) {

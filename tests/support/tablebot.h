@@ -20,11 +20,11 @@ public:
     // Makes the local move when it is due; true when it did.
     bool playIfMyTurn();
 
-    // A point of the surface inside the hit zone of a local slot.
+    // A point of the table, in classic pixels, inside the hit zone of a local slot.
     static QPoint cardPoint(const Form1& table, int slot);
     // Clicks a local slot on the surface (the point must lie on the surface).
     void clickSlot(int slot);
-    // Clicks a point of the surface.
+    // Clicks a point of the table given in classic pixels, wherever the window's size puts it.
     void clickAt(QPoint at);
     void pressDrop();
     void pressPass();

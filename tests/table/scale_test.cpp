@@ -178,9 +178,27 @@ TEST_P(ScaledTableTest, WidgetsPlacedLaterInClassicPixelsLandScaled) {
     EXPECT_DOUBLE_EQ(table->cmdHit->font().pointSizeF(), 14.25);
 }
 
+TEST_P(ScaledTableTest, TheMousePlaysAWholeDealWithoutARefusal) {
+    const auto& shown = messages.shown;
+    while (shown.isEmpty()) {
+        if (bot->playIfMyTurn())
+            continue;
+        ASSERT_TRUE(
+            scheduler.runUntil([&] { return bot->myTurn() || !shown.isEmpty(); }, 3600 * 1000));
+    }
+    EXPECT_GT(bot->moves(), 0);
+    EXPECT_TRUE(shown.first().title == QStringLiteral("WINNER") ||
+                shown.first().title == QStringLiteral("SABILOT X 2"))
+        << shown.first().title.toStdString() << ": " << shown.first().text.toStdString();
+}
+
 // Twice the classic size; twice with margins at the sides; one and a half.
 INSTANTIATE_TEST_SUITE_P(Sizes, ScaledTableTest,
-                         testing::Values(QSize(1090, 970), QSize(1190, 970), QSize(818, 800)));
+                         testing::Values(QSize(1090, 970), QSize(1190, 970), QSize(818, 800)),
+                         [](const testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" +
+                                    std::to_string(info.param.height());
+                         });
 
 using WindowSizeTest = TableTest;
 
