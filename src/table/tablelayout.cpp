@@ -79,8 +79,9 @@ void TableLayout::place(QWidget* w, Entry& e) {
         const int h = r.height();
         r = QRect(0, m_surface->height() - h, m_surface->width(), h);
     }
-    const QFont f = scaledFont(e.font, m_scale.factor());
-    w->setFont(f);
+    // A widget moved every frame keeps its font: no new layout of its text each time.
+    if (const QFont f = scaledFont(e.font, m_scale.factor()); w->font() != f)
+        w->setFont(f);
     w->setGeometry(r);
     e.placed = w->geometry();
     e.placedFont = w->font();
