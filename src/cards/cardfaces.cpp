@@ -11,6 +11,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <latch>
 #include <unordered_map>
@@ -183,22 +184,34 @@ void prepareCardPixmaps(const std::vector<CardImageRequest>& cards, qreal device
     if (missing.empty())
         return;
     faces::prepareShared();
+    // The court cards take longest: started first, they never leave one thread working
+    // alone at the end.
+    std::vector<std::size_t> order(missing.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto isCourt = [&](std::size_t i) {
+        return missing[i].mode != ModeBack && missing[i].card / 4 >= 10;
+    };
+    std::stable_partition(order.begin(), order.end(), isCourt);
     // Images may be painted on any thread; pixmaps are made on this one.
     std::vector<QImage> images(missing.size());
-    const std::size_t workers = std::min(RenderThreads, missing.size());
-    auto work = [&](std::size_t first) {
-        for (std::size_t i = first; i < missing.size(); i += workers)
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t n = next++; n < order.size(); n = next++) {
+            const std::size_t i = order[n];
             images[i] = renderImage(missing[i].card, missing[i].mode, dpr);
+        }
     };
+    const std::size_t helpers = std::min(RenderThreads, missing.size()) - 1;
     // The pool's threads live on, so a batch pays for no thread's start.
-    std::latch done(static_cast<std::ptrdiff_t>(workers - 1));
-    for (std::size_t w = 1; w < workers; ++w) {
-        QThreadPool::globalInstance()->start([&work, &done, w] {
-            work(w);
+    std::latch done(static_cast<std::ptrdiff_t>(helpers));
+    for (std::size_t w = 0; w < helpers; ++w) {
+        QThreadPool::globalInstance()->start([&work, &done] {
+            work();
             done.count_down();
         });
     }
-    work(0);
+    work();
     done.wait();
     registerRelease(cache);
     for (std::size_t i = 0; i < missing.size(); ++i)
