@@ -27,7 +27,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -36,6 +35,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <vector>
 
 namespace sabilot {
 
