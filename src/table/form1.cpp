@@ -17,6 +17,7 @@
 #include "table/speechbox.h"
 #include "table/spokentable.h"
 #include "table/tableaccessible.h"
+#include "table/tablestory.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -295,6 +296,8 @@ void Form1::buildControls() {
     speech[1]->setObjectName(QStringLiteral("BoxLeft"));
     speech[2]->setObjectName(QStringLiteral("boxRight"));
     speech[3]->setObjectName(QStringLiteral("BoxBottom"));
+
+    m_story = std::make_unique<TableStory>(s, lblPName);
 
     // Tab goes from the hand to Drop, Pass and the talk line.
     setTabOrder(m_surface, cmdHit);
@@ -603,6 +606,7 @@ void Form1::setStatus(const QString& text) {
 
 void Form1::dealBegun() {
     m_announcer->newDeal();
+    m_story->newDeal();
     mnuScore->setEnabled(true);
     mnuNewGame->setEnabled(false);
 }
@@ -625,6 +629,7 @@ void Form1::showResult(const QString& title, const QString& text, std::function<
 }
 
 void Form1::reportMove(Seat seat, bool isPass, const CardList& cards) {
+    m_story->moveMade(seat, isPass);
     m_announcer->announce(
         spokenSeat(seat) +
         (isPass ? QStringLiteral(" passed") : QStringLiteral(" played ") + playPhrase(cards)));
@@ -719,6 +724,7 @@ void Form1::paintTable() {
             }
         }
     }
+    m_story->follow(g, m_module, m_flow.dealt());
     m_surface->update();
     emit tablePainted();
 }

@@ -33,6 +33,7 @@ class LinkOpener;
 class MessageBoxes;
 class RandomSource;
 class SpeechBox;
+class TableStory;
 class TableSurface;
 
 // The card table: owns the game record, shows it and takes the player's clicks, keys and menu
@@ -102,6 +103,8 @@ public:
     // Where the focus frame is drawn: the part of the surface the focused card shows, or
     // nothing while the hand does not follow the keyboard.
     QRect focusRect() const;
+    // The lit seat and the label of the table play.
+    const TableStory& story() const { return *m_story; }
 
 signals:
     // Every move applied, as it is applied: the seat, a pass, or the cards laid on the table.
@@ -156,6 +159,7 @@ private:
     // The focus frame shows once the keyboard moves on the hand, until the next click.
     bool m_keyboardHand = false;
     TableFlow m_flow;
+    std::unique_ptr<TableStory> m_story;
 
 public:
     // Controls, under the names the game gives them (also their object names).
