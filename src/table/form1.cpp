@@ -14,6 +14,7 @@
 #include "services/settings.h"
 #include "services/twips.h"
 #include "table/announcer.h"
+#include "table/lastplays.h"
 #include "table/speechbox.h"
 #include "table/spokentable.h"
 #include "table/tableaccessible.h"
@@ -173,6 +174,8 @@ Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
     setCentralWidget(m_surface);
     buildControls();
     m_announcer = new Announcer(m_surface);
+    m_lastPlays = new LastPlays(this);
+    addDockWidget(Qt::RightDockWidgetArea, m_lastPlays);
     buildMenu();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -358,6 +361,9 @@ void Form1::buildMenu() {
     game->addSeparator();
     mnuExit = game->addAction(QStringLiteral("&Exit"), this, [this] { mnuExit_Click(); });
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->addAction(m_lastPlays->shownAction());
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelpTopic =
@@ -607,6 +613,7 @@ void Form1::setStatus(const QString& text) {
 void Form1::dealBegun() {
     m_announcer->newDeal();
     m_story->newDeal();
+    m_lastPlays->clear();
     mnuScore->setEnabled(true);
     mnuNewGame->setEnabled(false);
 }
@@ -630,6 +637,7 @@ void Form1::showResult(const QString& title, const QString& text, std::function<
 
 void Form1::reportMove(Seat seat, bool isPass, const CardList& cards) {
     m_story->moveMade(seat, isPass);
+    m_lastPlays->addMove(frmScore::seatName(m_module, m_g, seat), isPass, cards);
     m_announcer->announce(
         spokenSeat(seat) +
         (isPass ? QStringLiteral(" passed") : QStringLiteral(" played ") + playPhrase(cards)));

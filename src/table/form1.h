@@ -29,6 +29,7 @@ namespace sabilot {
 
 class Announcer;
 class GameLink;
+class LastPlays;
 class LinkOpener;
 class MessageBoxes;
 class RandomSource;
@@ -105,6 +106,8 @@ public:
     QRect focusRect() const;
     // The lit seat and the label of the table play.
     const TableStory& story() const { return *m_story; }
+    // The moves of the deal beside the table, switched in the View menu.
+    LastPlays* lastPlays() const { return m_lastPlays; }
 
 signals:
     // Every move applied, as it is applied: the seat, a pass, or the cards laid on the table.
@@ -153,6 +156,7 @@ private:
     CardModule m_module;
     TableSurface* m_surface = nullptr;
     Announcer* m_announcer = nullptr;
+    LastPlays* m_lastPlays = nullptr;
     QPixmap m_pixmap;
     bool m_facesReleased = false;
     int m_focusSlot = -1;
