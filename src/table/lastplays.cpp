@@ -6,6 +6,7 @@
 #include "table/spokentable.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QStringList>
 
@@ -30,9 +31,12 @@ LastPlays::LastPlays(QWidget* parent)
     m_list->setAccessibleName(QStringLiteral("Last Plays"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setMinimumWidth(190);
-    // The window's palette is the table's green; the list keeps the system's colours.
-    m_list->setPalette(QPalette());
-    setPalette(QPalette());
+    // The window's palette is the table's green; the panel keeps the system's colours.
+    QPalette pal = palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base,
+                                           QPalette::Text, QPalette::Button, QPalette::ButtonText})
+        pal.setColor(role, QGuiApplication::palette().color(role));
+    setPalette(pal);
     setAutoFillBackground(true);
     setWidget(m_list);
 
