@@ -14,10 +14,12 @@
 #include "services/settings.h"
 #include "services/twips.h"
 #include "table/announcer.h"
+#include "table/cardglide.h"
 #include "table/lastplays.h"
 #include "table/speechbox.h"
 #include "table/spokentable.h"
 #include "table/tableaccessible.h"
+#include "table/tablelayout.h"
 #include "table/tablestory.h"
 
 #include <QAction>
@@ -115,6 +117,7 @@ protected:
             m_form.paintTable();
         QPainter p(this);
         p.drawPixmap(0, 0, m_form.m_pixmap);
+        m_form.m_glide->paint(p, TableGreen);
         // The focus frame lies over the pixmap, never in it: the table's picture stays as
         // the mouse player sees it. Yellow outside, black inside, so it shows on the green
         // and on a marked card alike; drawn in logical pixels, it keeps its width at any scale.
@@ -172,6 +175,7 @@ Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
 
     m_surface = new TableSurface(*this);
     setCentralWidget(m_surface);
+    m_glide = std::make_unique<CardGlide>(m_module.scheduler, *m_surface);
     buildControls();
     m_announcer = new Announcer(m_surface);
     m_lastPlays = new LastPlays(this);
@@ -613,6 +617,7 @@ void Form1::setStatus(const QString& text) {
 void Form1::dealBegun() {
     m_announcer->newDeal();
     m_story->newDeal();
+    m_glide->stop();
     m_lastPlays->clear();
     mnuScore->setEnabled(true);
     mnuNewGame->setEnabled(false);
@@ -637,6 +642,8 @@ void Form1::showResult(const QString& title, const QString& text, std::function<
 
 void Form1::reportMove(Seat seat, bool isPass, const CardList& cards) {
     m_story->moveMade(seat, isPass);
+    if (!isPass)
+        m_glide->start(m_g, seat, cards);
     m_lastPlays->addMove(frmScore::seatName(m_module, m_g, seat), isPass, cards);
     m_announcer->announce(
         spokenSeat(seat) +
@@ -723,12 +730,11 @@ void Form1::paintTable() {
         }
         p.setClipping(false);
         if (g.tablePlay && !g.tablePlay->empty()) {
-            const int u = static_cast<int>(g.tablePlay->size()) - 1;
-            const int o = 100 - 10 * u - (u == 4 ? 12 : 0);
-            for (int i = 0; i <= u; ++i) {
+            const int n = static_cast<int>(g.tablePlay->size());
+            for (int i = 0; i < n; ++i) {
                 const CardIndex c = (*g.tablePlay)[i];
                 if (isCard(c))
-                    cdtDraw(&p, 110 + o + 40 * i, 150, faceIndex(c), 0, White);
+                    cdtDraw(&p, tablePlayX(n, i), TablePlayY, faceIndex(c), 0, White);
             }
         }
     }

@@ -28,6 +28,7 @@ class QPushButton;
 namespace sabilot {
 
 class Announcer;
+class CardGlide;
 class GameLink;
 class LastPlays;
 class LinkOpener;
@@ -108,6 +109,8 @@ public:
     const TableStory& story() const { return *m_story; }
     // The moves of the deal beside the table, switched in the View menu.
     LastPlays* lastPlays() const { return m_lastPlays; }
+    // The cards of the last play on their way to the table.
+    const CardGlide& glide() const { return *m_glide; }
 
 signals:
     // Every move applied, as it is applied: the seat, a pass, or the cards laid on the table.
@@ -164,6 +167,7 @@ private:
     bool m_keyboardHand = false;
     TableFlow m_flow;
     std::unique_ptr<TableStory> m_story;
+    std::unique_ptr<CardGlide> m_glide;
 
 public:
     // Controls, under the names the game gives them (also their object names).

@@ -7,6 +7,7 @@
 #include "rules/playkind.h"
 #include "services/cardmodule.h"
 #include "table/spokentable.h"
+#include "table/tablelayout.h"
 
 #include <QLabel>
 
@@ -79,12 +80,12 @@ void TableStory::follow(const GameState& g, const CardModule& module, bool dealt
     const QString kind = playKindName(playKind(*g.tablePlay));
     const QString who = frmScore::seatName(module, g, m_tableSeat);
     m_tablePlay->setText(kind.isEmpty() ? who : who + QStringLiteral(": ") + kind);
-    // Centred over the cards as the table lays them out (the first at 110 + o, 40 apart).
-    const int u = static_cast<int>(g.tablePlay->size()) - 1;
-    const int first = 110 + 100 - 10 * u - (u == 4 ? 12 : 0);
-    const int centre = first + (40 * u + CardPixelWidth) / 2;
+    // Centred above the cards, clear of the top hand.
+    const int n = static_cast<int>(g.tablePlay->size());
+    const int centre = (tablePlayX(n, 0) + tablePlayX(n, n - 1) + CardPixelWidth) / 2;
     constexpr int Width = 240;
-    m_tablePlay->setGeometry(centre - Width / 2, 128, Width, 18);
+    constexpr int Height = 18;
+    m_tablePlay->setGeometry(centre - Width / 2, TablePlayY - Height - 4, Width, Height);
     m_tablePlay->show();
 }
 
