@@ -652,6 +652,7 @@ void Form1::reportMove(Seat seat, bool isPass, const CardList& cards) {
 }
 
 void Form1::reportTableCleared(Seat leader) {
+    m_lastPlays->addClear(frmScore::seatName(m_module, m_g, leader), leader == m_g.nYou);
     m_announcer->announce(
         lblMano->text() + QStringLiteral(": ") + spokenSeat(leader) +
         (leader == m_g.nYou ? QStringLiteral(" lead") : QStringLiteral(" leads")));

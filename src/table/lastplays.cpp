@@ -6,6 +6,7 @@
 #include "table/spokentable.h"
 
 #include <QAction>
+#include <QFont>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QStringList>
@@ -81,6 +82,17 @@ void LastPlays::addMove(const QString& who, bool isPass, const CardList& cards) 
     auto* row = new QListWidgetItem(shown, m_list);
     // The suit signs read badly aloud: the screen reader gets the words.
     row->setData(Qt::AccessibleTextRole, spoken);
+    m_list->scrollToItem(row);
+}
+
+void LastPlays::addClear(const QString& leader, bool local) {
+    auto* row =
+        new QListWidgetItem(QStringLiteral("Buena Mano: ") + leader +
+                                (local ? QStringLiteral(" lead") : QStringLiteral(" leads")),
+                            m_list);
+    QFont f = row->font();
+    f.setItalic(true);
+    row->setFont(f);
     m_list->scrollToItem(row);
 }
 

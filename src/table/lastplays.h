@@ -24,6 +24,9 @@ public:
 
     void clear();
     void addMove(const QString& who, bool isPass, const CardList& cards);
+    // Three passes cleared the table and leader leads anew: a row of its own, so the list
+    // shows where each round begins.
+    void addClear(const QString& leader, bool local);
 
     // "9♣", "10♥": a card as the list shows it.
     static QString shortName(CardIndex c);

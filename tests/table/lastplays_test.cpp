@@ -21,8 +21,11 @@ protected:
     QListWidget* list() const { return table->lastPlays()->list(); }
     QStringList rows(int role = Qt::DisplayRole) const {
         QStringList out;
-        for (int i = 0; i < list()->count(); ++i)
-            out.append(list()->item(i)->data(role).toString());
+        for (int i = 0; i < list()->count(); ++i) {
+            const QVariant v = list()->item(i)->data(role);
+            // A row without words of its own for the screen reader is read by its text.
+            out.append(v.isValid() ? v.toString() : list()->item(i)->text());
+        }
         return out;
     }
     void playUntilResult(qsizetype deals) {
@@ -53,37 +56,46 @@ TEST_F(LastPlaysTest, ListsEveryMoveOfTheDealInOrderAndStartsAfreshEachDeal) {
     Deck deck = deckWithOpener(103, 2);
     sortHand(std::span(deck).first(13));
     GameState engine = computerDealState(deck);
-    EngineMoves expected;
+    struct Rows final : DealObserver {
+        QStringList shown;
+        QStringList spoken;
+        int moves = 0;
+        Seat lastLaid = 0;
+        void onEvent(const DealEvent& e) override {
+            if (e.kind == DealEvent::Kind::Clear) {
+                shown.append(QStringLiteral("Buena Mano: ") + Names[lastLaid - 1] +
+                             (lastLaid == 1 ? QStringLiteral(" lead") : QStringLiteral(" leads")));
+                spoken.append(shown.back());
+                return;
+            }
+            ++moves;
+            const QString who = Names[e.seat - 1];
+            if (e.kind == DealEvent::Kind::Pass) {
+                shown.append(who + QStringLiteral(": pass"));
+                spoken.append(who + QStringLiteral(" passed"));
+                return;
+            }
+            lastLaid = e.seat;
+            QStringList cards;
+            for (CardIndex c : e.cards)
+                cards.append(LastPlays::shortName(c));
+            shown.append(who + QStringLiteral(": ") + playKindName(playKind(e.cards)) +
+                         QLatin1Char(' ') + cards.join(QLatin1Char(' ')));
+            spoken.append(who + QStringLiteral(" played ") + playPhrase(e.cards));
+        }
+    } expected;
     playComputerDeal(engine, &expected);
+    ASSERT_TRUE(expected.shown.join(u'|').contains(QStringLiteral("Buena Mano")));
 
     startSingle(deck);
     playUntilResult(1);
-    ASSERT_EQ(static_cast<std::size_t>(list()->count()), expected.moves.size())
-        << describe(expected.moves);
-    for (std::size_t i = 0; i < expected.moves.size(); ++i) {
-        const Move& m = expected.moves[i];
-        const QListWidgetItem* row = list()->item(static_cast<int>(i));
-        const QString who = Names[m.seat - 1];
-        if (m.pass) {
-            EXPECT_EQ(row->text(), who + QStringLiteral(": pass")) << i;
-            EXPECT_EQ(row->data(Qt::AccessibleTextRole).toString(),
-                      who + QStringLiteral(" passed"));
-            continue;
-        }
-        QStringList cards;
-        for (CardIndex c : m.cards)
-            cards.append(LastPlays::shortName(c));
-        EXPECT_EQ(row->text(), who + QStringLiteral(": ") + playKindName(playKind(m.cards)) +
-                                   QLatin1Char(' ') + cards.join(QLatin1Char(' ')))
-            << i;
-        EXPECT_EQ(row->data(Qt::AccessibleTextRole).toString(),
-                  who + QStringLiteral(" played ") + playPhrase(m.cards));
-    }
+    EXPECT_EQ(rows(), expected.shown) << rows().join(u'\n').toStdString();
+    EXPECT_EQ(rows(Qt::AccessibleTextRole), expected.spoken);
 
     // The next deal's list holds its own moves only.
     scheduler.advance(1);
     ASSERT_EQ(table->dealNumber(), 2);
-    EXPECT_EQ(static_cast<std::size_t>(list()->count()), moves.size() - expected.moves.size());
+    EXPECT_EQ(list()->count(), static_cast<int>(moves.size()) - expected.moves);
 }
 
 TEST_F(LastPlaysTest, SwitchedInTheViewMenuAndRememberedTheTableKeepsItsSizeWithoutIt) {
