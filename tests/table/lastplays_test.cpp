@@ -6,7 +6,9 @@
 #include "table/lastplays.h"
 #include "table/spokentable.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QListWidget>
 #include <QTest>
 
@@ -96,6 +98,30 @@ TEST_F(LastPlaysTest, ListsEveryMoveOfTheDealInOrderAndStartsAfreshEachDeal) {
     scheduler.advance(1);
     ASSERT_EQ(table->dealNumber(), 2);
     EXPECT_EQ(list()->count(), static_cast<int>(moves.size()) - expected.moves);
+}
+
+TEST_F(LastPlaysTest, TheKeyboardReachesTheListAndAScreenReaderReadsItsRowsInWords) {
+    table->lastPlays()->shownAction()->trigger();
+    // Seat 3 opens the moment the deal starts; then the local seat has the table.
+    startSingle(deckWithOpener(11, 3));
+    ASSERT_GE(list()->count(), 1);
+    table->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(table.get()));
+    table->surface()->setFocus();
+    for (int tab = 0; tab < 6 && !list()->hasFocus(); ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(list()->hasFocus());
+
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(list());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(QAccessible::Name), QStringLiteral("Last Plays"));
+    QAccessibleInterface* first = nullptr;
+    for (int i = 0; i < shown->childCount() && !first; ++i)
+        if (shown->child(i)->role() == QAccessible::ListItem)
+            first = shown->child(i);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text(QAccessible::Name),
+              QStringLiteral("Comp.  3 played ") + playPhrase(moves[0].cards));
 }
 
 TEST_F(LastPlaysTest, SwitchedInTheViewMenuAndRememberedTheTableKeepsItsSizeWithoutIt) {
