@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The table's own costs: a repaint of a full table from a warm card cache at scale 1 and 2 (the
 // screen's, or a window twice the classic size), a resize of the window up to the repainted
-// surface, a click on a card up to the repainted surface, and a whole deal played by the bot
-// in virtual time.
+// surface, a click on a card up to the repainted surface, a frame of a glide, and a whole deal
+// played by the bot in virtual time.
 #include "cards/deal.h"
 #include "cards/random.h"
 #include "services/linkopener.h"
 #include "services/messageboxes.h"
 #include "services/scheduler.h"
 #include "support/tablebot.h"
+#include "table/cardglide.h"
 #include "table/form1.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTemporaryFile>
@@ -137,6 +139,33 @@ void clickCard(benchmark::State& state, qreal dpr) {
 }
 BENCHMARK_CAPTURE(clickCard, scale1, 1.0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(clickCard, scale2, 2.0)->Unit(benchmark::kMicrosecond);
+
+// One frame of cards gliding to the table: the surface with its labels painted, the play
+// halfway from its hand. The glide's frames come every CardGlide::FrameMs.
+void glideFrame(benchmark::State& state, qreal dpr) {
+    Table t(dpr);
+    TableBot bot(*t.form);
+    while (!t.form->glide().active()) {
+        if (bot.playIfMyTurn())
+            continue;
+        t.scheduler.runUntil([&] { return bot.myTurn() || t.form->glide().active(); }, 60000);
+    }
+    t.scheduler.advance(CardGlide::DurationMs / 2);
+    QWidget* surface = t.form->surface();
+    if (!t.form->glide().active() || surface->devicePixelRatioF() != dpr) {
+        state.SkipWithError("no glide on a screen of this scale");
+        return;
+    }
+    // Rendered into an image of the screen's scale: paints exactly as the screen would.
+    QImage frame(surface->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(dpr);
+    for (auto _ : state) {
+        surface->render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK_CAPTURE(glideFrame, scale1, 1.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(glideFrame, scale2, 2.0)->Unit(benchmark::kMicrosecond);
 
 // A whole deal: deal, every seat's move, the scoring and the result box; the bot clicks for
 // the local seat. Virtual time, so only processor time counts.

@@ -147,6 +147,14 @@ int frmScore::localTotal(const GameState& g) {
     return row[1] + row[2] + row[3] + row[4] - row[g.nYou];
 }
 
+QString frmScore::seatName(const CardModule& module, const GameState& g, Seat s) {
+    if (s == g.nYou)
+        return QStringLiteral("YOU");
+    return (module.seatPlayers[s] == QLatin1String("C") ? QStringLiteral("Comp. ")
+                                                        : QStringLiteral("Player ")) +
+           signedText(s);
+}
+
 void frmScore::Form_Load(GameState& g) {
     lblSubmitHeading->setText(
         QStringLiteral("Submit your Points to \r\nTesbrook Softwares TOP20\r\nComplete this form"));
@@ -163,12 +171,7 @@ void frmScore::Form_Load(GameState& g) {
         txtWeb->hide();
     }
     for (int s = 1; s <= 4; ++s) {
-        QString name = (m_module.seatPlayers[s] == QLatin1String("C") ? QStringLiteral("Comp. ")
-                                                                      : QStringLiteral("Player ")) +
-                       signedText(s);
-        if (s == g.nYou)
-            name = QStringLiteral("YOU");
-        lblPlayer[s - 1]->setText(name);
+        lblPlayer[s - 1]->setText(seatName(m_module, g, s));
         for (int c = 1; c <= 4; ++c)
             lbl11[(s - 1) * 4 + (c - 1)]->setText(QString::number(g.aPlayerPoints[s][c]));
     }

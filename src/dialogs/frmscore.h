@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "cards/card.h"
 #include "dialogs/dialogwindow.h"
 #include "dialogs/submission.h"
 
@@ -24,6 +25,9 @@ public:
 
     // The local seat's total without its own diagonal cell.
     static int localTotal(const GameState& g);
+    // A seat's row name: "YOU" for the local seat, "Comp.  2" for a computer seat, else
+    // "Player  3". The table names its seats the same way.
+    static QString seatName(const CardModule& module, const GameState& g, Seat s);
 
     int myPoints = 0;
 

@@ -14,10 +14,14 @@
 #include "services/settings.h"
 #include "services/twips.h"
 #include "table/announcer.h"
+#include "table/cardglide.h"
+#include "table/lastplays.h"
 #include "table/speechbox.h"
 #include "table/spokentable.h"
 #include "table/tableaccessible.h"
 #include "table/tablelayout.h"
+#include "table/tableplace.h"
+#include "table/tablestory.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -27,12 +31,15 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
 #include <QPushButton>
+#include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -161,6 +168,7 @@ protected:
         }
         p.setTransform(scale().transform());
         p.drawPixmap(0, 0, m_form.m_pixmap);
+        m_form.m_glide->paint(p, TableGreen);
         // The focus frame lies over the pixmap, never in it: the table's picture stays as
         // the mouse player sees it. Yellow outside, black inside, so it shows on the green
         // and on a marked card alike; drawn in classic pixels, it grows with the table.
@@ -219,8 +227,25 @@ Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
 
     m_surface = new TableSurface(*this);
     setCentralWidget(m_surface);
+    m_glide = std::make_unique<CardGlide>(m_module.scheduler, *m_surface);
     buildControls();
     m_announcer = new Announcer(m_surface);
+    m_lastPlays = new LastPlays(this);
+    addDockWidget(Qt::RightDockWidgetArea, m_lastPlays);
+    // The panel takes its room beside the table, so the table keeps its scale when it opens
+    // or closes, unless the window fills the screen.
+    connect(m_lastPlays, &LastPlays::switching, this, [this](bool on) {
+        const int tableWidth = m_surface->width();
+        if (isMaximized() || isFullScreen())
+            return;
+        QTimer::singleShot(0, this, [this, on, tableWidth] {
+            layout()->activate(); // the smallest window from now on has the panel or not
+            const int room =
+                m_lastPlays->frameGeometry().width() +
+                style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+            resize(tableWidth + (on ? room : 0), height());
+        });
+    });
     buildMenu();
     // The classic size is the smallest; the last size and maximised state come back.
     if (!restoreGeometry(programSettings().value(GeometryKey).toByteArray()))
@@ -352,6 +377,8 @@ void Form1::buildControls() {
     speech[2]->setObjectName(QStringLiteral("boxRight"));
     speech[3]->setObjectName(QStringLiteral("BoxBottom"));
 
+    m_story = std::make_unique<TableStory>(s, lblPName);
+
     // Tab goes from the hand to Drop, Pass and the talk line.
     setTabOrder(m_surface, cmdHit);
     setTabOrder(cmdHit, cmdPass);
@@ -411,6 +438,9 @@ void Form1::buildMenu() {
     game->addSeparator();
     mnuExit = game->addAction(QStringLiteral("&Exit"), this, [this] { mnuExit_Click(); });
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->addAction(m_lastPlays->shownAction());
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelpTopic =
@@ -660,6 +690,9 @@ void Form1::setStatus(const QString& text) {
 
 void Form1::dealBegun() {
     m_announcer->newDeal();
+    m_story->newDeal();
+    m_glide->stop();
+    m_lastPlays->clear();
     mnuScore->setEnabled(true);
     mnuNewGame->setEnabled(false);
 }
@@ -682,6 +715,10 @@ void Form1::showResult(const QString& title, const QString& text, std::function<
 }
 
 void Form1::reportMove(Seat seat, bool isPass, const CardList& cards) {
+    m_story->moveMade(seat, isPass);
+    if (!isPass)
+        m_glide->start(m_g, seat, cards);
+    m_lastPlays->addMove(frmScore::seatName(m_module, m_g, seat), isPass, cards);
     m_announcer->announce(
         spokenSeat(seat) +
         (isPass ? QStringLiteral(" passed") : QStringLiteral(" played ") + playPhrase(cards)));
@@ -689,6 +726,7 @@ void Form1::reportMove(Seat seat, bool isPass, const CardList& cards) {
 }
 
 void Form1::reportTableCleared(Seat leader) {
+    m_lastPlays->addClear(frmScore::seatName(m_module, m_g, leader), leader == m_g.nYou);
     m_announcer->announce(
         lblMano->text() + QStringLiteral(": ") + spokenSeat(leader) +
         (leader == m_g.nYou ? QStringLiteral(" lead") : QStringLiteral(" leads")));
@@ -770,15 +808,15 @@ void Form1::paintTable() {
         }
         p.setClipping(false);
         if (g.tablePlay && !g.tablePlay->empty()) {
-            const int u = static_cast<int>(g.tablePlay->size()) - 1;
-            const int o = 100 - 10 * u - (u == 4 ? 12 : 0);
-            for (int i = 0; i <= u; ++i) {
+            const int n = static_cast<int>(g.tablePlay->size());
+            for (int i = 0; i < n; ++i) {
                 const CardIndex c = (*g.tablePlay)[i];
                 if (isCard(c))
-                    cdtDraw(&p, 110 + o + 40 * i, 150, faceIndex(c), 0, White);
+                    cdtDraw(&p, tablePlayX(n, i), TablePlayY, faceIndex(c), 0, White);
             }
         }
     }
+    m_story->follow(g, m_module, m_flow.dealt());
     m_surface->update();
     emit tablePainted();
 }

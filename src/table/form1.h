@@ -29,11 +29,14 @@ class QPushButton;
 namespace sabilot {
 
 class Announcer;
+class CardGlide;
 class GameLink;
+class LastPlays;
 class LinkOpener;
 class MessageBoxes;
 class RandomSource;
 class SpeechBox;
+class TableStory;
 class TableSurface;
 
 // The card table: owns the game record, shows it and takes the player's clicks, keys and menu
@@ -106,6 +109,12 @@ public:
     // Where the focus frame is drawn: the part of the surface the focused card shows, or
     // nothing while the hand does not follow the keyboard.
     QRect focusRect() const;
+    // The lit seat and the label of the table play.
+    const TableStory& story() const { return *m_story; }
+    // The moves of the deal beside the table, switched in the View menu.
+    LastPlays* lastPlays() const { return m_lastPlays; }
+    // The cards of the last play on their way to the table.
+    const CardGlide& glide() const { return *m_glide; }
 
 signals:
     // Every move applied, as it is applied: the seat, a pass, or the cards laid on the table.
@@ -154,12 +163,15 @@ private:
     CardModule m_module;
     TableSurface* m_surface = nullptr;
     Announcer* m_announcer = nullptr;
+    LastPlays* m_lastPlays = nullptr;
     QPixmap m_pixmap;
     bool m_facesReleased = false;
     int m_focusSlot = -1;
     // The focus frame shows once the keyboard moves on the hand, until the next click.
     bool m_keyboardHand = false;
     TableFlow m_flow;
+    std::unique_ptr<TableStory> m_story;
+    std::unique_ptr<CardGlide> m_glide;
 
 public:
     // Controls, under the names the game gives them (also their object names).

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "table/spokentable.h"
 
+#include "rules/playkind.h"
+
 #include <QStringList>
 
-#include <algorithm>
 #include <array>
 
 namespace sabilot {
@@ -21,32 +22,6 @@ const std::array<const char*, 4> SuitNames = {"clubs", "spades", "hearts", "diam
 
 int faceOf(CardIndex c) {
     return c % 13;
-}
-
-QString fiveKind(const CardList& cards) {
-    std::array<int, 13> perFace{};
-    std::array<int, 4> perSuit{};
-    for (CardIndex c : cards) {
-        ++perFace[faceOf(c)];
-        ++perSuit[c / 13];
-    }
-    const int most = *std::max_element(perFace.begin(), perFace.end());
-    const int pairs = static_cast<int>(std::count(perFace.begin(), perFace.end(), 2));
-    const bool oneSuit = std::find(perSuit.begin(), perSuit.end(), 5) != perSuit.end();
-    if (most == 4)
-        return QStringLiteral("four of a kind");
-    if (most == 3 && pairs == 1)
-        return QStringLiteral("a full house");
-    if (oneSuit) {
-        // Five in a row of one suit is the royal; any other five of one suit a flush.
-        std::array<int, 5> ranks{};
-        for (std::size_t i = 0; i < 5; ++i)
-            ranks[i] = kTables.rankOf[cards[i]];
-        std::sort(ranks.begin(), ranks.end());
-        const bool run = ranks[4] - ranks[0] == 4 && most == 1;
-        return run ? QStringLiteral("a royal") : QStringLiteral("a flush");
-    }
-    return QStringLiteral("a straight");
 }
 
 } // namespace
@@ -77,7 +52,37 @@ QString playPhrase(const CardList& cards) {
         names.append(cardName(c));
     if (cards.size() != 5)
         return names.join(QStringLiteral(", "));
-    return fiveKind(cards) + QStringLiteral(": ") + names.join(QStringLiteral(", "));
+    const PlayKind kind = playKind(cards);
+    const QString name = playKindName(kind);
+    // A five-card kind is said with its article; five cards that make none are listed alone.
+    if (kind == PlayKind::None)
+        return names.join(QStringLiteral(", "));
+    const QString article = kind == PlayKind::FourOfAKind ? QString() : QStringLiteral("a ");
+    return article + name + QStringLiteral(": ") + names.join(QStringLiteral(", "));
+}
+
+QString playKindName(PlayKind kind) {
+    switch (kind) {
+    case PlayKind::None:
+        break;
+    case PlayKind::Single:
+        return QStringLiteral("single");
+    case PlayKind::Pair:
+        return QStringLiteral("pair");
+    case PlayKind::Trio:
+        return QStringLiteral("three of a kind");
+    case PlayKind::Straight:
+        return QStringLiteral("straight");
+    case PlayKind::Flush:
+        return QStringLiteral("flush");
+    case PlayKind::FullHouse:
+        return QStringLiteral("full house");
+    case PlayKind::FourOfAKind:
+        return QStringLiteral("four of a kind");
+    case PlayKind::Royal:
+        return QStringLiteral("royal");
+    }
+    return QString();
 }
 
 } // namespace sabilot

@@ -3,6 +3,7 @@
 
 #include "cards/card.h"
 #include "cards/cardlist.h"
+#include "rules/playkind.h"
 
 #include <QString>
 
@@ -15,5 +16,7 @@ QString cardName(CardIndex c);
 // A play as spoken after "played" or "beat": "the 3 of clubs", "a pair of nines",
 // "three kings", "a flush: ...".
 QString playPhrase(const CardList& cards);
+// "pair", "full house"; empty for no play.
+QString playKindName(PlayKind kind);
 
 } // namespace sabilot

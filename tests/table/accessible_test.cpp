@@ -32,6 +32,11 @@ TEST(SpokenTable, CardsAndPlaysAsTheyAreSaid) {
          "four of a kind: 8 of clubs, 8 of spades, 8 of hearts, 8 of diamonds, 2 of clubs"},
         {{"9S", "TS", "JS", "QS", "KS"},
          "a royal: 9 of spades, 10 of spades, Jack of spades, Queen of spades, King of spades"},
+        // Named by the rules: no run goes past the 2, and the ace runs low as well as high.
+        {{"JC", "QC", "KC", "AC", "2C"},
+         "a flush: Jack of clubs, Queen of clubs, King of clubs, Ace of clubs, 2 of clubs"},
+        {{"AH", "2H", "3H", "4H", "5H"},
+         "a royal: Ace of hearts, 2 of hearts, 3 of hearts, 4 of hearts, 5 of hearts"},
     };
     for (const auto& c : cases) {
         CardList play;

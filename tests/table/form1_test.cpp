@@ -48,9 +48,11 @@ TEST_F(LoadTest, IdleTableAfterLoad) {
 
 TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
     const QList<QAction*> menus = table->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 2);
+    // Game and Help, with View between them for the panel beside the table.
+    ASSERT_EQ(menus.size(), 3);
     EXPECT_EQ(menus[0]->text(), QStringLiteral("&Game"));
-    EXPECT_EQ(menus[1]->text(), QStringLiteral("&Help"));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("&View"));
+    EXPECT_EQ(menus[2]->text(), QStringLiteral("&Help"));
     auto captions = [](QMenu* m) {
         QStringList out;
         for (QAction* a : m->actions())
@@ -62,7 +64,8 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
         QStringList({QStringLiteral("&New Game"), QStringLiteral("-"), QStringLiteral("&Score"),
                      QStringLiteral("Strong Computer Players"), QStringLiteral("Turn Time"),
                      QStringLiteral("-"), QStringLiteral("&Exit")}));
-    EXPECT_EQ(captions(menus[1]->menu()),
+    EXPECT_EQ(captions(menus[1]->menu()), QStringList({QStringLiteral("&Last Plays")}));
+    EXPECT_EQ(captions(menus[2]->menu()),
               QStringList({QStringLiteral("&Help Topics"), QStringLiteral("-"),
                            QStringLiteral("&About Sabilot")}));
     EXPECT_EQ(table->mnuNewGame->shortcut(), QKeySequence(Qt::Key_F2));

@@ -3,6 +3,7 @@
 
 #include "network/gamelink.h"
 #include "rules/computer.h"
+#include "table/tablestory.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -204,6 +205,33 @@ TEST_F(NetworkFlowTest, ALostSeatLetsNewGameLeaveTheGame) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != table.get() && w->isVisible())
             w->close();
+}
+
+TEST_F(NetworkFlowTest, TheNameLabelOfTheSeatOnTurnIsLitAndTheTablePlayNamesItsSeat) {
+    log.autoPlay = true;
+    startNetwork(2);
+    deliverDeckAndNames(deckWithOpener(31, 1));
+    // Seat 1 opens; from seat 2 it sits on the right. The game's own labels show the names.
+    auto lit = [&] {
+        std::vector<int> places;
+        for (int place = 0; place < 4; ++place) {
+            const QLabel* l = table->lblPName[place];
+            EXPECT_FALSE(l->isHidden());
+            EXPECT_TRUE(table->story().plate(place)->isHidden());
+            if (l->autoFillBackground() &&
+                l->palette().color(QPalette::Window) == TableStory::LitFill)
+                places.push_back(place);
+        }
+        return places;
+    };
+    EXPECT_EQ(lit(), std::vector<int>{3});
+    ASSERT_TRUE(scheduler.runUntil([&] { return !moves.empty(); }, 10000));
+    EXPECT_EQ(moves[0].seat, 1);
+    EXPECT_TRUE(table->story().tablePlayLabel()->text().startsWith(QStringLiteral("Player  1: ")))
+        << table->story().tablePlayLabel()->text().toStdString();
+    // The local seat is next, at the bottom.
+    ASSERT_TRUE(runToMyTurn());
+    EXPECT_EQ(lit(), std::vector<int>{0});
 }
 
 TEST_F(NetworkFlowTest, TheNextDealWaitsForTheHandshake) {

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+namespace sabilot {
+
+// Where the play on the table lies: its cards 40 pixels apart, centred on the table, the
+// first of five a little further left.
+inline constexpr int TablePlayY = 150;
+constexpr int tablePlayX(int count, int i) {
+    const int u = count - 1;
+    return 110 + 100 - 10 * u - (u == 4 ? 12 : 0) + 40 * i;
+}
+
+} // namespace sabilot
