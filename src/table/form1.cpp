@@ -35,6 +35,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace sabilot {
 
@@ -611,9 +612,14 @@ void Form1::redraw() {
     paintTable();
 }
 
-void Form1::showRefusal(const QString& text) {
+void Form1::showRefusal(const QString& text, std::function<void()> closed) {
     m_announcer->announce(QStringLiteral("Refused: ") + text);
-    m_module.messages.show(this, MessageIcon::None, AppTitle, text);
+    m_refusalBox =
+        m_module.messages.show(this, MessageIcon::None, AppTitle, text, std::move(closed));
+}
+
+void Form1::closeRefusal() {
+    m_module.messages.close(std::exchange(m_refusalBox, 0));
 }
 
 void Form1::showResult(const QString& title, const QString& text, std::function<void()> closed) {
@@ -621,7 +627,15 @@ void Form1::showResult(const QString& title, const QString& text, std::function<
     QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     lines.prepend(title);
     m_announcer->announce(lines.join(QStringLiteral(". ")));
-    m_module.messages.show(this, MessageIcon::Information, title, text, std::move(closed));
+    // The winning play stays in sight, with room around it for what is written there.
+    const QRect cards = tablePlayRect().adjusted(-16, -16, 16, 24);
+    const QRect keepClear(m_surface->mapToGlobal(cards.topLeft()), cards.size());
+    m_resultBox = m_module.messages.showBeside(this, keepClear, MessageIcon::Information, title,
+                                               text, std::move(closed));
+}
+
+void Form1::closeResult() {
+    m_module.messages.close(std::exchange(m_resultBox, 0));
 }
 
 void Form1::reportMove(Seat seat, bool isPass, const CardList& cards) {
@@ -775,6 +789,16 @@ void Form1::keepFocusSlot() {
             ++slot;
     }
     m_focusSlot = slot < HandSlots ? slot : -1;
+}
+
+QRect Form1::tablePlayRect() const {
+    const GameState& g = m_g;
+    if (!g.tablePlay || g.tablePlay->empty())
+        return {};
+    // As paintTable lays them: from 110 + o, 40 pixels apart.
+    const int u = static_cast<int>(g.tablePlay->size()) - 1;
+    const int o = 100 - 10 * u - (u == 4 ? 12 : 0);
+    return QRect(110 + o, 150, 40 * u + CardPixelWidth, CardPixelHeight);
 }
 
 QRect Form1::focusRect() const {

@@ -99,6 +99,8 @@ public:
     const QStringList& dealLog() const;
     // The local slot the keyboard stands on, or -1 while the hand holds no card.
     int focusSlot() const { return m_focusSlot; }
+    // Where the cards on the table lie on the surface; empty while none lies there.
+    QRect tablePlayRect() const;
     // Where the focus frame is drawn: the part of the surface the focused card shows, or
     // nothing while the hand does not follow the keyboard.
     QRect focusRect() const;
@@ -128,9 +130,11 @@ private:
     void setStatus(const QString& text) override;
     void dealBegun() override;
     void redraw() override;
-    void showRefusal(const QString& text) override;
+    void showRefusal(const QString& text, std::function<void()> closed) override;
+    void closeRefusal() override;
     void showResult(const QString& title, const QString& text,
                     std::function<void()> closed) override;
+    void closeResult() override;
     void reportMove(Seat seat, bool isPass, const CardList& cards) override;
     void reportDealScored(Seat winner) override;
     void reportTableCleared(Seat leader) override;
@@ -155,6 +159,8 @@ private:
     int m_focusSlot = -1;
     // The focus frame shows once the keyboard moves on the hand, until the next click.
     bool m_keyboardHand = false;
+    quint64 m_refusalBox = 0;
+    quint64 m_resultBox = 0;
     TableFlow m_flow;
 
 public:

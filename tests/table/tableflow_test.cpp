@@ -40,11 +40,20 @@ public:
     void setStatus(const QString&) override {}
     void dealBegun() override { log("deal"); }
     void redraw() override { ++redraws; }
-    void showRefusal(const QString& text) override { log("refused " + text.toStdString()); }
+    void showRefusal(const QString& text, std::function<void()> closed) override {
+        log("refused " + text.toStdString());
+        refusalClosed = std::move(closed);
+    }
+    void closeRefusal() override {
+        log("refusal closed");
+        if (auto f = std::exchange(refusalClosed, nullptr))
+            f();
+    }
     void showResult(const QString& title, const QString&, std::function<void()> closed) override {
         log("result " + title.toStdString());
         resultClosed = std::move(closed);
     }
+    void closeResult() override { resultClosed = nullptr; }
     void reportMove(Seat seat, bool isPass, const CardList& cards) override {
         moves.push_back({seat, isPass, cards, m_clock.now()});
         log("move " + std::to_string(seat) + (isPass ? " pass" : " play"));
@@ -68,6 +77,7 @@ public:
     QString caption;
     int redraws = 0;
     std::function<void()> resultClosed;
+    std::function<void()> refusalClosed;
 
 private:
     void log(std::string what) { shown.push_back({m_clock.now(), std::move(what)}); }
