@@ -178,6 +178,11 @@ void RecordingMessageBoxes::close(BoxId id) {
     answer(id, false);
 }
 
+void RecordingMessageBoxes::answerNewest() {
+    if (!m_open.empty())
+        answer(m_open.rbegin()->first, answerYes);
+}
+
 void RecordingMessageBoxes::answerAll() {
     while (!m_open.empty())
         answer(m_open.begin()->first, answerYes);

@@ -97,6 +97,8 @@ public:
     int openCount() const { return static_cast<int>(m_open.size()); }
     // Answers every box still open, oldest first.
     void answerAll();
+    // Answers the box opened last of those still open.
+    void answerNewest();
 
     QList<Shown> shown;
     int answerDelayMs = 0;

@@ -32,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -314,9 +315,15 @@ void Form1::buildMenu() {
     mnuNewGame = game->addAction(QStringLiteral("&New Game"), this, [this] { mnuNewGame_Click(); });
     mnuNewGame->setObjectName(QStringLiteral("mnuNewGame"));
     mnuNewGame->setShortcut(QKeySequence(Qt::Key_F2));
+    mnuStartOver =
+        game->addAction(QStringLiteral("S&tart Over"), this, [this] { mnuStartOver_Click(); });
+    mnuStartOver->setObjectName(QStringLiteral("mnuStartOver"));
     game->addSeparator();
     mnuScore = game->addAction(QStringLiteral("&Score"), this, [this] { mnuScore_Click(); });
     mnuScore->setObjectName(QStringLiteral("mnuScore"));
+    mnuHint = game->addAction(QStringLiteral("&Hint"), this, [this] { mnuHint_Click(); });
+    mnuHint->setObjectName(QStringLiteral("mnuHint"));
+    mnuHint->setShortcut(QKeySequence(Qt::Key_H));
     mnuStrong = game->addAction(QStringLiteral("Strong Computer Players"));
     mnuStrong->setObjectName(QStringLiteral("mnuStrong"));
     mnuStrong->setCheckable(true);
@@ -394,6 +401,8 @@ void Form1::Form_Load() {
     cmdPass->hide();
     cmdArrange->hide();
     mnuScore->setEnabled(false);
+    mnuStartOver->setEnabled(false);
+    mnuHint->setEnabled(false);
     for (auto& row : g.aPlayerPoints)
         row.fill(0);
     for (QLabel* l : lblPName)
@@ -423,6 +432,33 @@ void Form1::mnuScore_Click() {
     auto* board = new frmScore(m_g, m_module, this);
     board->show();
     board->activateWindow();
+}
+
+void Form1::mnuStartOver_Click() {
+    if (!mnuStartOver->isEnabled() || gameLink())
+        return;
+    m_flow.boxOpened();
+    m_module.messages.ask(this, AppTitle, QStringLiteral("Start over with every score at zero?"),
+                          [self = QPointer<Form1>(this)](bool yes) {
+                              if (!self)
+                                  return;
+                              if (yes && !self->gameLink()) {
+                                  self->m_module.startDate = QDate::currentDate();
+                                  self->m_flow.startOver();
+                              }
+                              self->m_flow.boxClosed();
+                          });
+}
+
+void Form1::mnuHint_Click() {
+    const std::optional<Move> hint = m_flow.hint();
+    if (!hint)
+        return;
+    const QString text = hint->isPass() ? QStringLiteral("Hint: Pass")
+                                        : QStringLiteral("Hint: Drop the marked cards");
+    setStatus(text);
+    m_announcer->announce(text);
+    notifyHandMark(m_surface, m_focusSlot);
 }
 
 void Form1::mnuStrong_Click() {
@@ -495,6 +531,7 @@ void Form1::leaveNetworkGame() {
     if (GameLink* old = m_flow.gameLink())
         old->disconnect(this);
     m_flow.leaveGame();
+    mnuStartOver->setEnabled(false);
     for (QLabel* l : lblPName)
         l->hide();
     setStatus(QString());
@@ -531,6 +568,10 @@ void Form1::clearSpeech() {
 void Form1::showMoveButtons(bool drop, bool pass) {
     cmdHit->setVisible(drop);
     cmdPass->setVisible(pass);
+    mnuHint->setEnabled(drop && m_flow.hintAvailable());
+    // A hint is for its turn.
+    if (!drop && !gameLink() && lblMsg->text().startsWith(QStringLiteral("Hint: ")))
+        setStatus(QString());
 }
 
 void Form1::localTurnBegun() {
@@ -606,6 +647,7 @@ void Form1::dealBegun() {
     m_announcer->newDeal();
     mnuScore->setEnabled(true);
     mnuNewGame->setEnabled(false);
+    mnuStartOver->setEnabled(!gameLink());
 }
 
 void Form1::redraw() {

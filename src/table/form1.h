@@ -66,6 +66,8 @@ public:
     void Form_Load();
     void mnuNewGame_Click();
     void mnuScore_Click();
+    void mnuStartOver_Click();
+    void mnuHint_Click();
     void mnuStrong_Click();
     void mnuTurnTime_Click(int seconds);
     void mnuExit_Click();
@@ -181,6 +183,8 @@ public:
     std::array<SpeechBox*, 4> speech{};
     QAction* mnuNewGame = nullptr;
     QAction* mnuScore = nullptr;
+    QAction* mnuStartOver = nullptr;
+    QAction* mnuHint = nullptr;
     QAction* mnuStrong = nullptr;
     // Turn Time: 20 seconds, 60 seconds, no limit.
     std::array<QAction*, 3> mnuTurnTime{};

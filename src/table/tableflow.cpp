@@ -3,6 +3,7 @@
 
 #include "cards/deal.h"
 #include "network/gamelink.h"
+#include "rules/hint.h"
 #include "rules/playflow.h"
 #include "rules/validate.h"
 #include "services/cardmodule.h"
@@ -86,6 +87,15 @@ void TableFlow::leaveGame() {
     m_view.showBuenaMano(false);
     m_view.showCountdown(std::nullopt);
     m_view.showMoveButtons(false, false);
+}
+
+std::optional<Move> TableFlow::hint() {
+    if (!hintAvailable())
+        return std::nullopt;
+    const Move move = hintFor(m_g, m_g.nYou);
+    markHint(m_g, move);
+    m_view.redraw();
+    return move;
 }
 
 // The chain of turns

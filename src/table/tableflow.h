@@ -53,6 +53,10 @@ public:
     void stop();
     // Single play from the beginning: scores back to zero and a new first deal.
     void startOver();
+    // On the local turn in single play: marks the cards the strong computer player would play
+    // from the local seat's view and returns its move; nothing at any other time.
+    std::optional<Move> hint();
+    bool hintAvailable() const { return m_wait == Wait::LocalMove && !m_link; }
 
     // A message box of the table's own is open: the local clock stands still meanwhile, and a
     // result box waits until every such box has closed. Each opened is closed exactly once.
