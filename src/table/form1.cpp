@@ -6,6 +6,7 @@
 #include "dialogs/frmabout.h"
 #include "dialogs/frmhelp.h"
 #include "dialogs/frmscore.h"
+#include "dialogs/frmstatistics.h"
 #include "network/frmstartconfig.h"
 #include "network/gamelink.h"
 #include "rules/selection.h"
@@ -321,6 +322,9 @@ void Form1::buildMenu() {
     game->addSeparator();
     mnuScore = game->addAction(QStringLiteral("&Score"), this, [this] { mnuScore_Click(); });
     mnuScore->setObjectName(QStringLiteral("mnuScore"));
+    mnuStatistics =
+        game->addAction(QStringLiteral("Stat&istics"), this, [this] { mnuStatistics_Click(); });
+    mnuStatistics->setObjectName(QStringLiteral("mnuStatistics"));
     mnuHint = game->addAction(QStringLiteral("&Hint"), this, [this] { mnuHint_Click(); });
     mnuHint->setObjectName(QStringLiteral("mnuHint"));
     mnuHint->setShortcut(QKeySequence(Qt::Key_H));
@@ -448,6 +452,13 @@ void Form1::mnuStartOver_Click() {
                               }
                               self->m_flow.boxClosed();
                           });
+}
+
+void Form1::mnuStatistics_Click() {
+    m_module.dialogOpen = true;
+    auto* statistics = new frmStatistics(m_module, this);
+    statistics->show();
+    statistics->activateWindow();
 }
 
 void Form1::mnuHint_Click() {

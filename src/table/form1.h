@@ -67,6 +67,7 @@ public:
     void mnuNewGame_Click();
     void mnuScore_Click();
     void mnuStartOver_Click();
+    void mnuStatistics_Click();
     void mnuHint_Click();
     void mnuStrong_Click();
     void mnuTurnTime_Click(int seconds);
@@ -185,6 +186,7 @@ public:
     QAction* mnuScore = nullptr;
     QAction* mnuStartOver = nullptr;
     QAction* mnuHint = nullptr;
+    QAction* mnuStatistics = nullptr;
     QAction* mnuStrong = nullptr;
     // Turn Time: 20 seconds, 60 seconds, no limit.
     std::array<QAction*, 3> mnuTurnTime{};

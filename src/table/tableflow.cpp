@@ -7,6 +7,7 @@
 #include "rules/playflow.h"
 #include "rules/validate.h"
 #include "services/cardmodule.h"
+#include "services/statistics.h"
 #include "table/remarks.h"
 
 #include <cmath>
@@ -442,6 +443,7 @@ void TableFlow::endOfDeal() {
     m_ended = true;
     const Seat winner = g.nPlayerWinner;
     scoreDeal(g);
+    Statistics::recordDeal(m_link ? GameKind::Network : GameKind::Single, g, g.nYou);
     const QString crlf = QStringLiteral("\r\n");
     QString text = QStringLiteral("Winner Player ") + signedText(winner) + crlf + crlf +
                    QStringLiteral("Total Remaining Cards") + crlf;

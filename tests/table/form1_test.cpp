@@ -57,11 +57,12 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
             out << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return out;
     };
-    EXPECT_EQ(captions(menus[0]->menu()),
-              QStringList({QStringLiteral("&New Game"), QStringLiteral("S&tart Over"),
-                           QStringLiteral("-"), QStringLiteral("&Score"), QStringLiteral("&Hint"),
-                           QStringLiteral("Strong Computer Players"), QStringLiteral("Turn Time"),
-                           QStringLiteral("-"), QStringLiteral("&Exit")}));
+    EXPECT_EQ(
+        captions(menus[0]->menu()),
+        QStringList({QStringLiteral("&New Game"), QStringLiteral("S&tart Over"),
+                     QStringLiteral("-"), QStringLiteral("&Score"), QStringLiteral("Stat&istics"),
+                     QStringLiteral("&Hint"), QStringLiteral("Strong Computer Players"),
+                     QStringLiteral("Turn Time"), QStringLiteral("-"), QStringLiteral("&Exit")}));
     EXPECT_EQ(captions(menus[1]->menu()),
               QStringList({QStringLiteral("&Help Topics"), QStringLiteral("-"),
                            QStringLiteral("&About Sabilot")}));
