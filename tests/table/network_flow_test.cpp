@@ -245,8 +245,13 @@ TEST_F(NetworkFlowTest, ANetworkDealCountsApartFromSinglePlay) {
     log.autoPlay = true;
     startNetwork(1);
     deliverDeckAndNames(deckWithOpener(41, 3));
+    // Start Over and Hint are for single play.
+    EXPECT_FALSE(table->mnuStartOver->isEnabled());
     const qint64 end = scheduler.now() + 3600 * 1000;
     while (messages.shown.isEmpty() && scheduler.now() < end) {
+        if (bot->myTurn()) {
+            EXPECT_FALSE(table->mnuHint->isEnabled());
+        }
         if (bot->playIfMyTurn())
             continue;
         scheduler.runUntil([&] { return bot->myTurn() || !messages.shown.isEmpty(); },
