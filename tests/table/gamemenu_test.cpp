@@ -84,6 +84,27 @@ TEST_F(GameMenuTest, StartOverOverAnOpenResultDealsOnceAndTheOldResultStartsNoth
     EXPECT_TRUE(scoresZero());
 }
 
+TEST_F(GameMenuTest, TheClockStandsStillWhileStartOverIsAsked) {
+    messages.answerDelayMs = -1;
+    startSingle(deckWithOpener(4, 1));
+    bot->clickSlot(slotOf("3C"));
+    bot->pressDrop();
+    ASSERT_TRUE(runToMyTurn());
+    scheduler.advance(2000);
+    ASSERT_EQ(table->lblCountDown->text(), QStringLiteral(" 19"));
+    const std::size_t before = moves.size();
+    table->mnuStartOver->trigger();
+    scheduler.advance(60000);
+    EXPECT_EQ(table->lblCountDown->text(), QStringLiteral(" 19"));
+    EXPECT_EQ(moves.size(), before);
+    // No: the turn goes on where it stood.
+    messages.answerYes = false;
+    messages.answerAll();
+    scheduler.advance(1000);
+    EXPECT_EQ(table->lblCountDown->text(), QStringLiteral(" 18"));
+    EXPECT_EQ(table->dealNumber(), 1);
+}
+
 TEST_F(GameMenuTest, HintMarksAPlayTheTableTakesOnlyOnTheLocalTurn) {
     // The shortcut goes to the active window.
     table->activateWindow();

@@ -224,5 +224,26 @@ TEST_F(TableFlowTest, TheLocalTurnTakesDropAndPassOnlyWhileItRuns) {
     EXPECT_FALSE(view.countdown.has_value());
 }
 
+TEST_F(TableFlowTest, TheResultWaitsForTheTablesOtherBoxesToClose) {
+    start(deckWithOpener(5, 3));
+    // A box the window opened, such as a question, is still up when the deal ends.
+    flow.boxOpened();
+    for (int guard = 0; guard < 400 && g.nPlayerWinner == 0; ++guard) {
+        if (localTurn())
+            playLocalAsComputer();
+        else
+            scheduler.runUntil([&] { return localTurn() || g.nPlayerWinner != 0; }, 600000);
+    }
+    ASSERT_NE(g.nPlayerWinner, 0);
+    scheduler.advance(60000);
+    EXPECT_TRUE(view.entries("result").empty());
+    EXPECT_EQ(view.entries("scored").size(), 1u);
+    flow.boxClosed();
+    EXPECT_EQ(view.entries("result").size(), 1u);
+    ASSERT_TRUE(view.resultClosed);
+    view.resultClosed();
+    EXPECT_EQ(flow.dealNumber(), 2);
+}
+
 } // namespace
 } // namespace sabilot::test
