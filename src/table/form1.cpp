@@ -580,8 +580,13 @@ void Form1::showMoveButtons(bool drop, bool pass) {
     cmdHit->setVisible(drop);
     cmdPass->setVisible(pass);
     mnuHint->setEnabled(drop && m_flow.hintAvailable());
-    // A hint is for its turn.
-    if (!drop && !gameLink() && lblMsg->text().startsWith(QStringLiteral("Hint: ")))
+    if (!drop)
+        clearHint();
+}
+
+void Form1::clearHint() {
+    // A hint is for its turn; a network game's status line is the game's own.
+    if (!gameLink() && lblMsg->text().startsWith(QStringLiteral("Hint: ")))
         setStatus(QString());
 }
 
@@ -659,6 +664,7 @@ void Form1::dealBegun() {
     mnuScore->setEnabled(true);
     mnuNewGame->setEnabled(false);
     mnuStartOver->setEnabled(!gameLink());
+    clearHint();
 }
 
 void Form1::redraw() {

@@ -143,6 +143,8 @@ private:
     void reportTableCleared(Seat leader) override;
 
     void buildControls();
+    // Takes a hint of a turn that has ended off the status line.
+    void clearHint();
     // The hand's keys on the surface: true when the key was the hand's.
     bool handKey(int key);
     // Keeps the keyboard on a card of the local hand after the hand changed.

@@ -144,6 +144,8 @@ void TableFlow::closeRefusal() {
 void TableFlow::startOver() {
     cancelChain();
     m_view.closeResult();
+    // A pass may have been showing in its box when the chain was dropped.
+    m_view.clearSpeech();
     for (auto& row : m_g.aPlayerPoints)
         row.fill(0);
     StartPlaying();

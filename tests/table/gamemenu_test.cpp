@@ -60,6 +60,17 @@ TEST_F(GameMenuTest, StartOverAsksFirstThenZeroesTheScoresWithANewFirstDeal) {
     EXPECT_EQ(g().aPlayerPoints, points);
     EXPECT_EQ(table->dealNumber(), 2);
 
+    // Started over while a pass shows in its box.
+    auto speaking = [&] {
+        for (SpeechBox* b : table->speech)
+            if (!b->isHidden())
+                return true;
+        return false;
+    };
+    for (int guard = 0; guard < 100 && !speaking(); ++guard)
+        if (!bot->playIfMyTurn())
+            scheduler.runUntil([&] { return bot->myTurn() || speaking(); }, 600000);
+    ASSERT_TRUE(speaking());
     messages.answerYes = true;
     moves.clear();
     table->mnuStartOver->trigger();
@@ -67,6 +78,7 @@ TEST_F(GameMenuTest, StartOverAsksFirstThenZeroesTheScoresWithANewFirstDeal) {
     EXPECT_TRUE(scoresZero());
     EXPECT_EQ(table->dealNumber(), 3);
     EXPECT_TRUE(freshDeal());
+    EXPECT_FALSE(speaking());
 }
 
 TEST_F(GameMenuTest, StartOverOverAnOpenResultDealsOnceAndTheOldResultStartsNothing) {
