@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QWindow>
 
@@ -204,6 +206,12 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", platform.constData(), 1);
     }
     QApplication app(argc, argv);
+    // The deals played here count in no one's statistics.
+    QTemporaryDir settings;
+    if (!settings.isValid())
+        return 1;
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, settings.path());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

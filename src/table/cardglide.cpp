@@ -85,10 +85,7 @@ void CardGlide::paint(QPainter& p, const QColor& table) const {
         return;
     const int n = static_cast<int>(m_cards.size());
     // Nothing but the play lies where the play rests.
-    p.fillRect(
-        QRect(QPoint(tablePlayX(n, 0), TablePlayY),
-              QPoint(tablePlayX(n, n - 1) + CardPixelWidth - 1, TablePlayY + CardPixelHeight - 1)),
-        table);
+    p.fillRect(tablePlayRect(n), table);
     const double e = progress();
     for (int i = 0; i < n; ++i) {
         const QPoint at = cardAt(i, e);

@@ -6,6 +6,7 @@
 #include "dialogs/frmabout.h"
 #include "dialogs/frmhelp.h"
 #include "dialogs/frmscore.h"
+#include "dialogs/frmstatistics.h"
 #include "network/frmstartconfig.h"
 #include "network/gamelink.h"
 #include "rules/selection.h"
@@ -37,11 +38,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace sabilot {
@@ -396,9 +399,18 @@ void Form1::buildMenu() {
     mnuNewGame = game->addAction(QStringLiteral("&New Game"), this, [this] { mnuNewGame_Click(); });
     mnuNewGame->setObjectName(QStringLiteral("mnuNewGame"));
     mnuNewGame->setShortcut(QKeySequence(Qt::Key_F2));
+    mnuStartOver =
+        game->addAction(QStringLiteral("S&tart Over"), this, [this] { mnuStartOver_Click(); });
+    mnuStartOver->setObjectName(QStringLiteral("mnuStartOver"));
     game->addSeparator();
     mnuScore = game->addAction(QStringLiteral("&Score"), this, [this] { mnuScore_Click(); });
     mnuScore->setObjectName(QStringLiteral("mnuScore"));
+    mnuStatistics =
+        game->addAction(QStringLiteral("Stat&istics"), this, [this] { mnuStatistics_Click(); });
+    mnuStatistics->setObjectName(QStringLiteral("mnuStatistics"));
+    mnuHint = game->addAction(QStringLiteral("&Hint"), this, [this] { mnuHint_Click(); });
+    mnuHint->setObjectName(QStringLiteral("mnuHint"));
+    mnuHint->setShortcut(QKeySequence(Qt::Key_H));
     mnuStrong = game->addAction(QStringLiteral("Strong Computer Players"));
     mnuStrong->setObjectName(QStringLiteral("mnuStrong"));
     mnuStrong->setCheckable(true);
@@ -479,6 +491,8 @@ void Form1::Form_Load() {
     cmdPass->hide();
     cmdArrange->hide();
     mnuScore->setEnabled(false);
+    mnuStartOver->setEnabled(false);
+    mnuHint->setEnabled(false);
     for (auto& row : g.aPlayerPoints)
         row.fill(0);
     for (QLabel* l : lblPName)
@@ -508,6 +522,40 @@ void Form1::mnuScore_Click() {
     auto* board = new frmScore(m_g, m_module, this);
     board->show();
     board->activateWindow();
+}
+
+void Form1::mnuStartOver_Click() {
+    if (!mnuStartOver->isEnabled() || gameLink())
+        return;
+    m_flow.boxOpened();
+    m_module.messages.ask(this, AppTitle, QStringLiteral("Start over with every score at zero?"),
+                          [self = QPointer<Form1>(this)](bool yes) {
+                              if (!self)
+                                  return;
+                              if (yes && !self->gameLink()) {
+                                  self->m_module.startDate = QDate::currentDate();
+                                  self->m_flow.startOver();
+                              }
+                              self->m_flow.boxClosed();
+                          });
+}
+
+void Form1::mnuStatistics_Click() {
+    m_module.dialogOpen = true;
+    auto* statistics = new frmStatistics(m_module, this);
+    statistics->show();
+    statistics->activateWindow();
+}
+
+void Form1::mnuHint_Click() {
+    const std::optional<Move> hint = m_flow.hint();
+    if (!hint)
+        return;
+    const QString text = hint->isPass() ? QStringLiteral("Hint: Pass")
+                                        : QStringLiteral("Hint: Drop the marked cards");
+    setStatus(text);
+    m_announcer->announce(text);
+    notifyHandMark(m_surface, m_focusSlot);
 }
 
 void Form1::mnuStrong_Click() {
@@ -581,6 +629,7 @@ void Form1::leaveNetworkGame() {
     if (GameLink* old = m_flow.gameLink())
         old->disconnect(this);
     m_flow.leaveGame();
+    mnuStartOver->setEnabled(false);
     for (QLabel* l : lblPName)
         l->hide();
     setStatus(QString());
@@ -617,6 +666,15 @@ void Form1::clearSpeech() {
 void Form1::showMoveButtons(bool drop, bool pass) {
     cmdHit->setVisible(drop);
     cmdPass->setVisible(pass);
+    mnuHint->setEnabled(drop && m_flow.hintAvailable());
+    if (!drop)
+        clearHint();
+}
+
+void Form1::clearHint() {
+    // A hint is for its turn; a network game's status line is the game's own.
+    if (!gameLink() && lblMsg->text().startsWith(QStringLiteral("Hint: ")))
+        setStatus(QString());
 }
 
 void Form1::localTurnBegun() {
@@ -695,15 +753,22 @@ void Form1::dealBegun() {
     m_lastPlays->clear();
     mnuScore->setEnabled(true);
     mnuNewGame->setEnabled(false);
+    mnuStartOver->setEnabled(!gameLink());
+    clearHint();
 }
 
 void Form1::redraw() {
     paintTable();
 }
 
-void Form1::showRefusal(const QString& text) {
+void Form1::showRefusal(const QString& text, std::function<void()> closed) {
     m_announcer->announce(QStringLiteral("Refused: ") + text);
-    m_module.messages.show(this, MessageIcon::None, AppTitle, text);
+    m_refusalBox =
+        m_module.messages.show(this, MessageIcon::None, AppTitle, text, std::move(closed));
+}
+
+void Form1::closeRefusal() {
+    m_module.messages.close(std::exchange(m_refusalBox, 0));
 }
 
 void Form1::showResult(const QString& title, const QString& text, std::function<void()> closed) {
@@ -711,7 +776,15 @@ void Form1::showResult(const QString& title, const QString& text, std::function<
     QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     lines.prepend(title);
     m_announcer->announce(lines.join(QStringLiteral(". ")));
-    m_module.messages.show(this, MessageIcon::Information, title, text, std::move(closed));
+    // The winning play stays in sight, with room around it for what is written there.
+    const QRect cards = m_surface->scale().toSurface(tablePlayRect().adjusted(-16, -16, 16, 24));
+    const QRect keepClear(m_surface->mapToGlobal(cards.topLeft()), cards.size());
+    m_resultBox = m_module.messages.showBeside(this, keepClear, MessageIcon::Information, title,
+                                               text, std::move(closed));
+}
+
+void Form1::closeResult() {
+    m_module.messages.close(std::exchange(m_resultBox, 0));
 }
 
 void Form1::reportMove(Seat seat, bool isPass, const CardList& cards) {
@@ -873,6 +946,13 @@ void Form1::keepFocusSlot() {
             ++slot;
     }
     m_focusSlot = slot < HandSlots ? slot : -1;
+}
+
+QRect Form1::tablePlayRect() const {
+    const GameState& g = m_g;
+    if (!g.tablePlay || g.tablePlay->empty())
+        return {};
+    return sabilot::tablePlayRect(static_cast<int>(g.tablePlay->size()));
 }
 
 QRect Form1::focusRect() const {

@@ -70,6 +70,9 @@ public:
     void Form_Load();
     void mnuNewGame_Click();
     void mnuScore_Click();
+    void mnuStartOver_Click();
+    void mnuStatistics_Click();
+    void mnuHint_Click();
     void mnuStrong_Click();
     void mnuTurnTime_Click(int seconds);
     void mnuExit_Click();
@@ -106,6 +109,8 @@ public:
     const QStringList& dealLog() const;
     // The local slot the keyboard stands on, or -1 while the hand holds no card.
     int focusSlot() const { return m_focusSlot; }
+    // Where the cards on the table lie on the surface; empty while none lies there.
+    QRect tablePlayRect() const;
     // Where the focus frame is drawn: the part of the surface the focused card shows, or
     // nothing while the hand does not follow the keyboard.
     QRect focusRect() const;
@@ -141,14 +146,18 @@ private:
     void setStatus(const QString& text) override;
     void dealBegun() override;
     void redraw() override;
-    void showRefusal(const QString& text) override;
+    void showRefusal(const QString& text, std::function<void()> closed) override;
+    void closeRefusal() override;
     void showResult(const QString& title, const QString& text,
                     std::function<void()> closed) override;
+    void closeResult() override;
     void reportMove(Seat seat, bool isPass, const CardList& cards) override;
     void reportDealScored(Seat winner) override;
     void reportTableCleared(Seat leader) override;
 
     void buildControls();
+    // Takes a hint of a turn that has ended off the status line.
+    void clearHint();
     // The hand's keys on the surface: true when the key was the hand's.
     bool handKey(int key);
     // Keeps the keyboard on a card of the local hand after the hand changed.
@@ -169,6 +178,8 @@ private:
     int m_focusSlot = -1;
     // The focus frame shows once the keyboard moves on the hand, until the next click.
     bool m_keyboardHand = false;
+    quint64 m_refusalBox = 0;
+    quint64 m_resultBox = 0;
     TableFlow m_flow;
     std::unique_ptr<TableStory> m_story;
     std::unique_ptr<CardGlide> m_glide;
@@ -191,6 +202,9 @@ public:
     std::array<SpeechBox*, 4> speech{};
     QAction* mnuNewGame = nullptr;
     QAction* mnuScore = nullptr;
+    QAction* mnuStartOver = nullptr;
+    QAction* mnuHint = nullptr;
+    QAction* mnuStatistics = nullptr;
     QAction* mnuStrong = nullptr;
     // Turn Time: 20 seconds, 60 seconds, no limit.
     std::array<QAction*, 3> mnuTurnTime{};

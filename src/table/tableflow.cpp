@@ -3,9 +3,11 @@
 
 #include "cards/deal.h"
 #include "network/gamelink.h"
+#include "rules/hint.h"
 #include "rules/playflow.h"
 #include "rules/validate.h"
 #include "services/cardmodule.h"
+#include "services/statistics.h"
 #include "table/remarks.h"
 
 #include <cmath>
@@ -88,6 +90,15 @@ void TableFlow::leaveGame() {
     m_view.showMoveButtons(false, false);
 }
 
+std::optional<Move> TableFlow::hint() {
+    if (!hintAvailable())
+        return std::nullopt;
+    const Move move = hintFor(m_g, m_g.nYou);
+    markHint(m_g, move);
+    m_view.redraw();
+    return move;
+}
+
 // The chain of turns
 
 quint64 TableFlow::beginWait(Wait wait) {
@@ -105,6 +116,39 @@ void TableFlow::cancelChain() {
     m_heldMove.reset();
     m_localReply = nullptr;
     m_strong.discard();
+    m_pendingResult = nullptr;
+    closeRefusal();
+}
+
+void TableFlow::boxClosed() {
+    if (m_boxesOpen > 0)
+        --m_boxesOpen;
+    if (m_boxesOpen == 0 && m_pendingResult)
+        std::exchange(m_pendingResult, nullptr)();
+}
+
+void TableFlow::refusalClosed() {
+    if (!m_refusalOpen)
+        return;
+    m_refusalOpen = false;
+    boxClosed();
+}
+
+void TableFlow::closeRefusal() {
+    if (!m_refusalOpen)
+        return;
+    m_view.closeRefusal();
+    refusalClosed();
+}
+
+void TableFlow::startOver() {
+    cancelChain();
+    m_view.closeResult();
+    // A pass may have been showing in its box when the chain was dropped.
+    m_view.clearSpeech();
+    for (auto& row : m_g.aPlayerPoints)
+        row.fill(0);
+    StartPlaying();
 }
 
 void TableFlow::scheduleStep(int ms, std::function<void()> task) {
@@ -304,8 +348,13 @@ void TableFlow::drop() {
     const Verdict verdict = judgePlay(g.myPlay.value_or(CardList{}), g.tablePlay, mustHold);
     if (!verdict.accepted) {
         g.errorText = refusalText(verdict);
+        // One refusal at a time: a new one takes the place of the last.
+        closeRefusal();
+        m_refusalOpen = true;
+        boxOpened();
         m_view.showRefusal(QStringLiteral("Player ") + signedText(g.nYou) + QStringLiteral(": ") +
-                           QString::fromStdString(g.errorText));
+                               QString::fromStdString(g.errorText),
+                           m_tasks.guard([this] { refusalClosed(); }));
         return;
     }
     if (SeatPlayer::Reply reply = std::exchange(m_localReply, nullptr))
@@ -331,8 +380,11 @@ void TableFlow::makeMove(const Move& move) {
         return;
     applyMove(g, move);
     m_moved = true;
-    if (seat == g.nYou)
+    if (seat == g.nYou) {
+        // The refusal belonged to the turn that has just ended.
+        closeRefusal();
         m_view.showMoveButtons(false, false);
+    }
     if (move.isPass()) {
         m_view.reportMove(seat, true, CardList{});
         if (m_link)
@@ -393,6 +445,7 @@ void TableFlow::endOfDeal() {
     m_ended = true;
     const Seat winner = g.nPlayerWinner;
     scoreDeal(g);
+    Statistics::recordDeal(m_link ? GameKind::Network : GameKind::Single, g, g.nYou);
     const QString crlf = QStringLiteral("\r\n");
     QString text = QStringLiteral("Winner Player ") + signedText(winner) + crlf + crlf +
                    QStringLiteral("Total Remaining Cards") + crlf;
@@ -403,14 +456,21 @@ void TableFlow::endOfDeal() {
         g.nSabilot == 2 ? QStringLiteral("SABILOT X 2") : QStringLiteral("WINNER");
     const quint64 token = beginWait(Wait::ResultBox);
     m_view.reportDealScored(winner);
-    m_view.showResult(title, text, resume<>(token, [this] {
-                          if (!m_link) {
-                              StartPlaying();
-                              return;
-                          }
-                          const quint64 t = beginWait(Wait::Handshake);
-                          m_link->readyHandshake(m_g, resume<>(t, [this] { StartPlaying(); }));
-                      }));
+    auto show = [this, token, title, text] {
+        m_view.showResult(title, text, resume<>(token, [this] {
+                              if (!m_link) {
+                                  StartPlaying();
+                                  return;
+                              }
+                              const quint64 t = beginWait(Wait::Handshake);
+                              m_link->readyHandshake(m_g, resume<>(t, [this] { StartPlaying(); }));
+                          }));
+    };
+    // Never a box over a box: the result waits for the table's other boxes to close.
+    if (m_boxesOpen > 0)
+        m_pendingResult = show;
+    else
+        show();
 }
 
 // Clock, remarks and speech
@@ -432,8 +492,9 @@ void TableFlow::startTurnClock() {
 }
 
 void TableFlow::Timer_Timer() {
-    // While another window is open the clock stands still and no move is taken.
-    if (m_module.dialogOpen)
+    // While another window or a box of the table is open the clock stands still and no move
+    // is taken.
+    if (m_module.dialogOpen || m_boxesOpen > 0)
         return;
     if (m_heldMove && m_wait == Wait::OtherMove) {
         const Move move = *m_heldMove;

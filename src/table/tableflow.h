@@ -51,6 +51,17 @@ public:
     void leaveGame();
     // Stops every wait; the table is going away.
     void stop();
+    // Single play from the beginning: scores back to zero and a new first deal.
+    void startOver();
+    // On the local turn in single play: marks the cards the strong computer player would play
+    // from the local seat's view and returns its move; nothing at any other time.
+    std::optional<Move> hint();
+    bool hintAvailable() const { return m_wait == Wait::LocalMove && !m_link; }
+
+    // A message box of the table's own is open: the local clock stands still meanwhile, and a
+    // result box waits until every such box has closed. Each opened is closed exactly once.
+    void boxOpened() { ++m_boxesOpen; }
+    void boxClosed();
 
     // The local player's Drop and Pass; they count only on the local turn.
     void drop();
@@ -99,6 +110,8 @@ private:
     void turnClockSecond();
     void restartTick();
     QString turnCaption() const;
+    void refusalClosed();
+    void closeRefusal();
 
     // Begins a wait of the chain; whatever ends it must bring the token back while current.
     quint64 beginWait(Wait wait);
@@ -127,6 +140,10 @@ private:
     // A remote move that came while another window was open: taken once it closes.
     std::optional<Move> m_heldMove;
     SeatPlayer::Reply m_localReply;
+    int m_boxesOpen = 0;
+    bool m_refusalOpen = false;
+    // The result of the deal, waiting for the boxes open over the table to close.
+    std::function<void()> m_pendingResult;
 
     bool m_strongWanted = false;
     int m_turnSeconds = DefaultTurnSeconds;

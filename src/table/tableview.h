@@ -40,11 +40,17 @@ public:
     virtual void dealBegun() = 0;
     // The table is drawn afresh from the record.
     virtual void redraw() = 0;
-    // A refusal of the local move, in a box that leaves the turn running.
-    virtual void showRefusal(const QString& text) = 0;
-    // The result of a deal; closed runs when the player has dismissed it.
+    // A refusal of the local move, in a box that belongs to the turn; closed runs when it has
+    // gone, however it went.
+    virtual void showRefusal(const QString& text, std::function<void()> closed) = 0;
+    // The turn has ended: the refusal still open goes with it.
+    virtual void closeRefusal() = 0;
+    // The result of a deal, leaving the winning cards in sight; closed runs when the player
+    // has dismissed it.
     virtual void showResult(const QString& title, const QString& text,
                             std::function<void()> closed) = 0;
+    // The game starts over: a result box still open goes without starting a deal.
+    virtual void closeResult() = 0;
 
     // Told as they happen, for whoever watches the table.
     virtual void reportMove(Seat seat, bool isPass, const CardList& cards) = 0;

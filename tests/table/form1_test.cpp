@@ -61,9 +61,10 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
     };
     EXPECT_EQ(
         captions(menus[0]->menu()),
-        QStringList({QStringLiteral("&New Game"), QStringLiteral("-"), QStringLiteral("&Score"),
-                     QStringLiteral("Strong Computer Players"), QStringLiteral("Turn Time"),
-                     QStringLiteral("-"), QStringLiteral("&Exit")}));
+        QStringList({QStringLiteral("&New Game"), QStringLiteral("S&tart Over"),
+                     QStringLiteral("-"), QStringLiteral("&Score"), QStringLiteral("Stat&istics"),
+                     QStringLiteral("&Hint"), QStringLiteral("Strong Computer Players"),
+                     QStringLiteral("Turn Time"), QStringLiteral("-"), QStringLiteral("&Exit")}));
     EXPECT_EQ(captions(menus[1]->menu()), QStringList({QStringLiteral("&Last Plays")}));
     EXPECT_EQ(captions(menus[2]->menu()),
               QStringList({QStringLiteral("&Help Topics"), QStringLiteral("-"),
@@ -71,6 +72,9 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
     EXPECT_EQ(table->mnuNewGame->shortcut(), QKeySequence(Qt::Key_F2));
     EXPECT_TRUE(table->mnuNewGame->isEnabled());
     EXPECT_FALSE(table->mnuScore->isEnabled());
+    EXPECT_FALSE(table->mnuStartOver->isEnabled());
+    EXPECT_FALSE(table->mnuHint->isEnabled());
+    EXPECT_EQ(table->mnuHint->shortcut(), QKeySequence(Qt::Key_H));
     EXPECT_TRUE(table->mnuExit->isEnabled());
     EXPECT_TRUE(table->mnuHelpTopic->isEnabled());
     EXPECT_TRUE(table->mnuAbout->isEnabled());

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "tablefixture.h"
 
+#include "dialogs/frmscore.h"
 #include "network/gamelink.h"
 #include "rules/computer.h"
+#include "services/statistics.h"
 #include "table/tablestory.h"
 
 #include <QApplication>
@@ -265,6 +267,29 @@ TEST_F(NetworkFlowTest, TheNextDealWaitsForTheHandshake) {
     if (ready)
         ready();
     EXPECT_EQ(log.deckRequests, 2);
+}
+
+TEST_F(NetworkFlowTest, ANetworkDealCountsApartFromSinglePlay) {
+    log.autoPlay = true;
+    startNetwork(1);
+    deliverDeckAndNames(deckWithOpener(41, 3));
+    // Start Over and Hint are for single play.
+    EXPECT_FALSE(table->mnuStartOver->isEnabled());
+    const qint64 end = scheduler.now() + 3600 * 1000;
+    while (messages.shown.isEmpty() && scheduler.now() < end) {
+        if (bot->myTurn()) {
+            EXPECT_FALSE(table->mnuHint->isEnabled());
+        }
+        if (bot->playIfMyTurn())
+            continue;
+        scheduler.runUntil([&] { return bot->myTurn() || !messages.shown.isEmpty(); },
+                           end - scheduler.now());
+    }
+    ASSERT_EQ(messages.shown.size(), 1);
+    const Statistics network = Statistics::load(GameKind::Network);
+    EXPECT_EQ(network.played, 1);
+    EXPECT_EQ(network.points, frmScore::localTotal(g()));
+    EXPECT_EQ(Statistics::load(GameKind::Single), Statistics{});
 }
 
 } // namespace

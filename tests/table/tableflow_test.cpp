@@ -40,11 +40,20 @@ public:
     void setStatus(const QString&) override {}
     void dealBegun() override { log("deal"); }
     void redraw() override { ++redraws; }
-    void showRefusal(const QString& text) override { log("refused " + text.toStdString()); }
+    void showRefusal(const QString& text, std::function<void()> closed) override {
+        log("refused " + text.toStdString());
+        refusalClosed = std::move(closed);
+    }
+    void closeRefusal() override {
+        log("refusal closed");
+        if (auto f = std::exchange(refusalClosed, nullptr))
+            f();
+    }
     void showResult(const QString& title, const QString&, std::function<void()> closed) override {
         log("result " + title.toStdString());
         resultClosed = std::move(closed);
     }
+    void closeResult() override { resultClosed = nullptr; }
     void reportMove(Seat seat, bool isPass, const CardList& cards) override {
         moves.push_back({seat, isPass, cards, m_clock.now()});
         log("move " + std::to_string(seat) + (isPass ? " pass" : " play"));
@@ -68,6 +77,7 @@ public:
     QString caption;
     int redraws = 0;
     std::function<void()> resultClosed;
+    std::function<void()> refusalClosed;
 
 private:
     void log(std::string what) { shown.push_back({m_clock.now(), std::move(what)}); }
@@ -212,6 +222,27 @@ TEST_F(TableFlowTest, TheLocalTurnTakesDropAndPassOnlyWhileItRuns) {
     EXPECT_EQ(view.moves.back().seat, 1);
     EXPECT_EQ(view.moves.back().at, began + 21000);
     EXPECT_FALSE(view.countdown.has_value());
+}
+
+TEST_F(TableFlowTest, TheResultWaitsForTheTablesOtherBoxesToClose) {
+    start(deckWithOpener(5, 3));
+    // A box the window opened, such as a question, is still up when the deal ends.
+    flow.boxOpened();
+    for (int guard = 0; guard < 400 && g.nPlayerWinner == 0; ++guard) {
+        if (localTurn())
+            playLocalAsComputer();
+        else
+            scheduler.runUntil([&] { return localTurn() || g.nPlayerWinner != 0; }, 600000);
+    }
+    ASSERT_NE(g.nPlayerWinner, 0);
+    scheduler.advance(60000);
+    EXPECT_TRUE(view.entries("result").empty());
+    EXPECT_EQ(view.entries("scored").size(), 1u);
+    flow.boxClosed();
+    EXPECT_EQ(view.entries("result").size(), 1u);
+    ASSERT_TRUE(view.resultClosed);
+    view.resultClosed();
+    EXPECT_EQ(flow.dealNumber(), 2);
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -50,6 +52,13 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // A harness table keeps what it remembers (its statistics among them) in a folder of its
+    // own, never in the user's settings.
+    QTemporaryDir settings;
+    if (!settings.isValid())
+        return 1;
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, settings.path());
     QCommandLineParser p;
     p.addOptions(
         {{QStringLiteral("folder"), QStringLiteral("shared folder"), QStringLiteral("dir")},

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "dialogs/dialogwindow.h"
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+
+namespace sabilot {
+
+// The local player's record of finished deals, single play and network games side by side,
+// as kept between runs; Reset clears both after a Yes.
+class frmStatistics final : public DialogWindow {
+    Q_OBJECT
+public:
+    frmStatistics(CardModule& m, QWidget* mainWindow);
+
+    static constexpr int Rows = 8;
+    // The figures by row (deals played, deals won, win share, points in total, points per
+    // deal, doubled wins, best deal, worst deal), single play first.
+    std::array<std::array<QLabel*, Rows>, 2> figures{};
+    QPushButton* cmdReset = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+private:
+    void Form_Load();
+    void cmdReset_Click();
+};
+
+} // namespace sabilot

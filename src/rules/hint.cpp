@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#include "rules/hint.h"
+
+#include "rules/seatview.h"
+#include "rules/selection.h"
+
+namespace sabilot {
+
+namespace {
+// A fixed seed: asking twice at the same turn gives the same answer.
+constexpr std::uint64_t HintSeed = 0x5AB1107;
+} // namespace
+
+Move hintFor(const GameState& g, Seat seat, const StrongEffort& effort) {
+    return chooseStrongMove(seatView(g, seat), HintSeed, effort);
+}
+
+void markHint(GameState& g, const Move& hint) {
+    const Seat you = g.nYou;
+    if (!isSeat(you))
+        return;
+    for (int slot = 0; slot < HandSlots; ++slot)
+        if (g.selected[you][slot])
+            toggleLocalSlot(g, slot);
+    if (hint.handSlots)
+        for (std::uint8_t slot : *hint.handSlots)
+            toggleLocalSlot(g, slot);
+}
+
+} // namespace sabilot

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+// Start Over and Hint of the Game menu in single play.
+#include "tablefixture.h"
+
+#include "rules/validate.h"
+
+#include <QAction>
+#include <QTest>
+
+namespace sabilot::test {
+namespace {
+
+class GameMenuTest : public TableTest {
+protected:
+    // Plays until a result box is up, the bot moving for the local seat.
+    void playToResult() {
+        const qint64 end = scheduler.now() + 3600 * 1000;
+        auto up = [&] { return !messages.shown.isEmpty(); };
+        while (!up() && scheduler.now() < end)
+            if (!bot->playIfMyTurn())
+                scheduler.runUntil([&] { return bot->myTurn() || up(); }, end - scheduler.now());
+        ASSERT_TRUE(up()) << "the deal did not end";
+    }
+    bool scoresZero() {
+        for (const auto& row : g().aPlayerPoints)
+            for (int p : row)
+                if (p != 0)
+                    return false;
+        return true;
+    }
+    // Since moves was cleared, a new deal has begun: no card left the hands but by a move
+    // of it, the first of which opened with the 3 of clubs.
+    bool freshDeal() {
+        std::size_t left = 0;
+        for (const Move& m : moves)
+            left += m.cards.size();
+        int held = 0;
+        for (Seat s = 1; s <= 4; ++s)
+            held += cardsHeld(g(), s);
+        return g().nPlayerWinner == 0 && held + static_cast<int>(left) == CardCount &&
+               (moves.empty() || moves.front().cards.contains(card("3C")));
+    }
+};
+
+TEST_F(GameMenuTest, StartOverAsksFirstThenZeroesTheScoresWithANewFirstDeal) {
+    EXPECT_FALSE(table->mnuStartOver->isEnabled()) << "no game to start over yet";
+    startSingle(deckWithOpener(4, 2));
+    EXPECT_TRUE(table->mnuStartOver->isEnabled());
+    playToResult();
+    scheduler.advance(0);
+    ASSERT_EQ(table->dealNumber(), 2);
+    ASSERT_FALSE(scoresZero());
+    const auto points = g().aPlayerPoints;
+
+    messages.answerYes = false;
+    table->mnuStartOver->trigger();
+    scheduler.advance(0);
+    EXPECT_EQ(messages.shown.back().icon, MessageIcon::Question);
+    EXPECT_EQ(messages.shown.back().text, QStringLiteral("Start over with every score at zero?"));
+    EXPECT_EQ(g().aPlayerPoints, points);
+    EXPECT_EQ(table->dealNumber(), 2);
+
+    // Started over while a pass shows in its box.
+    auto speaking = [&] {
+        for (SpeechBox* b : table->speech)
+            if (!b->isHidden())
+                return true;
+        return false;
+    };
+    for (int guard = 0; guard < 100 && !speaking(); ++guard)
+        if (!bot->playIfMyTurn())
+            scheduler.runUntil([&] { return bot->myTurn() || speaking(); }, 600000);
+    ASSERT_TRUE(speaking());
+    messages.answerYes = true;
+    moves.clear();
+    table->mnuStartOver->trigger();
+    scheduler.advance(0);
+    EXPECT_TRUE(scoresZero());
+    EXPECT_EQ(table->dealNumber(), 3);
+    EXPECT_TRUE(freshDeal());
+    EXPECT_FALSE(speaking());
+}
+
+TEST_F(GameMenuTest, StartOverOverAnOpenResultDealsOnceAndTheOldResultStartsNothing) {
+    messages.answerDelayMs = -1;
+    startSingle(deckWithOpener(4, 2));
+    playToResult();
+    ASSERT_EQ(messages.openCount(), 1);
+    table->mnuStartOver->trigger();
+    ASSERT_EQ(messages.openCount(), 2);
+    // Yes to the question: the result goes with the game it ended.
+    messages.answerNewest();
+    scheduler.advance(5000);
+    EXPECT_EQ(messages.openCount(), 0);
+    EXPECT_EQ(table->dealNumber(), 2);
+    EXPECT_TRUE(scoresZero());
+}
+
+TEST_F(GameMenuTest, TheClockStandsStillWhileStartOverIsAsked) {
+    messages.answerDelayMs = -1;
+    startSingle(deckWithOpener(4, 1));
+    bot->clickSlot(slotOf("3C"));
+    bot->pressDrop();
+    ASSERT_TRUE(runToMyTurn());
+    scheduler.advance(2000);
+    ASSERT_EQ(table->lblCountDown->text(), QStringLiteral(" 19"));
+    const std::size_t before = moves.size();
+    table->mnuStartOver->trigger();
+    scheduler.advance(60000);
+    EXPECT_EQ(table->lblCountDown->text(), QStringLiteral(" 19"));
+    EXPECT_EQ(moves.size(), before);
+    // No: the turn goes on where it stood.
+    messages.answerYes = false;
+    messages.answerAll();
+    scheduler.advance(1000);
+    EXPECT_EQ(table->lblCountDown->text(), QStringLiteral(" 18"));
+    EXPECT_EQ(table->dealNumber(), 1);
+}
+
+TEST_F(GameMenuTest, HintMarksAPlayTheTableTakesOnlyOnTheLocalTurn) {
+    // The shortcut goes to the active window.
+    table->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(table.get()));
+    startSingle(deckWithOpener(9, 1));
+    int hints = 0;
+    const qint64 end = scheduler.now() + 3600 * 1000;
+    while (messages.shown.isEmpty() && scheduler.now() < end && hints < 6) {
+        if (!bot->myTurn()) {
+            EXPECT_FALSE(table->mnuHint->isEnabled());
+            scheduler.runUntil([&] { return bot->myTurn() || !messages.shown.isEmpty(); },
+                               end - scheduler.now());
+            continue;
+        }
+        ASSERT_TRUE(table->mnuHint->isEnabled());
+        QTest::keyClick(table->surface(), Qt::Key_H);
+        ++hints;
+        const GameState& s = g();
+        CardList marked;
+        for (std::uint8_t slot = 0; slot < HandSlots; ++slot)
+            if (s.selected[1][slot])
+                marked.push_back(slot);
+        const std::size_t before = moves.size();
+        if (marked.empty()) {
+            EXPECT_EQ(table->lblMsg->text(), QStringLiteral("Hint: Pass"));
+            bot->pressPass();
+        } else {
+            EXPECT_EQ(table->lblMsg->text(), QStringLiteral("Hint: Drop the marked cards"));
+            bot->pressDrop();
+            EXPECT_EQ(messages.shown.size(), 0) << "the hinted play was refused";
+        }
+        ASSERT_EQ(moves.size(), before + 1);
+        EXPECT_EQ(moves.back().pass, marked.empty());
+        EXPECT_EQ(table->lblMsg->text(), QStringLiteral("Sabilot"))
+            << "the hint went with its turn";
+    }
+    EXPECT_GE(hints, 3);
+}
+
+} // namespace
+} // namespace sabilot::test
