@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "services/scheduler.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -11,7 +13,12 @@ namespace sabilot {
 // not a new text while it stays shown. Keeps every text of the deal as its log.
 class Announcer final : public QWidget {
 public:
-    explicit Announcer(QWidget* parent);
+    // A reader fetches the text some milliseconds after the widget shows: a text that came
+    // sooner would replace the one it was told about. Texts within this time after a show are
+    // held and shown together once it has passed.
+    static constexpr int HoldMs = 40;
+
+    Announcer(QWidget* parent, Scheduler& scheduler);
 
     void announce(const QString& text);
     // The deal's texts so far, oldest first; a new deal starts a new log.
@@ -22,7 +29,13 @@ protected:
     void paintEvent(QPaintEvent*) override {}
 
 private:
+    void showText(const QString& text);
+
+    ScheduledTasks m_tasks;
     QStringList m_log;
+    QStringList m_held;
+    qint64 m_shownAt = 0;
+    bool m_shownOnce = false;
 };
 
 } // namespace sabilot

@@ -171,7 +171,7 @@ Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
     m_surface = new TableSurface(*this);
     setCentralWidget(m_surface);
     buildControls();
-    m_announcer = new Announcer(m_surface);
+    m_announcer = new Announcer(m_surface, m_module.scheduler);
     buildMenu();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
