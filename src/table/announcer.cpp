@@ -37,6 +37,8 @@ void Announcer::showText(const QString& text) {
     hide();
     setAccessibleName(text);
     show();
+    if (m_shown)
+        m_shown(text);
 }
 
 } // namespace sabilot

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 namespace sabilot {
 
 // Says the table's events to a screen reader: an invisible widget whose accessible role is a
@@ -24,6 +26,10 @@ public:
     // The deal's texts so far, oldest first; a new deal starts a new log.
     const QStringList& log() const { return m_log; }
     void newDeal() { m_log.clear(); }
+    // Told each text as it is shown, texts held together as one.
+    void setShownListener(std::function<void(const QString&)> listener) {
+        m_shown = std::move(listener);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {}
@@ -34,6 +40,7 @@ private:
     ScheduledTasks m_tasks;
     QStringList m_log;
     QStringList m_held;
+    std::function<void(const QString&)> m_shown;
     qint64 m_shownAt = 0;
     bool m_shownOnce = false;
 };

@@ -15,8 +15,12 @@
 #include "services/twips.h"
 #include "table/announcer.h"
 #include "table/speechbox.h"
+#include "table/spokenmoves.h"
 #include "table/spokentable.h"
 #include "table/tableaccessible.h"
+#ifdef SABILOT_SPEECH
+#include "table/ttsspeaker.h"
+#endif
 
 #include <QAction>
 #include <QActionGroup>
@@ -352,6 +356,12 @@ void Form1::buildMenu() {
         mnuTurnTime[i] = a;
     }
     m_flow.setTurnSeconds(chosen);
+#ifdef SABILOT_SPEECH
+    m_spoken = new SpokenMoves(
+        game, [] { return std::make_unique<TtsSpeaker>(); }, this);
+    mnuSpeak = m_spoken->action();
+    m_announcer->setShownListener([this](const QString& text) { m_spoken->announced(text); });
+#endif
     game->addSeparator();
     mnuExit = game->addAction(QStringLiteral("&Exit"), this, [this] { mnuExit_Click(); });
     mnuExit->setObjectName(QStringLiteral("mnuExit"));

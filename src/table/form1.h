@@ -33,6 +33,7 @@ class LinkOpener;
 class MessageBoxes;
 class RandomSource;
 class SpeechBox;
+class SpokenMoves;
 class TableSurface;
 
 // The card table: owns the game record, shows it and takes the player's clicks, keys and menu
@@ -150,6 +151,7 @@ private:
     CardModule m_module;
     TableSurface* m_surface = nullptr;
     Announcer* m_announcer = nullptr;
+    SpokenMoves* m_spoken = nullptr;
     QPixmap m_pixmap;
     bool m_facesReleased = false;
     int m_focusSlot = -1;
@@ -178,6 +180,8 @@ public:
     QAction* mnuStrong = nullptr;
     // Turn Time: 20 seconds, 60 seconds, no limit.
     std::array<QAction*, 3> mnuTurnTime{};
+    // Speak Moves: null where the program was built without speech.
+    QAction* mnuSpeak = nullptr;
     QAction* mnuExit = nullptr;
     QAction* mnuHelpTopic = nullptr;
     QAction* mnuAbout = nullptr;

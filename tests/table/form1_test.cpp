@@ -57,11 +57,13 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
             out << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return out;
     };
-    EXPECT_EQ(
-        captions(menus[0]->menu()),
-        QStringList({QStringLiteral("&New Game"), QStringLiteral("-"), QStringLiteral("&Score"),
-                     QStringLiteral("Strong Computer Players"), QStringLiteral("Turn Time"),
-                     QStringLiteral("-"), QStringLiteral("&Exit")}));
+    QStringList game({QStringLiteral("&New Game"), QStringLiteral("-"), QStringLiteral("&Score"),
+                      QStringLiteral("Strong Computer Players"), QStringLiteral("Turn Time"),
+                      QStringLiteral("-"), QStringLiteral("&Exit")});
+#ifdef SABILOT_SPEECH
+    game.insert(5, QStringLiteral("Speak Moves"));
+#endif
+    EXPECT_EQ(captions(menus[0]->menu()), game);
     EXPECT_EQ(captions(menus[1]->menu()),
               QStringList({QStringLiteral("&Help Topics"), QStringLiteral("-"),
                            QStringLiteral("&About Sabilot")}));
