@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "table/announcer.h"
 
+#include "table/notice.h"
+
 namespace sabilot {
 
+namespace {
+
+// About three seconds of play.
+constexpr std::size_t KeptNotices = 8;
+
+} // namespace
+
 Announcer::Announcer(QWidget* parent, Scheduler& scheduler)
-    : QWidget(parent)
-    , m_tasks(scheduler) {
-    setObjectName(QStringLiteral("announcer"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-    setGeometry(0, 0, 1, 1);
-    hide();
-}
+    : QObject(parent)
+    , m_parent(parent)
+    , m_tasks(scheduler) {}
 
 void Announcer::announce(const QString& text) {
     m_log.append(text);
@@ -34,9 +38,18 @@ void Announcer::announce(const QString& text) {
 void Announcer::showText(const QString& text) {
     m_shownAt = m_tasks.now();
     m_shownOnce = true;
-    hide();
-    setAccessibleName(text);
-    show();
+    if (!m_shownNotices.empty() && m_shownNotices.back()) {
+        m_shownNotices.back()->hide();
+        m_shownNotices.back()->setObjectName(QStringLiteral("announced"));
+    }
+    auto* notice = new Notice(m_parent, text);
+    m_shownNotices.push_back(notice);
+    notice->show();
+    if (m_shownNotices.size() > KeptNotices) {
+        if (QWidget* old = m_shownNotices.front())
+            old->deleteLater();
+        m_shownNotices.pop_front();
+    }
     if (m_shown)
         m_shown(text);
 }

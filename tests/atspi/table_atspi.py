@@ -104,12 +104,19 @@ class Heard:
         return None
 
 
+PACE_MS = 30
+
+
 def keys(*names, window=None):
     # With no window manager nothing gives the table the focus back when a box or the lobby
     # closes, as a desktop would.
     if window:
         subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
-    subprocess.run(["xdotool", "key", "--delay", "30", *names], check=True)
+    # The bus is served while the keys go, so what is said meanwhile is timed when it comes.
+    typing = subprocess.Popen(["xdotool", "key", "--delay", str(PACE_MS), *names])
+    pump(lambda: typing.poll() is not None, 60)
+    if typing.wait() != 0:
+        raise RuntimeError(f"xdotool key {names} failed")
 
 
 def hand_names(app):
@@ -139,10 +146,14 @@ def is_result(text):
 
 
 def main():
+    global PACE_MS
     ap = argparse.ArgumentParser()
     ap.add_argument("--log", help="the file the scripted table writes")
+    ap.add_argument("--pace", type=int, default=30, help="ms between keys")
+    ap.add_argument("--linger", type=float, default=0, help="seconds to wait at the end")
     ap.add_argument("app", nargs="+")
     args = ap.parse_args()
+    PACE_MS = args.pace
 
     heard = Heard()
     proc = subprocess.Popen(args.app)
@@ -240,6 +251,7 @@ def main():
             compare(args.log, heard, failures)
         elif not any(" played " in t for t in heard.texts if not t.startswith("You")):
             failures.append("no move of another seat was announced")
+        time.sleep(args.linger)
     finally:
         proc.kill()
         proc.wait()

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "table/announcer.h"
 
+#include "table/tableaccessible.h"
+
+#include <QAccessible>
+#include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -12,17 +17,24 @@
 namespace sabilot::test {
 namespace {
 
-// What a reader hears: it is told of each show and fetches the text a little later.
+// What a reader hears: it is told of each notification shown and fetches its text a little
+// later, from the object it was told about.
 class Reader final : public QObject {
 public:
     static constexpr int FetchMs = 5;
     explicit Reader(Scheduler& clock)
-        : m_clock(clock) {}
+        : m_clock(clock) {
+        qApp->installEventFilter(this);
+    }
     QStringList heard;
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show) {
-            auto* w = static_cast<QWidget*>(o);
-            m_clock.after(FetchMs, [this, w] { heard.append(w->accessibleName()); });
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::Show && w) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            if (a && a->role() == QAccessible::Notification)
+                m_clock.after(FetchMs, [this, w = QPointer<QWidget>(w)] {
+                    heard.append(w ? w->accessibleName() : QStringLiteral("(gone)"));
+                });
         }
         return false;
     }
@@ -46,11 +58,11 @@ class AnnouncerHold : public ::testing::TestWithParam<HoldCase> {};
 
 TEST_P(AnnouncerHold, EachTextIsHeardOnceInOrder) {
     const HoldCase& c = GetParam();
+    installTableAccessibility();
     ManualScheduler clock;
     QWidget window;
     auto* announcer = new Announcer(&window, clock);
     Reader reader(clock);
-    announcer->installEventFilter(&reader);
     window.show();
     QStringList logged;
     for (const Said& s : c.said) {
