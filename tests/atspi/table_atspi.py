@@ -241,9 +241,13 @@ def main():
                 left = pump(lambda: len(hand_names(app)[1]) == len(cards) - 1, 3)
                 if not left:
                     failures.append(f"after a play the hand holds {len(hand_names(app)[1])}")
+        # The scripted deal calls for each; a deal of chance may, rarely, not.
         for c in ("mark", "play", "pass"):
             if c not in checked:
-                failures.append(f"the deal never called for a {c}")
+                if args.log:
+                    failures.append(f"the deal never called for a {c}")
+                else:
+                    print(f"note: this deal never called for a {c}")
         print(f"heard {len(heard.texts)} announcements:")
         for t in heard.texts:
             print("  ", t)
