@@ -22,5 +22,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from what the programs link; the fonts the table asks for are optional.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-comic-neue, fonts-dejavu-core")
+# Speak Moves speaks through an engine the speech library loads, not one it links.
+if(SABILOT_SPEECH AND Qt6TextToSpeech_FOUND)
+    string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", qt6-speech-flite-plugin")
+endif()
 
 include(CPack)

@@ -10,6 +10,8 @@ set -euo pipefail
 play=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev
+    # Speak Moves; the speech headers include one of qt6-declarative-dev without depending on it.
+    qt6-speech-dev qt6-declarative-dev qt6-speech-flite-plugin
     fonts-comic-neue fonts-dejavu-core fonts-dejavu-extra
 )
 package=(
@@ -23,6 +25,8 @@ test=(
     chromium
     xvfb xauth xdotool imagemagick
     dbus at-spi2-core python3-gi gir1.2-atspi-2.0
+    # A sound server with a null sink for the speech engine's test.
+    pulseaudio
 )
 
 case "${1:-}" in

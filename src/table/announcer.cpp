@@ -1,22 +1,57 @@
 // SPDX-License-Identifier: MIT
 #include "table/announcer.h"
 
+#include "table/notice.h"
+
 namespace sabilot {
 
-Announcer::Announcer(QWidget* parent)
-    : QWidget(parent) {
-    setObjectName(QStringLiteral("announcer"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-    setGeometry(0, 0, 1, 1);
-    hide();
-}
+namespace {
+
+// About three seconds of play.
+constexpr std::size_t KeptNotices = 8;
+
+} // namespace
+
+Announcer::Announcer(QWidget* parent, Scheduler& scheduler)
+    : QObject(parent)
+    , m_parent(parent)
+    , m_tasks(scheduler) {}
 
 void Announcer::announce(const QString& text) {
     m_log.append(text);
-    hide();
-    setAccessibleName(text);
-    show();
+    const qint64 since = m_tasks.now() - m_shownAt;
+    if (!m_held.isEmpty()) {
+        m_held.append(text);
+        return;
+    }
+    if (!m_shownOnce || since >= HoldMs) {
+        showText(text);
+        return;
+    }
+    m_held.append(text);
+    m_tasks.after(static_cast<int>(HoldMs - since), [this] {
+        showText(m_held.join(QStringLiteral(". ")));
+        m_held.clear();
+    });
+}
+
+void Announcer::showText(const QString& text) {
+    m_shownAt = m_tasks.now();
+    m_shownOnce = true;
+    if (!m_shownNotices.empty() && m_shownNotices.back()) {
+        m_shownNotices.back()->hide();
+        m_shownNotices.back()->setObjectName(QStringLiteral("announced"));
+    }
+    auto* notice = new Notice(m_parent, text);
+    m_shownNotices.push_back(notice);
+    notice->show();
+    if (m_shownNotices.size() > KeptNotices) {
+        if (QWidget* old = m_shownNotices.front())
+            old->deleteLater();
+        m_shownNotices.pop_front();
+    }
+    if (m_shown)
+        m_shown(text);
 }
 
 } // namespace sabilot

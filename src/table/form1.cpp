@@ -18,11 +18,15 @@
 #include "table/cardglide.h"
 #include "table/lastplays.h"
 #include "table/speechbox.h"
+#include "table/spokenmoves.h"
 #include "table/spokentable.h"
 #include "table/tableaccessible.h"
 #include "table/tablelayout.h"
 #include "table/tableplace.h"
 #include "table/tablestory.h"
+#ifdef SABILOT_SPEECH
+#include "table/ttsspeaker.h"
+#endif
 
 #include <QAction>
 #include <QActionGroup>
@@ -232,7 +236,7 @@ Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
     setCentralWidget(m_surface);
     m_glide = std::make_unique<CardGlide>(m_module.scheduler, *m_surface);
     buildControls();
-    m_announcer = new Announcer(m_surface);
+    m_announcer = new Announcer(m_surface, m_module.scheduler);
     m_lastPlays = new LastPlays(this);
     addDockWidget(Qt::RightDockWidgetArea, m_lastPlays);
     // The panel takes its room beside the table, so the table keeps its scale when it opens
@@ -447,6 +451,12 @@ void Form1::buildMenu() {
         mnuTurnTime[i] = a;
     }
     m_flow.setTurnSeconds(chosen);
+#ifdef SABILOT_SPEECH
+    m_spoken = new SpokenMoves(
+        game, [] { return std::make_unique<TtsSpeaker>(); }, this);
+    mnuSpeak = m_spoken->action();
+    m_announcer->setShownListener([this](const QString& text) { m_spoken->announced(text); });
+#endif
     game->addSeparator();
     mnuExit = game->addAction(QStringLiteral("&Exit"), this, [this] { mnuExit_Click(); });
     mnuExit->setObjectName(QStringLiteral("mnuExit"));

@@ -37,6 +37,7 @@ class MessageBoxes;
 class RandomSource;
 class SpeechBox;
 class TableStory;
+class SpokenMoves;
 class TableSurface;
 
 // The card table: owns the game record, shows it and takes the player's clicks, keys and menu
@@ -173,6 +174,7 @@ private:
     TableSurface* m_surface = nullptr;
     Announcer* m_announcer = nullptr;
     LastPlays* m_lastPlays = nullptr;
+    SpokenMoves* m_spoken = nullptr;
     QPixmap m_pixmap;
     bool m_facesReleased = false;
     int m_focusSlot = -1;
@@ -208,6 +210,8 @@ public:
     QAction* mnuStrong = nullptr;
     // Turn Time: 20 seconds, 60 seconds, no limit.
     std::array<QAction*, 3> mnuTurnTime{};
+    // Speak Moves: null where the program was built without speech.
+    QAction* mnuSpeak = nullptr;
     QAction* mnuExit = nullptr;
     QAction* mnuHelpTopic = nullptr;
     QAction* mnuAbout = nullptr;

@@ -2,8 +2,8 @@
 #include "table/tableaccessible.h"
 
 #include "cards/cardfaces.h"
-#include "table/announcer.h"
 #include "table/form1.h"
+#include "table/notice.h"
 #include "table/spokentable.h"
 
 #include <QAccessible>
@@ -258,7 +258,7 @@ QAccessibleInterface* tableFactory(const QString&, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
     if (!w)
         return nullptr;
-    if (dynamic_cast<Announcer*>(w))
+    if (dynamic_cast<Notice*>(w))
         return new NotificationAccessible(w);
     if (w->objectName() == QStringLiteral("surface")) {
         if (auto* form = qobject_cast<Form1*>(w->parentWidget()); form && form->surface() == w)

@@ -2,7 +2,14 @@
 # SPDX-License-Identifier: MIT
 # Runs table_atspi.py against the program in a private X display, session bus and
 # accessibility bus. Exits 77 (skipped) where those cannot start.
+#   run_atspi_test.sh APP                the program as installed
+#   run_atspi_test.sh --seed N HARNESS   the scripted table, whose log the test compares
 set -u
+seed=
+if [ "${1:-}" = --seed ]; then
+    seed=$2
+    shift 2
+fi
 app=$1
 here=$(cd "$(dirname "$0")" && pwd)
 skip() {
@@ -10,6 +17,7 @@ skip() {
     exit 77
 }
 command -v Xvfb >/dev/null || skip "no Xvfb"
+command -v xdotool >/dev/null || skip "no xdotool"
 command -v dbus-run-session >/dev/null || skip "no dbus-run-session"
 [ -x /usr/libexec/at-spi-bus-launcher ] || skip "no at-spi2-core"
 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
@@ -37,4 +45,9 @@ export DISPLAY=":$(head -n1 "$dir/display")"
 export XDG_RUNTIME_DIR="$dir/run" HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config"
 export GSETTINGS_BACKEND=memory QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 dbus-run-session -- true 2>/dev/null || skip "the session bus does not start"
-dbus-run-session -- /usr/bin/python3 "$here/table_atspi.py" "$app"
+if [ -n "$seed" ]; then
+    dbus-run-session -- /usr/bin/python3 "$here/table_atspi.py" --log "$dir/deal.log" \
+        "$app" "$seed" "$dir/deal.log"
+else
+    dbus-run-session -- /usr/bin/python3 "$here/table_atspi.py" "$app"
+fi

@@ -59,12 +59,14 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
             out << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return out;
     };
-    EXPECT_EQ(
-        captions(menus[0]->menu()),
-        QStringList({QStringLiteral("&New Game"), QStringLiteral("S&tart Over"),
-                     QStringLiteral("-"), QStringLiteral("&Score"), QStringLiteral("Stat&istics"),
-                     QStringLiteral("&Hint"), QStringLiteral("Strong Computer Players"),
-                     QStringLiteral("Turn Time"), QStringLiteral("-"), QStringLiteral("&Exit")}));
+    QStringList game({QStringLiteral("&New Game"), QStringLiteral("S&tart Over"),
+                      QStringLiteral("-"), QStringLiteral("&Score"), QStringLiteral("Stat&istics"),
+                      QStringLiteral("&Hint"), QStringLiteral("Strong Computer Players"),
+                      QStringLiteral("Turn Time"), QStringLiteral("-"), QStringLiteral("&Exit")});
+#ifdef SABILOT_SPEECH
+    game.insert(8, QStringLiteral("Speak Moves"));
+#endif
+    EXPECT_EQ(captions(menus[0]->menu()), game);
     EXPECT_EQ(captions(menus[1]->menu()), QStringList({QStringLiteral("&Last Plays")}));
     EXPECT_EQ(captions(menus[2]->menu()),
               QStringList({QStringLiteral("&Help Topics"), QStringLiteral("-"),
