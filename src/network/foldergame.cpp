@@ -5,6 +5,7 @@
 #include "services/cardmodule.h"
 
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMetaMethod>
 #include <QRegularExpression>
 
@@ -176,7 +177,7 @@ FolderGame::~FolderGame() {
 void FolderGame::leave() {
     m_left = true;
     m_tasks.cancelAll();
-    m_waitTask = m_writeTask = m_beatTask = m_joinTask = 0;
+    m_waitTask = m_writeTask = m_beatTask = m_joinTask = m_moveTask = 0;
     m_writes.clear();
     m_deckDone = nullptr;
     m_moveDone = nullptr;
@@ -228,6 +229,8 @@ void FolderGame::say(const QString& text) {
 }
 
 void FolderGame::showStatus() {
+    if (m_left)
+        return;
     // A folder fault outranks the rest: the player must not believe a move went out.
     emit status(!m_writeTrouble.isEmpty()  ? m_writeTrouble
                 : !m_readTrouble.isEmpty() ? m_readTrouble
@@ -298,6 +301,8 @@ void FolderGame::flushWrites() {
 
 void FolderGame::scheduleWait(std::function<void()> step) {
     cancelWait();
+    if (m_left)
+        return;
     m_waitTask = m_tasks.after(m_t.pollMs, [this, step = std::move(step)] {
         if (m_left)
             return;
@@ -439,7 +444,12 @@ void FolderGame::exchangeDeck(const Deck& deck, std::function<void(const Deck&)>
         return;
     ++m_deal;
     m_seq = 0;
-    m_baselineSet = false;
+    m_waitStarted = false;
+    // The last move of the deal before may still show up; a pass never ends a deal, so a move
+    // of the new one is never taken for it.
+    while (m_unseen.size() > 1)
+        m_unseen.pop_front();
+    startMoveWatch();
     // Every seat has applied every move of the deal before last.
     for (const QString& path : std::exchange(m_oldRecords, std::move(m_records)))
         queueWrite(path, std::nullopt);
@@ -531,10 +541,12 @@ void FolderGame::writeMove(const GameState& g, bool isPass, const CardList& card
     if (m_left)
         return;
     ++m_seq;
-    m_baselineSet = false;
+    m_waitStarted = false;
+    const MoveRecord move{g.turnSeat, isPass, cards};
+    noteApplied(move);
     // Only the seat that made a move writes it: every other instance has it already, so no
     // late rewrite can ever replace a newer move.
-    const QByteArray content = bytes(writeMoveFile({g.turnSeat, isPass, cards}));
+    const QByteArray content = bytes(writeMoveFile(move));
     const QString record = m_files.moveRecord(m_deal, m_seq);
     if (g.turnSeat != m_you) {
         // A peer that writes only the move file leaves no record of its move; keeping one for
@@ -550,30 +562,105 @@ void FolderGame::writeMove(const GameState& g, bool isPass, const CardList& card
     queueWrite(m_files.move(), content);
 }
 
+void FolderGame::startMoveWatch() {
+    if (m_moveTask || m_left)
+        return;
+    // Only a real folder has changes to watch; the poll stays the source of truth.
+    if (&m_fs == &realFolder()) {
+        m_watcher = new QFileSystemWatcher(this);
+        m_watcher->addPath(m_files.folder());
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
+                [this] { folderChanged(); });
+        // A peer that rewrites the file in place changes no entry of the folder.
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { folderChanged(); });
+    }
+    moveTick();
+}
+
+void FolderGame::moveTick() {
+    m_moveTask = 0;
+    if (m_left)
+        return;
+    if (m_awaited)
+        takeAwaited();
+    else
+        readMoveVersion();
+    if (!m_left && !m_moveTask)
+        m_moveTask = m_tasks.after(m_t.pollMs, [this] { moveTick(); });
+}
+
+void FolderGame::folderChanged() {
+    if (m_left)
+        return;
+    // A file replaced by a rename is no longer the one watched.
+    if (m_watcher && !m_watcher->files().contains(m_files.move()) &&
+        QFileInfo(m_files.move()).isFile())
+        m_watcher->addPath(m_files.move());
+    if (m_awaited)
+        takeAwaited();
+    else
+        readMoveVersion();
+}
+
+void FolderGame::readMoveVersion() {
+    const FileRead r = readFile(m_files.move());
+    const bool first = !m_versionRead;
+    m_versionRead = true;
+    // A file half written by a peer that writes in place does not parse: its next look does.
+    const std::optional<MoveRecord> move =
+        r.status == FileRead::Status::Ok ? readMoveFile(view(r.bytes)) : std::nullopt;
+    if (!move || move == m_lastVersion)
+        return;
+    m_lastVersion = move;
+    const auto old = std::find(m_unseen.begin(), m_unseen.end(), *move);
+    if (old != m_unseen.end()) {
+        m_unseen.erase(m_unseen.begin(), old + 1);
+        return;
+    }
+    m_seen.push_back({*move, first});
+}
+
+void FolderGame::noteApplied(const MoveRecord& move) {
+    // What the file held before this move's version can no longer be a move to come.
+    const auto it = std::find_if(m_seen.begin(), m_seen.end(),
+                                 [&](const SeenMove& s) { return s.move == move; });
+    if (it != m_seen.end()) {
+        m_seen.erase(m_seen.begin(), it + 1);
+        m_unseen.clear();
+    } else {
+        m_unseen.push_back(move);
+        // A seat moves again only four moves later: an older one is its new move.
+        while (m_unseen.size() > 3)
+            m_unseen.pop_front();
+    }
+    std::erase_if(m_seen, [](const SeenMove& s) { return s.baseline; });
+}
+
 void FolderGame::awaitMove(const GameState& g, std::function<void(const RemoteMove&)> done) {
     if (m_left)
         return;
     m_moveDone = std::move(done);
     m_awaited = &g;
-    pollMove();
+    takeAwaited();
 }
 
-void FolderGame::pollMove() {
+void FolderGame::takeAwaited() {
     if (const std::optional<RemoteMove> move = readMove(*m_awaited)) {
         m_awaited = nullptr;
         if (auto done = take(m_moveDone))
             done(*move);
-        return;
     }
-    scheduleWait([this] { pollMove(); });
 }
 
 std::optional<RemoteMove> FolderGame::readMove(const GameState& g) {
     if (m_left || g.turnSeat == m_you || !isSeat(g.turnSeat))
         return std::nullopt;
     const Seat seat = g.turnSeat;
-    if (!m_baselineSet)
+    if (!m_waitStarted) {
+        m_waitStarted = true;
         startWaitClock(seatText(seat));
+    }
+    readMoveVersion();
 
     std::optional<CheckedMove> found;
     // Among our instances each move also has a file of its own, so none is ever missed.
@@ -585,37 +672,44 @@ std::optional<RemoteMove> FolderGame::readMove(const GameState& g) {
                 found = c;
         }
     }
-    if (!found) {
-        const FileRead r = readFile(m_files.move());
-        const QByteArray content = r.status == FileRead::Status::Ok ? r.bytes : QByteArray();
-        if (!m_baselineSet) {
-            m_baselineSet = true;
-            m_moveBaseline = content;
+    bool later = false;
+    for (auto it = m_seen.begin(); !found && it != m_seen.end();) {
+        if (it->move.seat != seat) {
+            later = later || !it->baseline;
+            ++it;
+            continue;
         }
-        const std::optional<MoveRecord> move =
-            content.isEmpty() ? std::nullopt : readMoveFile(view(content));
-        if (move && move->seat == seat) {
-            const CheckedMove c = checkRemoteMove(g, *move, m_seq == 0);
-            if (c.check == MoveCheck::Accepted) {
-                found = c;
-            } else if (content != m_moveBaseline && content != m_lastInvalid) {
-                // What stood there when the wait began may be the seat's move of the deal
-                // before; a new file that fails is worth a word.
-                m_lastInvalid = content;
-                m_invalidShown = true;
-                say(seatText(seat) +
-                    QStringLiteral(" sent a move that is not valid here; waiting for "
-                                   "a valid one"));
-            }
+        const CheckedMove c = checkRemoteMove(g, it->move, m_seq == 0);
+        if (c.check == MoveCheck::Accepted) {
+            found = c;
+            break;
         }
+        // What stood there at our first look may be a move of another game; a new version
+        // that fails is worth a word.
+        if (!it->baseline) {
+            m_invalidShown = true;
+            say(seatText(seat) + QStringLiteral(" sent a move that is not valid here; waiting "
+                                                "for a valid one"));
+        }
+        it = m_seen.erase(it);
     }
     if (!found) {
+        if (!later) {
+            m_missedSince = 0;
+        } else if (!m_missedSince) {
+            m_missedSince = m_tasks.now();
+        } else if (!m_missedShown && m_tasks.now() - m_missedSince >= m_t.missedAfterMs) {
+            m_missedShown = true;
+            say(QStringLiteral("The move of %1 was overwritten in the shared folder before it "
+                               "could be read; this game cannot go on")
+                    .arg(seatText(seat)));
+        }
         checkSlowWait(60000);
         return std::nullopt;
     }
-    m_baselineSet = true;
-    if (m_invalidShown) {
-        m_invalidShown = false;
+    m_missedSince = 0;
+    if (m_invalidShown || m_missedShown) {
+        m_invalidShown = m_missedShown = false;
         say(QString());
     }
     finishWait();

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFileSystemWatcher;
+
 #include <array>
 #include <deque>
 #include <functional>
@@ -28,6 +30,9 @@ struct FolderTiming {
     int slowWaitMs = 5000;    // a wait this long is shown on the table
     int namesSettleMs = 3000; // a short names file that stays so long is taken as it is
     int joinWatchMs = 100;    // the host's looks at the join file while seats fill
+    // A later seat's move in the move file and none of the awaited seat's this long: the
+    // awaited move was overwritten before anyone of ours read it.
+    int missedAfterMs = 2000;
 };
 
 // The names of one game's files: the host's prefix (shared path + separator + host name) and
@@ -113,6 +118,10 @@ private:
         int failures = 0;
     };
     enum class Ready { Idle, WaitTurn, WaitFour };
+    struct SeenMove {
+        gamefiles::MoveRecord move;
+        bool baseline = false; // what the file held at our first look, maybe another game's
+    };
 
     FileRead readFile(const QString& path);
     void queueWrite(const QString& path, std::optional<QByteArray> bytes);
@@ -132,7 +141,14 @@ private:
     void showStatus();
 
     void pollDeck();
-    void pollMove();
+    // The move file is read on every look, whatever the table is doing, so a peer that moves
+    // fast never overwrites a move unread.
+    void startMoveWatch();
+    void moveTick();
+    void folderChanged();
+    void readMoveVersion();
+    void noteApplied(const gamefiles::MoveRecord& move);
+    void takeAwaited();
     void pollNames();
     void pollReady();
     bool seatReported(int seat);
@@ -159,9 +175,17 @@ private:
     std::function<void(const std::array<QString, 4>&)> m_namesDone;
     std::optional<std::vector<std::string>> m_shortNames;
     qint64 m_shortNamesSince = 0;
-    QByteArray m_moveBaseline;
-    QByteArray m_lastInvalid;
-    bool m_baselineSet = false;
+    bool m_waitStarted = false; // the wait for the next move has its clock
+    // Versions of the move file read and not yet matched to a move made, oldest first.
+    std::deque<SeenMove> m_seen;
+    // Moves made whose version has not been read yet: one that shows up late is no new move.
+    std::deque<gamefiles::MoveRecord> m_unseen;
+    std::optional<gamefiles::MoveRecord> m_lastVersion;
+    bool m_versionRead = false;
+    Scheduler::TaskId m_moveTask = 0;
+    QFileSystemWatcher* m_watcher = nullptr;
+    qint64 m_missedSince = 0;
+    bool m_missedShown = false;
 
     // Ready handshake
     Ready m_ready = Ready::Idle;

@@ -287,6 +287,58 @@ TEST_F(MoveTest, AFolderThatCannotBeReadIsReportedAndRetried) {
     EXPECT_TRUE(status.last().at(0).toString().isEmpty());
 }
 
+// Seats 2 and 3 are peers that write only the move file, each 100 ms after the move before,
+// while this table still shows the move before: both versions are read and taken in turn.
+TEST_F(MoveTest, AFastPeersMovesAreReadWhileTheTableIsBusyAndTakenInTurn) {
+    scheduler.advance(100);
+    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, false, {highest()}})));
+    scheduler.advance(100);
+    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({3, true, {}})));
+    scheduler.advance(500);
+
+    std::vector<RemoteMove> got;
+    reader->awaitMove(g, [&](const RemoteMove& m) { got.push_back(m); });
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].handSlots, CardList{12});
+    reader->writeMove(g, false, {highest()});
+    GameState next = g;
+    next.turnSeat = 3;
+    next.tablePlay = CardList{highest()};
+    reader->awaitMove(next, [&](const RemoteMove& m) { got.push_back(m); });
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(got[1].isPass);
+}
+
+// Seat 3's version replaced seat 2's before any look: the table says so, and goes on once
+// another instance of ours turns out to have kept seat 2's move.
+TEST_F(MoveTest, AMoveOverwrittenUnreadIsSaidPlainly) {
+    QSignalSpy status(reader.get(), &GameLink::status);
+    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, false, {highest()}})));
+    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({3, true, {}})));
+    std::vector<RemoteMove> got;
+    reader->awaitMove(g, [&](const RemoteMove& m) { got.push_back(m); });
+    scheduler.advance(1500);
+    EXPECT_EQ(status.count(), 0) << "a record may still come";
+    scheduler.advance(1000);
+    ASSERT_EQ(status.count(), 1);
+    EXPECT_TRUE(status.at(0).at(0).toString().startsWith(
+        QStringLiteral("The move of Player  2 was overwritten")));
+    EXPECT_TRUE(got.empty());
+
+    writeFile(files().moveRecord(1, 2), qbytes(writeMoveFile({2, false, {highest()}})));
+    scheduler.advance(50);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].handSlots, CardList{12});
+    EXPECT_TRUE(status.last().at(0).toString().isEmpty());
+    reader->writeMove(g, false, {highest()});
+    GameState next = g;
+    next.turnSeat = 3;
+    next.tablePlay = CardList{highest()};
+    reader->awaitMove(next, [&](const RemoteMove& m) { got.push_back(m); });
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(got[1].isPass);
+}
+
 TEST_F(FolderGameTest, AStoppedSeatIsReportedByName) {
     auto seat1 = game(1);
     auto seat2 = game(2);

@@ -17,7 +17,13 @@ namespace {
 struct Player {
     bool peer = false;
     QString name;
+    bool fast = false; // a peer that moves 100 ms after the move before
 };
+
+// Long enough for the slowest table of a loaded machine, and no longer.
+int secondsFor(int deals) {
+    return 60 + 60 * deals;
+}
 
 class MultiProcessTest : public testing::Test {
 protected:
@@ -33,6 +39,10 @@ protected:
                          QStringLiteral("--seed"),   QString::number(seed)};
         if (create)
             args << QStringLiteral("--create");
+        if (p.fast)
+            args << QStringLiteral("--fast");
+        if (!p.peer)
+            args << QStringLiteral("--timeout") << QString::number(secondsFor(deals));
         proc->start(QString::fromUtf8(p.peer ? SABILOT_PEER : SABILOT_HARNESS), args);
         EXPECT_TRUE(proc->waitForStarted());
         return proc;
@@ -53,7 +63,7 @@ protected:
             QThread::msleep(1500);
         }
         for (auto& p : procs) {
-            EXPECT_TRUE(p->waitForFinished(280000));
+            EXPECT_TRUE(p->waitForFinished((secondsFor(deals) + 40) * 1000));
             EXPECT_EQ(p->exitCode(), 0);
         }
         std::vector<QStringList> results;
@@ -94,6 +104,25 @@ TEST_F(MultiProcessTest, PeersThatWriteOnlyTheGameFilesPlayAnySeat) {
                   {true, QStringLiteral("Cat")},
                   {false, QStringLiteral("Dan")}},
                  2);
+}
+
+// Peers that move 100 ms after the move before write the move file faster than our tables
+// show the moves: none may be lost, whether one table of ours sits between three such peers or
+// two between two.
+TEST_F(MultiProcessTest, FastPeersAroundOurHostLoseNoMove) {
+    playTogether({{false, QStringLiteral("Ann")},
+                  {true, QStringLiteral("Bob"), true},
+                  {true, QStringLiteral("Cat"), true},
+                  {true, QStringLiteral("Dan"), true}},
+                 10);
+}
+
+TEST_F(MultiProcessTest, TwoOfOursBetweenTwoFastPeersLoseNoMove) {
+    playTogether({{true, QStringLiteral("Ann"), true},
+                  {false, QStringLiteral("Bob")},
+                  {false, QStringLiteral("Cat")},
+                  {true, QStringLiteral("Dan"), true}},
+                 10);
 }
 
 TEST_F(MultiProcessTest, JoinersAtTheSameInstantGetSeatsOneToFourOnceEach) {
