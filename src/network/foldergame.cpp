@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QMetaMethod>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -68,6 +69,9 @@ QString GameFileNames::readyMark(int seat) const {
 QString GameFileNames::deckMark() const {
     return m_prefix + QStringLiteral("._dk");
 }
+QString GameFileNames::gameId() const {
+    return m_prefix + QStringLiteral("._id");
+}
 QString GameFileNames::moveRecord(int deal, int seq) const {
     return m_prefix + QStringLiteral("._m%1_%2").arg(deal).arg(seq);
 }
@@ -88,7 +92,7 @@ bool GameFileNames::isOwnFile(const QString& fileName) const {
             return true;
     }
     static const QRegularExpression side(
-        QStringLiteral("^\\._(lk|dk|[shr][1-4]|m[0-9]{1,9}_[0-9]{1,9})$"));
+        QStringLiteral("^\\._(lk|dk|id|[shr][1-4]|m[0-9]{1,9}_[0-9]{1,9})$"));
     return side.match(rest).hasMatch();
 }
 
@@ -165,6 +169,18 @@ FolderGame::FolderGame(FolderFs& fs, Scheduler& scheduler, const GameFileNames& 
     , m_files(files)
     , m_you(nYou)
     , m_t(timing) {
+    m_bornAt = m_tasks.now();
+    if (m_you == 1) {
+        quint32 id = 0;
+        while (id == 0)
+            id = QRandomGenerator::system()->generate();
+        m_gameId = id;
+        queueWrite(m_files.gameId(), bytes(writeGameId(id)));
+    } else {
+        const FileRead r = m_fs.read(m_files.gameId(), MaxFileBytes);
+        if (r.status == FileRead::Status::Ok)
+            m_gameId = readGameId(view(r.bytes));
+    }
     beat();
     if (m_you == 1)
         watchJoin();
@@ -185,6 +201,36 @@ void FolderGame::leave() {
     m_namesDone = nullptr;
     m_readyDone = nullptr;
     m_ready = Ready::Idle;
+}
+
+FolderGame::GameCheck FolderGame::checkGame() {
+    if (m_replaced)
+        return GameCheck::Replaced;
+    const FileRead r = m_fs.read(m_files.gameId(), MaxFileBytes);
+    const std::optional<quint32> id =
+        r.status == FileRead::Status::Ok ? readGameId(view(r.bytes)) : std::nullopt;
+    if (!m_gameId) {
+        if (!id)
+            return GameCheck::Ours;
+        // A joiner that looked just before its host wrote the identity takes it up; later,
+        // a game without one (another program's) cannot gain one.
+        if (m_deal == 0 && m_you != 1 && m_tasks.now() - m_bornAt < 5000) {
+            m_gameId = id;
+            return GameCheck::Ours;
+        }
+    } else {
+        // Between the deletion of the old files and the new game's identity, nothing goes.
+        if (!id)
+            return GameCheck::Unknown;
+        if (*id == *m_gameId)
+            return GameCheck::Ours;
+    }
+    leave();
+    m_replaced = true;
+    emit stalled(QStringLiteral("A new game under the name %1 has replaced this one in the "
+                                "shared folder")
+                     .arg(m_files.baseName()));
+    return GameCheck::Replaced;
 }
 
 QString FolderGame::seatText(int seat) const {
@@ -268,8 +314,20 @@ void FolderGame::queueWrite(const QString& path, std::optional<QByteArray> conte
 
 void FolderGame::flushWrites() {
     m_writeTask = 0;
+    bool checked = false;
     while (!m_writes.empty() && !m_left) {
         PendingWrite& w = m_writes.front();
+        // Nothing of ours goes into another game's files; the identity itself goes first.
+        if (!checked && w.path != m_files.gameId()) {
+            checked = true;
+            const GameCheck c = checkGame();
+            if (c == GameCheck::Replaced)
+                return;
+            if (c == GameCheck::Unknown) {
+                m_writeTask = m_tasks.after(250, [this] { flushWrites(); });
+                return;
+            }
+        }
         const bool ok = w.bytes ? m_fs.write(w.path, *w.bytes) : m_fs.remove(w.path);
         if (ok) {
             m_writes.pop_front();
@@ -342,6 +400,15 @@ void FolderGame::finishWait() {
 void FolderGame::beat() {
     if (m_left)
         return;
+    switch (checkGame()) {
+    case GameCheck::Replaced:
+        return;
+    case GameCheck::Unknown:
+        m_beatTask = m_tasks.after(m_t.heartbeatMs, [this] { beat(); });
+        return;
+    case GameCheck::Ours:
+        break;
+    }
     ++m_beat;
     queueWrite(m_files.heartbeat(m_you), bytes(writeHeartbeat(m_beat)));
     const qint64 now = m_tasks.now();
@@ -482,7 +549,7 @@ void FolderGame::pollDeck() {
                 // A host that marks no deck: the deck of the deal before is the old file.
                 fresh = !m_prevDeck || *deck != *m_prevDeck;
             }
-            if (fresh) {
+            if (fresh && stillOurs()) {
                 m_prevDeck = deck;
                 finishWait();
                 if (auto done = take(m_deckDone))
@@ -519,7 +586,7 @@ void FolderGame::pollNames() {
             }
             take = now - m_shortNamesSince >= m_t.namesSettleMs;
         }
-        if (take) {
+        if (take && stillOurs()) {
             std::array<QString, 4> names;
             for (int i = 0; i < 4; ++i) {
                 const std::string line =
@@ -693,6 +760,8 @@ std::optional<RemoteMove> FolderGame::readMove(const GameState& g) {
         }
         it = m_seen.erase(it);
     }
+    if (found && !stillOurs())
+        return std::nullopt;
     if (!found) {
         if (!later) {
             m_missedSince = 0;
@@ -761,7 +830,7 @@ void FolderGame::pollReady() {
         // Only the host deletes the file, and only once it has read 4: a seat that has
         // reported and then finds it gone is done too.
         const bool gone = r.status == FileRead::Status::Missing && m_you != 1;
-        if (value == 4 || gone || seatReported(4)) {
+        if ((value == 4 || gone || seatReported(4)) && stillOurs()) {
             if (m_you == 1)
                 queueWrite(m_files.ready(), std::nullopt);
             m_ready = Ready::Idle;

@@ -52,6 +52,7 @@ public:
     QString heartbeat(int seat) const; // ._h1 .. ._h4
     QString readyMark(int seat) const; // ._r1 .. ._r4: the deal a seat last reported ready in
     QString deckMark() const;          // ._dk: deal number and checksum of the deck file
+    QString gameId() const;            // ._id: the game's identity, written by its creator
     QString moveRecord(int deal, int seq) const; // ._m<deal>_<seq>: one move, never replaced
     // Whether a file name (without folder) is one of this game's own files.
     bool isOwnFile(const QString& fileName) const;
@@ -107,6 +108,8 @@ public:
     void leave() override;
 
     // What tests look at.
+    std::optional<quint32> gameId() const { return m_gameId; }
+    bool replaced() const { return m_replaced; }
     int dealNumber() const { return m_deal; }
     int movesThisDeal() const { return m_seq; }
     bool writesPending() const { return !m_writes.empty(); }
@@ -118,6 +121,7 @@ private:
         int failures = 0;
     };
     enum class Ready { Idle, WaitTurn, WaitFour };
+    enum class GameCheck { Ours, Unknown, Replaced };
     struct SeenMove {
         gamefiles::MoveRecord move;
         bool baseline = false; // what the file held at our first look, maybe another game's
@@ -139,6 +143,11 @@ private:
     // What the table's status line shows: a folder fault while there is one, else the text.
     void say(const QString& text);
     void showStatus();
+
+    // Whether the folder still holds this game: nothing of another game is ever applied, and
+    // nothing is written into one. Unknown while the identity cannot be read.
+    GameCheck checkGame();
+    bool stillOurs() { return checkGame() == GameCheck::Ours; }
 
     void pollDeck();
     // The move file is read on every look, whatever the table is doing, so a peer that moves
@@ -164,6 +173,10 @@ private:
     int m_you;
     FolderTiming m_t;
     bool m_left = false;
+    // Nothing: a game created by another program, which has no identity.
+    std::optional<quint32> m_gameId;
+    bool m_replaced = false;
+    qint64 m_bornAt = 0;
 
     // Deal and move order
     int m_deal = 0;

@@ -222,6 +222,15 @@ std::optional<std::uint32_t> readHeartbeat(std::string_view bytes) {
     return parseUnsigned(lines->front());
 }
 
+std::string writeGameId(std::uint32_t id) {
+    return writeHeartbeat(id);
+}
+
+std::optional<std::uint32_t> readGameId(std::string_view bytes) {
+    const std::optional<std::uint32_t> id = readHeartbeat(bytes);
+    return id == 0u ? std::nullopt : id;
+}
+
 std::string writeDeckMark(const DeckMark& mark) {
     std::string out(1, ' ');
     out += std::to_string(mark.deal);

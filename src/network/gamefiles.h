@@ -87,6 +87,11 @@ std::optional<int> readReadyFile(std::string_view bytes);
 std::string writeHeartbeat(std::uint32_t counter);
 std::optional<std::uint32_t> readHeartbeat(std::string_view bytes);
 
+// The game's identity, drawn at random when a game is created: nonzero, in the heartbeat's
+// one-number form.
+std::string writeGameId(std::uint32_t id);
+std::optional<std::uint32_t> readGameId(std::string_view bytes);
+
 // Which deal the deck file belongs to, and the checksum of its exact bytes.
 struct DeckMark {
     std::uint32_t deal = 0;

@@ -339,6 +339,53 @@ TEST_F(MoveTest, AMoveOverwrittenUnreadIsSaidPlainly) {
     EXPECT_TRUE(got[1].isPass);
 }
 
+// The game was created anew under the same name while seats of the old one still run (their
+// machines slept): they apply nothing of the new game, write nothing into it, say so and stop.
+TEST_F(MoveTest, SeatsOfAReplacedGameTouchNothingOfTheNewOne) {
+    ASSERT_TRUE(reader->gameId());
+    EXPECT_EQ(writer->gameId(), reader->gameId());
+    QSignalSpy stalled(reader.get(), &GameLink::stalled);
+    ASSERT_TRUE(deleteGameFiles(fs, files()).isEmpty());
+    auto newHost = game(1);
+    EXPECT_NE(newHost->gameId(), reader->gameId());
+    // The new game's seat 2 made a move the old table would take as valid.
+    const QByteArray newMove = qbytes(writeMoveFile({2, false, {highest()}}));
+    writeFile(path("Ann.pmv"), newMove);
+    std::optional<RemoteMove> got;
+    reader->awaitMove(g, [&](const RemoteMove& m) { got = m; });
+    writer->writeMove(g, true, {});
+    scheduler.advance(3000);
+    EXPECT_FALSE(got);
+    EXPECT_TRUE(reader->replaced());
+    EXPECT_TRUE(writer->replaced());
+    ASSERT_EQ(stalled.count(), 1);
+    EXPECT_TRUE(stalled.at(0).at(0).toString().contains(QStringLiteral("has replaced this one")));
+    EXPECT_EQ(readAll(path("Ann.pmv")), newMove);
+    EXPECT_FALSE(QFile::exists(files().deck())) << "the old host republishes nothing";
+    EXPECT_FALSE(QFile::exists(files().moveRecord(1, 2)));
+    EXPECT_FALSE(QFile::exists(files().heartbeat(2)));
+}
+
+// Between the deletion of a game's files and a new identity nothing is taken or written; the
+// same identity back, the game goes on.
+TEST_F(MoveTest, NothingIsTakenOrWrittenWhileTheIdentityIsGone) {
+    const QByteArray id = readAll(files().gameId());
+    ASSERT_FALSE(id.isEmpty());
+    ASSERT_TRUE(QFile::remove(files().gameId()));
+    ASSERT_TRUE(QFile::remove(files().deck()));
+    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, false, {highest()}})));
+    std::optional<RemoteMove> got;
+    reader->awaitMove(g, [&](const RemoteMove& m) { got = m; });
+    scheduler.advance(3000);
+    EXPECT_FALSE(got);
+    EXPECT_FALSE(QFile::exists(files().deck()));
+    writeFile(files().gameId(), id);
+    scheduler.advance(1100);
+    EXPECT_TRUE(got);
+    EXPECT_TRUE(QFile::exists(files().deck())) << "the host's deck is back";
+    EXPECT_FALSE(reader->replaced());
+}
+
 TEST_F(FolderGameTest, AStoppedSeatIsReportedByName) {
     auto seat1 = game(1);
     auto seat2 = game(2);

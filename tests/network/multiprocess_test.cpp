@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -53,11 +55,11 @@ protected:
 
     // Plays deals, the host first, and checks that every player ends with the same scores and
     // decks.
-    void playTogether(const std::vector<Player>& players, int deals) {
+    void playTogether(const std::vector<Player>& players, int deals, int hostLeadMs = 300) {
         std::vector<std::unique_ptr<QProcess>> procs;
         procs.push_back(start(players[0], true, deals, 11));
         // The host's join file first, then the others in order.
-        QThread::msleep(300);
+        QThread::msleep(hostLeadMs);
         for (std::size_t i = 1; i < players.size(); ++i) {
             procs.push_back(start(players[i], false, deals, 11 + int(i)));
             QThread::msleep(1500);
@@ -123,6 +125,39 @@ TEST_F(MultiProcessTest, TwoOfOursBetweenTwoFastPeersLoseNoMove) {
                   {false, QStringLiteral("Cat")},
                   {true, QStringLiteral("Dan"), true}},
                  10);
+}
+
+// Bob's machine sleeps as his game fills up; the others give up on it, and Ann creates a new
+// game under her name. Bob's table wakes as the new game begins: it must not take part in it.
+TEST_F(MultiProcessTest, AStaleInstanceOfAnOldGameDoesNotDisturbTheNewOne) {
+    std::vector<std::unique_ptr<QProcess>> old;
+    old.push_back(start({false, QStringLiteral("Ann")}, true, 2, 1));
+    QThread::msleep(300);
+    old.push_back(start({false, QStringLiteral("Bob")}, false, 2, 2));
+    QThread::msleep(1500);
+    old.push_back(start({true, QStringLiteral("Cat")}, false, 2, 3));
+    QThread::msleep(1500);
+    const auto bob = static_cast<pid_t>(old[1]->processId());
+    ASSERT_EQ(::kill(bob, SIGSTOP), 0);
+    old.push_back(start({true, QStringLiteral("Dan")}, false, 2, 4));
+    QThread::msleep(2000);
+    for (std::size_t i : {0u, 2u, 3u}) {
+        old[i]->kill();
+        old[i]->waitForFinished();
+    }
+    std::thread wake([bob] {
+        QThread::msleep(5000);
+        ::kill(bob, SIGCONT);
+    });
+    // Seat 2 of the new game is a table of ours, as Bob's was.
+    playTogether({{false, QStringLiteral("Ann")},
+                  {false, QStringLiteral("Eve")},
+                  {true, QStringLiteral("Fay")},
+                  {false, QStringLiteral("Gus")}},
+                 2, 4000);
+    wake.join();
+    old[1]->kill();
+    old[1]->waitForFinished();
 }
 
 TEST_F(MultiProcessTest, JoinersAtTheSameInstantGetSeatsOneToFourOnceEach) {

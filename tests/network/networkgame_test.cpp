@@ -137,5 +137,30 @@ TEST_F(NetworkGameTest, ASeatThatStopsIsNamedOnEveryOtherTableAndTheGameCanBeLef
     EXPECT_EQ(ann.gameLink(), nullptr);
 }
 
+// A new game under the same name replaces this one: every table says so and can leave.
+TEST_F(NetworkGameTest, ATableWhoseGameWasReplacedSaysSoAndCanBeLeft) {
+    four.seatAll(&fs);
+    ASSERT_TRUE(scheduler.runUntil(
+        [&] {
+            for (auto& bot : four.bots)
+                bot->playIfMyTurn();
+            return four.history[0].moves.back().size() >= 4;
+        },
+        120000));
+    const GameFileNames files(QDir::toNativeSeparators(path("Ann")));
+    ASSERT_TRUE(deleteGameFiles(fs, files).isEmpty());
+    FolderGame newHost(fs, scheduler, files, 1);
+    four.play(99, 5000);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(four.table(i).lblMsg->text().contains(QStringLiteral("has replaced this one")))
+            << four.table(i).lblMsg->text().toStdString();
+        EXPECT_TRUE(four.table(i).mnuNewGame->isEnabled());
+    }
+    Form1& bob = four.table(1);
+    bob.mnuNewGame_Click();
+    EXPECT_EQ(bob.gameLink(), nullptr);
+    EXPECT_TRUE(frmStartConfig::of(bob));
+}
+
 } // namespace
 } // namespace sabilot::test
