@@ -233,6 +233,29 @@ FolderGame::GameCheck FolderGame::checkGame() {
     return GameCheck::Replaced;
 }
 
+RecordMark FolderGame::recordMark() const {
+    return {m_gameId.value_or(0), static_cast<quint32>(m_deal), m_chain};
+}
+
+void FolderGame::refuseRecord(const QString& path, const QByteArray& content) {
+    const QString key = path + QLatin1Char('\n') + QString::number(checksum(view(content)));
+    if (m_refused.contains(key))
+        return;
+    m_refused.insert(key);
+    m_refusedShown = true;
+    say(QStringLiteral("%1 does not follow the moves of this game; it is left aside")
+            .arg(QFileInfo(path).fileName()));
+}
+
+void FolderGame::historiesDiffer(const QString& path) {
+    if (m_differ)
+        return;
+    m_differ = true;
+    emit stalled(QStringLiteral("Another table of this game has made other moves in this deal "
+                                "(%1); the tables no longer agree")
+                     .arg(QFileInfo(path).fileName()));
+}
+
 QString FolderGame::seatText(int seat) const {
     QString text = QStringLiteral("Player ") + signedText(seat);
     if (isSeat(seat) && !m_names[seat].isEmpty())
@@ -511,6 +534,7 @@ void FolderGame::exchangeDeck(const Deck& deck, std::function<void(const Deck&)>
         return;
     ++m_deal;
     m_seq = 0;
+    m_chain = ChainStart;
     m_waitStarted = false;
     // The last move of the deal before may still show up; a pass never ends a deal, so a move
     // of the new one is never taken for it.
@@ -611,14 +635,25 @@ void FolderGame::writeMove(const GameState& g, bool isPass, const CardList& card
     m_waitStarted = false;
     const MoveRecord move{g.turnSeat, isPass, cards};
     noteApplied(move);
+    const RecordMark mark = recordMark();
+    m_chain = chainAfter(m_chain, move);
     // Only the seat that made a move writes it: every other instance has it already, so no
     // late rewrite can ever replace a newer move.
-    const QByteArray content = bytes(writeMoveFile(move));
+    const QByteArray content = bytes(writeMoveRecord(move, mark));
     const QString record = m_files.moveRecord(m_deal, m_seq);
     if (g.turnSeat != m_you) {
         // A peer that writes only the move file leaves no record of its move; keeping one for
-        // it lets an instance of ours that missed the move while it lay there catch up.
-        if (readFile(record).status == FileRead::Status::Missing) {
+        // it lets an instance of ours that missed the move while it lay there catch up. A
+        // record of this game's deal that is there already must be this very move.
+        const FileRead r = readFile(record);
+        const std::optional<MoveRecordFile> there =
+            r.status == FileRead::Status::Ok ? readMoveRecord(view(r.bytes)) : std::nullopt;
+        const bool ofThisDeal =
+            there && there->mark.game == mark.game && there->mark.deal == mark.deal;
+        if (ofThisDeal) {
+            if (there->mark.chain != mark.chain || there->move != move)
+                historiesDiffer(record);
+        } else if (r.status == FileRead::Status::Missing || r.status == FileRead::Status::Ok) {
             m_records.push_back(record);
             queueWrite(record, content);
         }
@@ -626,7 +661,7 @@ void FolderGame::writeMove(const GameState& g, bool isPass, const CardList& card
     }
     m_records.push_back(record);
     queueWrite(record, content);
-    queueWrite(m_files.move(), content);
+    queueWrite(m_files.move(), bytes(writeMoveFile(move)));
 }
 
 void FolderGame::startMoveWatch() {
@@ -730,13 +765,21 @@ std::optional<RemoteMove> FolderGame::readMove(const GameState& g) {
     readMoveVersion();
 
     std::optional<CheckedMove> found;
-    // Among our instances each move also has a file of its own, so none is ever missed.
-    const FileRead record = readFile(m_files.moveRecord(m_deal, m_seq + 1));
+    // Among our instances each move also has a file of its own, so none is ever missed. It
+    // counts only when it follows the very moves this table has made.
+    const QString recordName = m_files.moveRecord(m_deal, m_seq + 1);
+    const FileRead record = readFile(recordName);
     if (record.status == FileRead::Status::Ok) {
-        if (const std::optional<MoveRecord> move = readMoveFile(view(record.bytes))) {
-            const CheckedMove c = checkRemoteMove(g, *move, m_seq == 0);
+        const std::optional<MoveRecordFile> r = readMoveRecord(view(record.bytes));
+        const RecordMark mark = recordMark();
+        if (r && r->mark == mark) {
+            const CheckedMove c = checkRemoteMove(g, r->move, m_seq == 0);
             if (c.check == MoveCheck::Accepted)
                 found = c;
+        } else if (r && r->mark.game == mark.game && r->mark.deal == mark.deal) {
+            historiesDiffer(recordName);
+        } else {
+            refuseRecord(recordName, record.bytes);
         }
     }
     bool later = false;
@@ -777,8 +820,8 @@ std::optional<RemoteMove> FolderGame::readMove(const GameState& g) {
         return std::nullopt;
     }
     m_missedSince = 0;
-    if (m_invalidShown || m_missedShown) {
-        m_invalidShown = m_missedShown = false;
+    if (m_invalidShown || m_missedShown || m_refusedShown) {
+        m_invalidShown = m_missedShown = m_refusedShown = false;
         say(QString());
     }
     finishWait();

@@ -148,6 +148,10 @@ private:
     // nothing is written into one. Unknown while the identity cannot be read.
     GameCheck checkGame();
     bool stillOurs() { return checkGame() == GameCheck::Ours; }
+    // What the record of the next move must carry: this game, this deal, the moves so far.
+    gamefiles::RecordMark recordMark() const;
+    void refuseRecord(const QString& path, const QByteArray& content);
+    void historiesDiffer(const QString& path);
 
     void pollDeck();
     // The move file is read on every look, whatever the table is doing, so a peer that moves
@@ -199,6 +203,10 @@ private:
     QFileSystemWatcher* m_watcher = nullptr;
     qint64 m_missedSince = 0;
     bool m_missedShown = false;
+    quint32 m_chain = gamefiles::ChainStart; // of this deal's moves so far
+    QSet<QString> m_refused;                 // records refused, by name and content
+    bool m_refusedShown = false;
+    bool m_differ = false;
 
     // Ready handshake
     Ready m_ready = Ready::Idle;

@@ -325,7 +325,8 @@ TEST_F(MoveTest, AMoveOverwrittenUnreadIsSaidPlainly) {
         QStringLiteral("The move of Player  2 was overwritten")));
     EXPECT_TRUE(got.empty());
 
-    writeFile(files().moveRecord(1, 2), qbytes(writeMoveFile({2, false, {highest()}})));
+    const RecordMark mark{*reader->gameId(), 1, chainAfter(ChainStart, {1, true, {}})};
+    writeFile(files().moveRecord(1, 2), qbytes(writeMoveRecord({2, false, {highest()}}, mark)));
     scheduler.advance(50);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].handSlots, CardList{12});
@@ -384,6 +385,44 @@ TEST_F(MoveTest, NothingIsTakenOrWrittenWhileTheIdentityIsGone) {
     EXPECT_TRUE(got);
     EXPECT_TRUE(QFile::exists(files().deck())) << "the host's deck is back";
     EXPECT_FALSE(reader->replaced());
+}
+
+// A record of the awaited move counts only when it follows this table's own moves of this deal
+// of this game; one of another history is said, one of this game that differs stops the game.
+TEST_F(MoveTest, ARecordThatDoesNotFollowThisHistoryIsNeverTaken) {
+    const quint32 id = *reader->gameId();
+    const MoveRecord move{2, false, {highest()}};
+    const quint32 chain = chainAfter(ChainStart, {1, true, {}});
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* said;
+        bool stalls;
+    };
+    const Case cases[] = {
+        {"the move file's form", writeMoveFile(move), "does not follow the moves", false},
+        {"another game", writeMoveRecord(move, {id + 1, 1, chain}), "does not follow", false},
+        {"another deal", writeMoveRecord(move, {id, 2, chain}), "does not follow", false},
+        {"other moves before it", writeMoveRecord(move, {id, 1, chain + 1}), "no longer agree",
+         true},
+    };
+    for (const Case& c : cases) {
+        auto seat3 = game(3);
+        seat3->exchangeDeck(g.deck, [](const Deck&) {});
+        GameState opening = g;
+        opening.turnSeat = 1;
+        seat3->writeMove(opening, true, {});
+        QSignalSpy status(seat3.get(), &GameLink::status);
+        QSignalSpy stalled(seat3.get(), &GameLink::stalled);
+        writeFile(files().moveRecord(1, 2), qbytes(c.bytes));
+        std::optional<RemoteMove> got;
+        seat3->awaitMove(g, [&](const RemoteMove& m) { got = m; });
+        scheduler.advance(200);
+        EXPECT_FALSE(got) << c.what;
+        const QSignalSpy& spy = c.stalls ? stalled : status;
+        ASSERT_EQ(spy.count(), 1) << c.what;
+        EXPECT_TRUE(spy.at(0).at(0).toString().contains(QString::fromLatin1(c.said))) << c.what;
+    }
 }
 
 TEST_F(FolderGameTest, AStoppedSeatIsReportedByName) {

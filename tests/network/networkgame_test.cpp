@@ -162,5 +162,33 @@ TEST_F(NetworkGameTest, ATableWhoseGameWasReplacedSaysSoAndCanBeLeft) {
     EXPECT_TRUE(frmStartConfig::of(bob));
 }
 
+// Pass records planted ahead of play for the seats that will be on turn, as a program that
+// knows only the move file's form would write them: every table refuses them, says so, and all
+// play the same deals.
+TEST_F(NetworkGameTest, RecordsPlantedAheadOfPlayAreRefusedAndTheTablesAgree) {
+    four.seatAll(&fs);
+    four.connectStatus();
+    const GameFileNames files(QDir::toNativeSeparators(path("Ann")));
+    // From the opener on, every move hands the turn on by one seat.
+    const int opener = four.table(0).state().turnSeat;
+    for (int k = 2; k <= 60; ++k) {
+        const int seat = (opener + k - 2) % 4 + 1;
+        writeFile(files.moveRecord(1, k),
+                  QByteArray::fromStdString(gamefiles::writeMoveFile({Seat(seat), true, {}})));
+    }
+    ASSERT_TRUE(four.play(2, 900000));
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(four.history[i].moves, four.history[0].moves) << i;
+        EXPECT_EQ(four.history[i].points, four.history[0].points) << i;
+    }
+    int said = 0;
+    for (const History& h : four.history) {
+        said += std::count_if(h.status.begin(), h.status.end(), [](const QString& s) {
+            return s.contains(QStringLiteral("does not follow the moves of this game"));
+        });
+    }
+    EXPECT_GT(said, 0);
+}
+
 } // namespace
 } // namespace sabilot::test
