@@ -445,8 +445,12 @@ void FolderGame::beat() {
         const std::optional<quint32> counter =
             r.status == FileRead::Status::Ok ? readHeartbeat(view(r.bytes)) : std::nullopt;
         if (counter && counter != w.counter) {
-            if (w.lostSince)
+            if (w.lostSince) {
+                w.lostSince = 0;
                 say(QString());
+                if (!anySeatLost() && !m_stalled)
+                    emit resumed();
+            }
             w.counter = counter;
             w.changedAt = now;
             w.lostSince = 0;
@@ -462,7 +466,34 @@ void FolderGame::beat() {
     }
     if (m_you == 1)
         checkPublished();
+    checkStall();
     m_beatTask = m_tasks.after(m_t.heartbeatMs, [this] { beat(); });
+}
+
+bool FolderGame::anySeatLost() const {
+    return std::any_of(m_watch.begin(), m_watch.end(),
+                       [](const SeatWatch& w) { return w.lostSince != 0; });
+}
+
+void FolderGame::progress() {
+    m_progressAt = m_tasks.now();
+    if (!m_stalled)
+        return;
+    m_stalled = false;
+    if (!anySeatLost())
+        emit resumed();
+    showStatus();
+}
+
+// A seat that does not move and writes no heartbeat (another program that stopped) would keep
+// every table waiting for good: after a minute without progress the player may leave.
+void FolderGame::checkStall() {
+    if (m_stalled || m_deal == 0 || m_tasks.now() - m_progressAt < m_t.stallMs)
+        return;
+    m_stalled = true;
+    emit stalled(m_waitWhat.isEmpty()
+                     ? QStringLiteral("Nothing has happened in this game for a minute")
+                     : QStringLiteral("Nothing has come from %1 for a minute").arg(m_waitWhat));
 }
 
 void FolderGame::publish(const QString& path, QByteArray content) {
@@ -533,6 +564,7 @@ void FolderGame::exchangeDeck(const Deck& deck, std::function<void(const Deck&)>
     if (m_left)
         return;
     ++m_deal;
+    progress();
     m_seq = 0;
     m_chain = ChainStart;
     m_waitStarted = false;
@@ -551,6 +583,7 @@ void FolderGame::exchangeDeck(const Deck& deck, std::function<void(const Deck&)>
         publish(m_files.deckMark(),
                 bytes(writeDeckMark({static_cast<quint32>(m_deal), checksum(file)})));
         m_prevDeck = deck;
+        progress();
         done(deck);
         return;
     }
@@ -574,6 +607,7 @@ void FolderGame::pollDeck() {
                 fresh = !m_prevDeck || *deck != *m_prevDeck;
             }
             if (fresh && stillOurs()) {
+                progress();
                 m_prevDeck = deck;
                 finishWait();
                 if (auto done = take(m_deckDone))
@@ -618,6 +652,7 @@ void FolderGame::pollNames() {
                 names[i] = QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
                 m_names[i + 1] = names[i].trimmed().mid(1);
             }
+            progress();
             finishWait();
             if (auto done = sabilot::take(m_namesDone))
                 done(names);
@@ -634,6 +669,7 @@ void FolderGame::writeMove(const GameState& g, bool isPass, const CardList& card
     ++m_seq;
     m_waitStarted = false;
     const MoveRecord move{g.turnSeat, isPass, cards};
+    progress();
     noteApplied(move);
     const RecordMark mark = recordMark();
     m_chain = chainAfter(m_chain, move);
@@ -877,6 +913,7 @@ void FolderGame::pollReady() {
             if (m_you == 1)
                 queueWrite(m_files.ready(), std::nullopt);
             m_ready = Ready::Idle;
+            progress();
             finishWait();
             if (auto done = take(m_readyDone))
                 done();

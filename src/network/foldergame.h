@@ -33,6 +33,7 @@ struct FolderTiming {
     // A later seat's move in the move file and none of the awaited seat's this long: the
     // awaited move was overwritten before anyone of ours read it.
     int missedAfterMs = 2000;
+    int stallMs = 60000; // a game without progress this long offers a way out
 };
 
 // The names of one game's files: the host's prefix (shared path + separator + host name) and
@@ -152,6 +153,10 @@ private:
     gamefiles::RecordMark recordMark() const;
     void refuseRecord(const QString& path, const QByteArray& content);
     void historiesDiffer(const QString& path);
+    // A move, a deck, the names or a handshake: the game goes on.
+    void progress();
+    bool anySeatLost() const;
+    void checkStall();
 
     void pollDeck();
     // The move file is read on every look, whatever the table is doing, so a peer that moves
@@ -207,6 +212,8 @@ private:
     QSet<QString> m_refused;                 // records refused, by name and content
     bool m_refusedShown = false;
     bool m_differ = false;
+    qint64 m_progressAt = 0;
+    bool m_stalled = false; // offered a way out for want of progress
 
     // Ready handshake
     Ready m_ready = Ready::Idle;

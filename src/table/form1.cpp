@@ -490,6 +490,7 @@ void Form1::setGameLink(std::unique_ptr<GameLink> link) {
             setStatus(text + QStringLiteral(" - F2 leaves this game"));
             mnuNewGame->setEnabled(true);
         });
+        connect(link.get(), &GameLink::resumed, this, [this] { mnuNewGame->setEnabled(false); });
     }
     m_flow.setGameLink(std::move(link));
 }

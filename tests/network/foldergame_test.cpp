@@ -425,6 +425,56 @@ TEST_F(MoveTest, ARecordThatDoesNotFollowThisHistoryIsNeverTaken) {
     }
 }
 
+// Seat 2 is another program that writes no heartbeat and stops moving: after a minute the table
+// offers a way out, and takes it back once the move comes after all.
+TEST_F(FolderGameTest, AGameWithoutProgressForAMinuteOffersAWayOutUntilItGoesOn) {
+    auto host = game(1);
+    QSignalSpy stalled(host.get(), &GameLink::stalled);
+    QSignalSpy resumed(host.get(), &GameLink::resumed);
+    QSignalSpy lost(host.get(), &GameLink::seatLost);
+    GameState g;
+    g.deck = seededDeck(3);
+    g.nYou = 1;
+    dealFromDeck(g);
+    host->exchangeDeck(g.deck, [](const Deck&) {});
+    GameState opening = g;
+    opening.turnSeat = 1;
+    host->writeMove(opening, false, {0});
+    g.turnSeat = 2;
+    g.firstMove = false;
+    g.tablePlay = CardList{0};
+    std::optional<RemoteMove> got;
+    host->awaitMove(g, [&](const RemoteMove& m) { got = m; });
+    scheduler.advance(59000);
+    EXPECT_EQ(stalled.count(), 0);
+    scheduler.advance(2000);
+    ASSERT_EQ(stalled.count(), 1);
+    EXPECT_EQ(stalled.at(0).at(0).toString(),
+              QStringLiteral("Nothing has come from Player  2 for a minute"));
+    EXPECT_EQ(lost.count(), 0) << "no heartbeat to judge it by";
+    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, true, {}})));
+    scheduler.advance(100);
+    ASSERT_TRUE(got);
+    host->writeMove(g, true, {});
+    EXPECT_EQ(resumed.count(), 1);
+    scheduler.advance(61000);
+    EXPECT_EQ(stalled.count(), 2) << "a new minute without progress";
+}
+
+// A seat that stops answering and then comes back: the way out goes again with it.
+TEST_F(FolderGameTest, ALostSeatThatReturnsTakesTheWayOutBack) {
+    auto host = game(1);
+    QSignalSpy lost(host.get(), &GameLink::seatLost);
+    QSignalSpy resumed(host.get(), &GameLink::resumed);
+    writeFile(files().heartbeat(3), qbytes(writeHeartbeat(1)));
+    scheduler.advance(17000);
+    ASSERT_GE(lost.count(), 1);
+    EXPECT_EQ(resumed.count(), 0);
+    writeFile(files().heartbeat(3), qbytes(writeHeartbeat(2)));
+    scheduler.advance(1100);
+    EXPECT_EQ(resumed.count(), 1);
+}
+
 TEST_F(FolderGameTest, AStoppedSeatIsReportedByName) {
     auto seat1 = game(1);
     auto seat2 = game(2);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "faultyfolder.h"
 #include "fourtables.h"
 
 #include "network/foldergame.h"
@@ -188,6 +189,25 @@ TEST_F(NetworkGameTest, RecordsPlantedAheadOfPlayAreRefusedAndTheTablesAgree) {
         });
     }
     EXPECT_GT(said, 0);
+}
+
+// Cat's heartbeat cannot be read for a while, then can again: New Game is offered while Cat
+// seems gone and taken back once Cat answers, on every other table.
+TEST_F(NetworkGameTest, NewGameFollowsTheGameAgainWhenALostSeatReturns) {
+    FaultyFolder faulty;
+    four.seatAll(&faulty);
+    four.play(99, 3000);
+    faulty.hidden.insert(QStringLiteral("Ann._h3"));
+    four.play(99, 20000);
+    for (int i : {0, 1, 3})
+        EXPECT_TRUE(four.table(i).mnuNewGame->isEnabled()) << i;
+    faulty.hidden.clear();
+    four.play(99, 3000);
+    for (int i : {0, 1, 3}) {
+        EXPECT_FALSE(four.table(i).mnuNewGame->isEnabled()) << i;
+        EXPECT_FALSE(four.table(i).lblMsg->text().contains(QStringLiteral("stopped answering")))
+            << i;
+    }
 }
 
 } // namespace
