@@ -5,7 +5,9 @@
 #include "services/cardmodule.h"
 
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMetaMethod>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -67,6 +69,9 @@ QString GameFileNames::readyMark(int seat) const {
 QString GameFileNames::deckMark() const {
     return m_prefix + QStringLiteral("._dk");
 }
+QString GameFileNames::gameId() const {
+    return m_prefix + QStringLiteral("._id");
+}
 QString GameFileNames::moveRecord(int deal, int seq) const {
     return m_prefix + QStringLiteral("._m%1_%2").arg(deal).arg(seq);
 }
@@ -87,7 +92,7 @@ bool GameFileNames::isOwnFile(const QString& fileName) const {
             return true;
     }
     static const QRegularExpression side(
-        QStringLiteral("^\\._(lk|dk|[shr][1-4]|m[0-9]{1,9}_[0-9]{1,9})$"));
+        QStringLiteral("^\\._(lk|dk|id|[shr][1-4]|m[0-9]{1,9}_[0-9]{1,9})$"));
     return side.match(rest).hasMatch();
 }
 
@@ -164,6 +169,18 @@ FolderGame::FolderGame(FolderFs& fs, Scheduler& scheduler, const GameFileNames& 
     , m_files(files)
     , m_you(nYou)
     , m_t(timing) {
+    m_bornAt = m_tasks.now();
+    if (m_you == 1) {
+        quint32 id = 0;
+        while (id == 0)
+            id = QRandomGenerator::system()->generate();
+        m_gameId = id;
+        queueWrite(m_files.gameId(), bytes(writeGameId(id)));
+    } else {
+        const FileRead r = m_fs.read(m_files.gameId(), MaxFileBytes);
+        if (r.status == FileRead::Status::Ok)
+            m_gameId = readGameId(view(r.bytes));
+    }
     beat();
     if (m_you == 1)
         watchJoin();
@@ -176,7 +193,7 @@ FolderGame::~FolderGame() {
 void FolderGame::leave() {
     m_left = true;
     m_tasks.cancelAll();
-    m_waitTask = m_writeTask = m_beatTask = m_joinTask = 0;
+    m_waitTask = m_writeTask = m_beatTask = m_joinTask = m_moveTask = 0;
     m_writes.clear();
     m_deckDone = nullptr;
     m_moveDone = nullptr;
@@ -184,6 +201,59 @@ void FolderGame::leave() {
     m_namesDone = nullptr;
     m_readyDone = nullptr;
     m_ready = Ready::Idle;
+}
+
+FolderGame::GameCheck FolderGame::checkGame() {
+    if (m_replaced)
+        return GameCheck::Replaced;
+    const FileRead r = m_fs.read(m_files.gameId(), MaxFileBytes);
+    const std::optional<quint32> id =
+        r.status == FileRead::Status::Ok ? readGameId(view(r.bytes)) : std::nullopt;
+    if (!m_gameId) {
+        if (!id)
+            return GameCheck::Ours;
+        // A joiner that looked just before its host wrote the identity takes it up; later,
+        // a game without one (another program's) cannot gain one.
+        if (m_deal == 0 && m_you != 1 && m_tasks.now() - m_bornAt < 5000) {
+            m_gameId = id;
+            return GameCheck::Ours;
+        }
+    } else {
+        // Between the deletion of the old files and the new game's identity, nothing goes.
+        if (!id)
+            return GameCheck::Unknown;
+        if (*id == *m_gameId)
+            return GameCheck::Ours;
+    }
+    leave();
+    m_replaced = true;
+    emit stalled(QStringLiteral("A new game under the name %1 has replaced this one in the "
+                                "shared folder")
+                     .arg(m_files.baseName()));
+    return GameCheck::Replaced;
+}
+
+RecordMark FolderGame::recordMark() const {
+    return {m_gameId.value_or(0), static_cast<quint32>(m_deal), m_chain};
+}
+
+void FolderGame::refuseRecord(const QString& path, const QByteArray& content) {
+    const QString key = path + QLatin1Char('\n') + QString::number(checksum(view(content)));
+    if (m_refused.contains(key))
+        return;
+    m_refused.insert(key);
+    m_refusedShown = true;
+    say(QStringLiteral("%1 does not follow the moves of this game; it is left aside")
+            .arg(QFileInfo(path).fileName()));
+}
+
+void FolderGame::historiesDiffer(const QString& path) {
+    if (m_differ)
+        return;
+    m_differ = true;
+    emit stalled(QStringLiteral("Another table of this game has made other moves in this deal "
+                                "(%1); the tables no longer agree")
+                     .arg(QFileInfo(path).fileName()));
 }
 
 QString FolderGame::seatText(int seat) const {
@@ -228,6 +298,8 @@ void FolderGame::say(const QString& text) {
 }
 
 void FolderGame::showStatus() {
+    if (m_left)
+        return;
     // A folder fault outranks the rest: the player must not believe a move went out.
     emit status(!m_writeTrouble.isEmpty()  ? m_writeTrouble
                 : !m_readTrouble.isEmpty() ? m_readTrouble
@@ -265,8 +337,20 @@ void FolderGame::queueWrite(const QString& path, std::optional<QByteArray> conte
 
 void FolderGame::flushWrites() {
     m_writeTask = 0;
+    bool checked = false;
     while (!m_writes.empty() && !m_left) {
         PendingWrite& w = m_writes.front();
+        // Nothing of ours goes into another game's files; the identity itself goes first.
+        if (!checked && w.path != m_files.gameId()) {
+            checked = true;
+            const GameCheck c = checkGame();
+            if (c == GameCheck::Replaced)
+                return;
+            if (c == GameCheck::Unknown) {
+                m_writeTask = m_tasks.after(250, [this] { flushWrites(); });
+                return;
+            }
+        }
         const bool ok = w.bytes ? m_fs.write(w.path, *w.bytes) : m_fs.remove(w.path);
         if (ok) {
             m_writes.pop_front();
@@ -298,6 +382,8 @@ void FolderGame::flushWrites() {
 
 void FolderGame::scheduleWait(std::function<void()> step) {
     cancelWait();
+    if (m_left)
+        return;
     m_waitTask = m_tasks.after(m_t.pollMs, [this, step = std::move(step)] {
         if (m_left)
             return;
@@ -337,6 +423,15 @@ void FolderGame::finishWait() {
 void FolderGame::beat() {
     if (m_left)
         return;
+    switch (checkGame()) {
+    case GameCheck::Replaced:
+        return;
+    case GameCheck::Unknown:
+        m_beatTask = m_tasks.after(m_t.heartbeatMs, [this] { beat(); });
+        return;
+    case GameCheck::Ours:
+        break;
+    }
     ++m_beat;
     queueWrite(m_files.heartbeat(m_you), bytes(writeHeartbeat(m_beat)));
     const qint64 now = m_tasks.now();
@@ -350,8 +445,12 @@ void FolderGame::beat() {
         const std::optional<quint32> counter =
             r.status == FileRead::Status::Ok ? readHeartbeat(view(r.bytes)) : std::nullopt;
         if (counter && counter != w.counter) {
-            if (w.lostSince)
+            if (w.lostSince) {
+                w.lostSince = 0;
                 say(QString());
+                if (!anySeatLost() && !m_stalled)
+                    emit resumed();
+            }
             w.counter = counter;
             w.changedAt = now;
             w.lostSince = 0;
@@ -367,7 +466,34 @@ void FolderGame::beat() {
     }
     if (m_you == 1)
         checkPublished();
+    checkStall();
     m_beatTask = m_tasks.after(m_t.heartbeatMs, [this] { beat(); });
+}
+
+bool FolderGame::anySeatLost() const {
+    return std::any_of(m_watch.begin(), m_watch.end(),
+                       [](const SeatWatch& w) { return w.lostSince != 0; });
+}
+
+void FolderGame::progress() {
+    m_progressAt = m_tasks.now();
+    if (!m_stalled)
+        return;
+    m_stalled = false;
+    if (!anySeatLost())
+        emit resumed();
+    showStatus();
+}
+
+// A seat that does not move and writes no heartbeat (another program that stopped) would keep
+// every table waiting for good: after a minute without progress the player may leave.
+void FolderGame::checkStall() {
+    if (m_stalled || m_deal == 0 || m_tasks.now() - m_progressAt < m_t.stallMs)
+        return;
+    m_stalled = true;
+    emit stalled(m_waitWhat.isEmpty()
+                     ? QStringLiteral("Nothing has happened in this game for a minute")
+                     : QStringLiteral("Nothing has come from %1 for a minute").arg(m_waitWhat));
 }
 
 void FolderGame::publish(const QString& path, QByteArray content) {
@@ -438,8 +564,15 @@ void FolderGame::exchangeDeck(const Deck& deck, std::function<void(const Deck&)>
     if (m_left)
         return;
     ++m_deal;
+    progress();
     m_seq = 0;
-    m_baselineSet = false;
+    m_chain = ChainStart;
+    m_waitStarted = false;
+    // The last move of the deal before may still show up; a pass never ends a deal, so a move
+    // of the new one is never taken for it.
+    while (m_unseen.size() > 1)
+        m_unseen.pop_front();
+    startMoveWatch();
     // Every seat has applied every move of the deal before last.
     for (const QString& path : std::exchange(m_oldRecords, std::move(m_records)))
         queueWrite(path, std::nullopt);
@@ -450,6 +583,7 @@ void FolderGame::exchangeDeck(const Deck& deck, std::function<void(const Deck&)>
         publish(m_files.deckMark(),
                 bytes(writeDeckMark({static_cast<quint32>(m_deal), checksum(file)})));
         m_prevDeck = deck;
+        progress();
         done(deck);
         return;
     }
@@ -472,7 +606,8 @@ void FolderGame::pollDeck() {
                 // A host that marks no deck: the deck of the deal before is the old file.
                 fresh = !m_prevDeck || *deck != *m_prevDeck;
             }
-            if (fresh) {
+            if (fresh && stillOurs()) {
+                progress();
                 m_prevDeck = deck;
                 finishWait();
                 if (auto done = take(m_deckDone))
@@ -509,7 +644,7 @@ void FolderGame::pollNames() {
             }
             take = now - m_shortNamesSince >= m_t.namesSettleMs;
         }
-        if (take) {
+        if (take && stillOurs()) {
             std::array<QString, 4> names;
             for (int i = 0; i < 4; ++i) {
                 const std::string line =
@@ -517,6 +652,7 @@ void FolderGame::pollNames() {
                 names[i] = QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
                 m_names[i + 1] = names[i].trimmed().mid(1);
             }
+            progress();
             finishWait();
             if (auto done = sabilot::take(m_namesDone))
                 done(names);
@@ -531,15 +667,29 @@ void FolderGame::writeMove(const GameState& g, bool isPass, const CardList& card
     if (m_left)
         return;
     ++m_seq;
-    m_baselineSet = false;
+    m_waitStarted = false;
+    const MoveRecord move{g.turnSeat, isPass, cards};
+    progress();
+    noteApplied(move);
+    const RecordMark mark = recordMark();
+    m_chain = chainAfter(m_chain, move);
     // Only the seat that made a move writes it: every other instance has it already, so no
     // late rewrite can ever replace a newer move.
-    const QByteArray content = bytes(writeMoveFile({g.turnSeat, isPass, cards}));
+    const QByteArray content = bytes(writeMoveRecord(move, mark));
     const QString record = m_files.moveRecord(m_deal, m_seq);
     if (g.turnSeat != m_you) {
         // A peer that writes only the move file leaves no record of its move; keeping one for
-        // it lets an instance of ours that missed the move while it lay there catch up.
-        if (readFile(record).status == FileRead::Status::Missing) {
+        // it lets an instance of ours that missed the move while it lay there catch up. A
+        // record of this game's deal that is there already must be this very move.
+        const FileRead r = readFile(record);
+        const std::optional<MoveRecordFile> there =
+            r.status == FileRead::Status::Ok ? readMoveRecord(view(r.bytes)) : std::nullopt;
+        const bool ofThisDeal =
+            there && there->mark.game == mark.game && there->mark.deal == mark.deal;
+        if (ofThisDeal) {
+            if (there->mark.chain != mark.chain || there->move != move)
+                historiesDiffer(record);
+        } else if (r.status == FileRead::Status::Missing || r.status == FileRead::Status::Ok) {
             m_records.push_back(record);
             queueWrite(record, content);
         }
@@ -547,7 +697,81 @@ void FolderGame::writeMove(const GameState& g, bool isPass, const CardList& card
     }
     m_records.push_back(record);
     queueWrite(record, content);
-    queueWrite(m_files.move(), content);
+    queueWrite(m_files.move(), bytes(writeMoveFile(move)));
+}
+
+void FolderGame::startMoveWatch() {
+    if (m_moveTask || m_left)
+        return;
+    // Only a real folder has changes to watch; the poll stays the source of truth.
+    if (&m_fs == &realFolder()) {
+        m_watcher = new QFileSystemWatcher(this);
+        m_watcher->addPath(m_files.folder());
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
+                [this] { folderChanged(); });
+        // A peer that rewrites the file in place changes no entry of the folder.
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { folderChanged(); });
+    }
+    moveTick();
+}
+
+void FolderGame::moveTick() {
+    m_moveTask = 0;
+    if (m_left)
+        return;
+    if (m_awaited)
+        takeAwaited();
+    else
+        readMoveVersion();
+    if (!m_left && !m_moveTask)
+        m_moveTask = m_tasks.after(m_t.pollMs, [this] { moveTick(); });
+}
+
+void FolderGame::folderChanged() {
+    if (m_left)
+        return;
+    // A file replaced by a rename is no longer the one watched.
+    if (m_watcher && !m_watcher->files().contains(m_files.move()) &&
+        QFileInfo(m_files.move()).isFile())
+        m_watcher->addPath(m_files.move());
+    if (m_awaited)
+        takeAwaited();
+    else
+        readMoveVersion();
+}
+
+void FolderGame::readMoveVersion() {
+    const FileRead r = readFile(m_files.move());
+    const bool first = !m_versionRead;
+    m_versionRead = true;
+    // A file half written by a peer that writes in place does not parse: its next look does.
+    const std::optional<MoveRecord> move =
+        r.status == FileRead::Status::Ok ? readMoveFile(view(r.bytes)) : std::nullopt;
+    if (!move || move == m_lastVersion)
+        return;
+    m_lastVersion = move;
+    const auto old = std::find(m_unseen.begin(), m_unseen.end(), *move);
+    if (old != m_unseen.end()) {
+        m_unseen.erase(m_unseen.begin(), old + 1);
+        return;
+    }
+    m_seen.push_back({*move, first});
+}
+
+void FolderGame::noteApplied(const MoveRecord& move) {
+    // What the file held before this move's version can no longer be a move to come.
+    const auto it = std::find_if(m_seen.begin(), m_seen.end(),
+                                 [&](const SeenMove& s) { return s.move == move; });
+    if (it != m_seen.end()) {
+        m_seen.erase(m_seen.begin(), it + 1);
+        m_unseen.clear();
+    } else {
+        m_unseen.push_back(move);
+        // A seat moves again only four moves later: an older one is its new move.
+        while (m_unseen.size() > 3)
+            m_unseen.pop_front();
+    }
+    std::erase_if(m_seen, [](const SeenMove& s) { return s.baseline; });
 }
 
 void FolderGame::awaitMove(const GameState& g, std::function<void(const RemoteMove&)> done) {
@@ -555,67 +779,85 @@ void FolderGame::awaitMove(const GameState& g, std::function<void(const RemoteMo
         return;
     m_moveDone = std::move(done);
     m_awaited = &g;
-    pollMove();
+    takeAwaited();
 }
 
-void FolderGame::pollMove() {
+void FolderGame::takeAwaited() {
     if (const std::optional<RemoteMove> move = readMove(*m_awaited)) {
         m_awaited = nullptr;
         if (auto done = take(m_moveDone))
             done(*move);
-        return;
     }
-    scheduleWait([this] { pollMove(); });
 }
 
 std::optional<RemoteMove> FolderGame::readMove(const GameState& g) {
     if (m_left || g.turnSeat == m_you || !isSeat(g.turnSeat))
         return std::nullopt;
     const Seat seat = g.turnSeat;
-    if (!m_baselineSet)
+    if (!m_waitStarted) {
+        m_waitStarted = true;
         startWaitClock(seatText(seat));
+    }
+    readMoveVersion();
 
     std::optional<CheckedMove> found;
-    // Among our instances each move also has a file of its own, so none is ever missed.
-    const FileRead record = readFile(m_files.moveRecord(m_deal, m_seq + 1));
+    // Among our instances each move also has a file of its own, so none is ever missed. It
+    // counts only when it follows the very moves this table has made.
+    const QString recordName = m_files.moveRecord(m_deal, m_seq + 1);
+    const FileRead record = readFile(recordName);
     if (record.status == FileRead::Status::Ok) {
-        if (const std::optional<MoveRecord> move = readMoveFile(view(record.bytes))) {
-            const CheckedMove c = checkRemoteMove(g, *move, m_seq == 0);
+        const std::optional<MoveRecordFile> r = readMoveRecord(view(record.bytes));
+        const RecordMark mark = recordMark();
+        if (r && r->mark == mark) {
+            const CheckedMove c = checkRemoteMove(g, r->move, m_seq == 0);
             if (c.check == MoveCheck::Accepted)
                 found = c;
+        } else if (r && r->mark.game == mark.game && r->mark.deal == mark.deal) {
+            historiesDiffer(recordName);
+        } else {
+            refuseRecord(recordName, record.bytes);
         }
     }
-    if (!found) {
-        const FileRead r = readFile(m_files.move());
-        const QByteArray content = r.status == FileRead::Status::Ok ? r.bytes : QByteArray();
-        if (!m_baselineSet) {
-            m_baselineSet = true;
-            m_moveBaseline = content;
+    bool later = false;
+    for (auto it = m_seen.begin(); !found && it != m_seen.end();) {
+        if (it->move.seat != seat) {
+            later = later || !it->baseline;
+            ++it;
+            continue;
         }
-        const std::optional<MoveRecord> move =
-            content.isEmpty() ? std::nullopt : readMoveFile(view(content));
-        if (move && move->seat == seat) {
-            const CheckedMove c = checkRemoteMove(g, *move, m_seq == 0);
-            if (c.check == MoveCheck::Accepted) {
-                found = c;
-            } else if (content != m_moveBaseline && content != m_lastInvalid) {
-                // What stood there when the wait began may be the seat's move of the deal
-                // before; a new file that fails is worth a word.
-                m_lastInvalid = content;
-                m_invalidShown = true;
-                say(seatText(seat) +
-                    QStringLiteral(" sent a move that is not valid here; waiting for "
-                                   "a valid one"));
-            }
+        const CheckedMove c = checkRemoteMove(g, it->move, m_seq == 0);
+        if (c.check == MoveCheck::Accepted) {
+            found = c;
+            break;
         }
+        // What stood there at our first look may be a move of another game; a new version
+        // that fails is worth a word.
+        if (!it->baseline) {
+            m_invalidShown = true;
+            say(seatText(seat) + QStringLiteral(" sent a move that is not valid here; waiting "
+                                                "for a valid one"));
+        }
+        it = m_seen.erase(it);
     }
+    if (found && !stillOurs())
+        return std::nullopt;
     if (!found) {
+        if (!later) {
+            m_missedSince = 0;
+        } else if (!m_missedSince) {
+            m_missedSince = m_tasks.now();
+        } else if (!m_missedShown && m_tasks.now() - m_missedSince >= m_t.missedAfterMs) {
+            m_missedShown = true;
+            say(QStringLiteral("The move of %1 was overwritten in the shared folder before it "
+                               "could be read; this game cannot go on")
+                    .arg(seatText(seat)));
+        }
         checkSlowWait(60000);
         return std::nullopt;
     }
-    m_baselineSet = true;
-    if (m_invalidShown) {
-        m_invalidShown = false;
+    m_missedSince = 0;
+    if (m_invalidShown || m_missedShown || m_refusedShown) {
+        m_invalidShown = m_missedShown = m_refusedShown = false;
         say(QString());
     }
     finishWait();
@@ -667,10 +909,11 @@ void FolderGame::pollReady() {
         // Only the host deletes the file, and only once it has read 4: a seat that has
         // reported and then finds it gone is done too.
         const bool gone = r.status == FileRead::Status::Missing && m_you != 1;
-        if (value == 4 || gone || seatReported(4)) {
+        if ((value == 4 || gone || seatReported(4)) && stillOurs()) {
             if (m_you == 1)
                 queueWrite(m_files.ready(), std::nullopt);
             m_ready = Ready::Idle;
+            progress();
             finishWait();
             if (auto done = take(m_readyDone))
                 done();

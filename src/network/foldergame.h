@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFileSystemWatcher;
+
 #include <array>
 #include <deque>
 #include <functional>
@@ -28,6 +30,10 @@ struct FolderTiming {
     int slowWaitMs = 5000;    // a wait this long is shown on the table
     int namesSettleMs = 3000; // a short names file that stays so long is taken as it is
     int joinWatchMs = 100;    // the host's looks at the join file while seats fill
+    // A later seat's move in the move file and none of the awaited seat's this long: the
+    // awaited move was overwritten before anyone of ours read it.
+    int missedAfterMs = 2000;
+    int stallMs = 60000; // a game without progress this long offers a way out
 };
 
 // The names of one game's files: the host's prefix (shared path + separator + host name) and
@@ -47,6 +53,7 @@ public:
     QString heartbeat(int seat) const; // ._h1 .. ._h4
     QString readyMark(int seat) const; // ._r1 .. ._r4: the deal a seat last reported ready in
     QString deckMark() const;          // ._dk: deal number and checksum of the deck file
+    QString gameId() const;            // ._id: the game's identity, written by its creator
     QString moveRecord(int deal, int seq) const; // ._m<deal>_<seq>: one move, never replaced
     // Whether a file name (without folder) is one of this game's own files.
     bool isOwnFile(const QString& fileName) const;
@@ -102,6 +109,8 @@ public:
     void leave() override;
 
     // What tests look at.
+    std::optional<quint32> gameId() const { return m_gameId; }
+    bool replaced() const { return m_replaced; }
     int dealNumber() const { return m_deal; }
     int movesThisDeal() const { return m_seq; }
     bool writesPending() const { return !m_writes.empty(); }
@@ -113,6 +122,11 @@ private:
         int failures = 0;
     };
     enum class Ready { Idle, WaitTurn, WaitFour };
+    enum class GameCheck { Ours, Unknown, Replaced };
+    struct SeenMove {
+        gamefiles::MoveRecord move;
+        bool baseline = false; // what the file held at our first look, maybe another game's
+    };
 
     FileRead readFile(const QString& path);
     void queueWrite(const QString& path, std::optional<QByteArray> bytes);
@@ -131,8 +145,28 @@ private:
     void say(const QString& text);
     void showStatus();
 
+    // Whether the folder still holds this game: nothing of another game is ever applied, and
+    // nothing is written into one. Unknown while the identity cannot be read.
+    GameCheck checkGame();
+    bool stillOurs() { return checkGame() == GameCheck::Ours; }
+    // What the record of the next move must carry: this game, this deal, the moves so far.
+    gamefiles::RecordMark recordMark() const;
+    void refuseRecord(const QString& path, const QByteArray& content);
+    void historiesDiffer(const QString& path);
+    // A move, a deck, the names or a handshake: the game goes on.
+    void progress();
+    bool anySeatLost() const;
+    void checkStall();
+
     void pollDeck();
-    void pollMove();
+    // The move file is read on every look, whatever the table is doing, so a peer that moves
+    // fast never overwrites a move unread.
+    void startMoveWatch();
+    void moveTick();
+    void folderChanged();
+    void readMoveVersion();
+    void noteApplied(const gamefiles::MoveRecord& move);
+    void takeAwaited();
     void pollNames();
     void pollReady();
     bool seatReported(int seat);
@@ -148,6 +182,10 @@ private:
     int m_you;
     FolderTiming m_t;
     bool m_left = false;
+    // Nothing: a game created by another program, which has no identity.
+    std::optional<quint32> m_gameId;
+    bool m_replaced = false;
+    qint64 m_bornAt = 0;
 
     // Deal and move order
     int m_deal = 0;
@@ -159,9 +197,23 @@ private:
     std::function<void(const std::array<QString, 4>&)> m_namesDone;
     std::optional<std::vector<std::string>> m_shortNames;
     qint64 m_shortNamesSince = 0;
-    QByteArray m_moveBaseline;
-    QByteArray m_lastInvalid;
-    bool m_baselineSet = false;
+    bool m_waitStarted = false; // the wait for the next move has its clock
+    // Versions of the move file read and not yet matched to a move made, oldest first.
+    std::deque<SeenMove> m_seen;
+    // Moves made whose version has not been read yet: one that shows up late is no new move.
+    std::deque<gamefiles::MoveRecord> m_unseen;
+    std::optional<gamefiles::MoveRecord> m_lastVersion;
+    bool m_versionRead = false;
+    Scheduler::TaskId m_moveTask = 0;
+    QFileSystemWatcher* m_watcher = nullptr;
+    qint64 m_missedSince = 0;
+    bool m_missedShown = false;
+    quint32 m_chain = gamefiles::ChainStart; // of this deal's moves so far
+    QSet<QString> m_refused;                 // records refused, by name and content
+    bool m_refusedShown = false;
+    bool m_differ = false;
+    qint64 m_progressAt = 0;
+    bool m_stalled = false; // offered a way out for want of progress
 
     // Ready handshake
     Ready m_ready = Ready::Idle;

@@ -222,6 +222,67 @@ std::optional<std::uint32_t> readHeartbeat(std::string_view bytes) {
     return parseUnsigned(lines->front());
 }
 
+std::string writeGameId(std::uint32_t id) {
+    return writeHeartbeat(id);
+}
+
+std::optional<std::uint32_t> readGameId(std::string_view bytes) {
+    const std::optional<std::uint32_t> id = readHeartbeat(bytes);
+    return id == 0u ? std::nullopt : id;
+}
+
+std::string writeMoveRecord(const MoveRecord& move, const RecordMark& mark) {
+    std::string out = writeMoveFile(move);
+    out += '#';
+    out += std::to_string(mark.game);
+    out += ' ';
+    out += std::to_string(mark.deal);
+    out += ' ';
+    out += std::to_string(mark.chain);
+    out += Crlf;
+    return out;
+}
+
+std::optional<MoveRecordFile> readMoveRecord(std::string_view bytes) {
+    const auto lines = splitLines(bytes, 11);
+    if (!lines || lines->size() < 4)
+        return std::nullopt;
+    const std::string& last = lines->back();
+    if (last.empty() || last.front() != '#')
+        return std::nullopt;
+    std::string move;
+    for (std::size_t i = 0; i + 1 < lines->size(); ++i) {
+        move += (*lines)[i];
+        move += Crlf;
+    }
+    const std::optional<MoveRecord> m = readMoveFile(move);
+    if (!m)
+        return std::nullopt;
+    std::array<std::uint32_t, 3> numbers{};
+    std::string_view rest = std::string_view(last).substr(1);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const std::size_t space = rest.find(' ');
+        const bool lastNumber = i + 1 == numbers.size();
+        if (lastNumber != (space == std::string_view::npos))
+            return std::nullopt;
+        const auto n = parseUnsigned(rest.substr(0, space));
+        if (!n)
+            return std::nullopt;
+        numbers[i] = *n;
+        rest = lastNumber ? std::string_view() : rest.substr(space + 1);
+    }
+    return MoveRecordFile{*m, {numbers[0], numbers[1], numbers[2]}};
+}
+
+std::uint32_t chainAfter(std::uint32_t chain, const MoveRecord& move) {
+    std::uint32_t h = chain;
+    for (unsigned char c : writeMoveFile(move)) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
 std::string writeDeckMark(const DeckMark& mark) {
     std::string out(1, ' ');
     out += std::to_string(mark.deal);

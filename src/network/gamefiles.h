@@ -87,6 +87,30 @@ std::optional<int> readReadyFile(std::string_view bytes);
 std::string writeHeartbeat(std::uint32_t counter);
 std::optional<std::uint32_t> readHeartbeat(std::string_view bytes);
 
+// The game's identity, drawn at random when a game is created: nonzero, in the heartbeat's
+// one-number form.
+std::string writeGameId(std::uint32_t id);
+std::optional<std::uint32_t> readGameId(std::string_view bytes);
+
+// Our record of one move: the move file's lines, then a line that ties it to one history: the
+// game's identity (0 for a game without one), the deal, and the chain checksum of the deal's
+// moves before it. A record planted ahead of play cannot know the chain.
+struct RecordMark {
+    std::uint32_t game = 0;
+    std::uint32_t deal = 0;
+    std::uint32_t chain = 0;
+    friend bool operator==(const RecordMark&, const RecordMark&) = default;
+};
+struct MoveRecordFile {
+    MoveRecord move;
+    RecordMark mark;
+};
+std::string writeMoveRecord(const MoveRecord& move, const RecordMark& mark);
+std::optional<MoveRecordFile> readMoveRecord(std::string_view bytes);
+// The chain of a deal before its first move, and after one more move.
+inline constexpr std::uint32_t ChainStart = 2166136261u;
+std::uint32_t chainAfter(std::uint32_t chain, const MoveRecord& move);
+
 // Which deal the deck file belongs to, and the checksum of its exact bytes.
 struct DeckMark {
     std::uint32_t deal = 0;

@@ -50,6 +50,11 @@ signals:
     void status(const QString& text);
     // A seat whose instance has stopped answering.
     void seatLost(int seat, const QString& text);
+    // The game cannot go on as it stands (it was replaced, a move was lost): the table says
+    // text and lets the player leave.
+    void stalled(const QString& text);
+    // The game goes on again after a stall or a lost seat: the table takes the way out back.
+    void resumed();
 };
 
 } // namespace sabilot

@@ -631,6 +631,11 @@ void Form1::setGameLink(std::unique_ptr<GameLink> link) {
             setStatus(text + QStringLiteral(" - F2 leaves this game"));
             mnuNewGame->setEnabled(true);
         });
+        connect(link.get(), &GameLink::stalled, this, [this](const QString& text) {
+            setStatus(text + QStringLiteral(" - F2 leaves this game"));
+            mnuNewGame->setEnabled(true);
+        });
+        connect(link.get(), &GameLink::resumed, this, [this] { mnuNewGame->setEnabled(false); });
     }
     m_flow.setGameLink(std::move(link));
 }

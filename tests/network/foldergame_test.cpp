@@ -287,6 +287,194 @@ TEST_F(MoveTest, AFolderThatCannotBeReadIsReportedAndRetried) {
     EXPECT_TRUE(status.last().at(0).toString().isEmpty());
 }
 
+// Seats 2 and 3 are peers that write only the move file, each 100 ms after the move before,
+// while this table still shows the move before: both versions are read and taken in turn.
+TEST_F(MoveTest, AFastPeersMovesAreReadWhileTheTableIsBusyAndTakenInTurn) {
+    scheduler.advance(100);
+    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, false, {highest()}})));
+    scheduler.advance(100);
+    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({3, true, {}})));
+    scheduler.advance(500);
+
+    std::vector<RemoteMove> got;
+    reader->awaitMove(g, [&](const RemoteMove& m) { got.push_back(m); });
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].handSlots, CardList{12});
+    reader->writeMove(g, false, {highest()});
+    GameState next = g;
+    next.turnSeat = 3;
+    next.tablePlay = CardList{highest()};
+    reader->awaitMove(next, [&](const RemoteMove& m) { got.push_back(m); });
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(got[1].isPass);
+}
+
+// Seat 3's version replaced seat 2's before any look: the table says so, and goes on once
+// another instance of ours turns out to have kept seat 2's move.
+TEST_F(MoveTest, AMoveOverwrittenUnreadIsSaidPlainly) {
+    QSignalSpy status(reader.get(), &GameLink::status);
+    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, false, {highest()}})));
+    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({3, true, {}})));
+    std::vector<RemoteMove> got;
+    reader->awaitMove(g, [&](const RemoteMove& m) { got.push_back(m); });
+    scheduler.advance(1500);
+    EXPECT_EQ(status.count(), 0) << "a record may still come";
+    scheduler.advance(1000);
+    ASSERT_EQ(status.count(), 1);
+    EXPECT_TRUE(status.at(0).at(0).toString().startsWith(
+        QStringLiteral("The move of Player  2 was overwritten")));
+    EXPECT_TRUE(got.empty());
+
+    const RecordMark mark{*reader->gameId(), 1, chainAfter(ChainStart, {1, true, {}})};
+    writeFile(files().moveRecord(1, 2), qbytes(writeMoveRecord({2, false, {highest()}}, mark)));
+    scheduler.advance(50);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].handSlots, CardList{12});
+    EXPECT_TRUE(status.last().at(0).toString().isEmpty());
+    reader->writeMove(g, false, {highest()});
+    GameState next = g;
+    next.turnSeat = 3;
+    next.tablePlay = CardList{highest()};
+    reader->awaitMove(next, [&](const RemoteMove& m) { got.push_back(m); });
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(got[1].isPass);
+}
+
+// The game was created anew under the same name while seats of the old one still run (their
+// machines slept): they apply nothing of the new game, write nothing into it, say so and stop.
+TEST_F(MoveTest, SeatsOfAReplacedGameTouchNothingOfTheNewOne) {
+    ASSERT_TRUE(reader->gameId());
+    EXPECT_EQ(writer->gameId(), reader->gameId());
+    QSignalSpy stalled(reader.get(), &GameLink::stalled);
+    ASSERT_TRUE(deleteGameFiles(fs, files()).isEmpty());
+    auto newHost = game(1);
+    EXPECT_NE(newHost->gameId(), reader->gameId());
+    // The new game's seat 2 made a move the old table would take as valid.
+    const QByteArray newMove = qbytes(writeMoveFile({2, false, {highest()}}));
+    writeFile(path("Ann.pmv"), newMove);
+    std::optional<RemoteMove> got;
+    reader->awaitMove(g, [&](const RemoteMove& m) { got = m; });
+    writer->writeMove(g, true, {});
+    scheduler.advance(3000);
+    EXPECT_FALSE(got);
+    EXPECT_TRUE(reader->replaced());
+    EXPECT_TRUE(writer->replaced());
+    ASSERT_EQ(stalled.count(), 1);
+    EXPECT_TRUE(stalled.at(0).at(0).toString().contains(QStringLiteral("has replaced this one")));
+    EXPECT_EQ(readAll(path("Ann.pmv")), newMove);
+    EXPECT_FALSE(QFile::exists(files().deck())) << "the old host republishes nothing";
+    EXPECT_FALSE(QFile::exists(files().moveRecord(1, 2)));
+    EXPECT_FALSE(QFile::exists(files().heartbeat(2)));
+}
+
+// Between the deletion of a game's files and a new identity nothing is taken or written; the
+// same identity back, the game goes on.
+TEST_F(MoveTest, NothingIsTakenOrWrittenWhileTheIdentityIsGone) {
+    const QByteArray id = readAll(files().gameId());
+    ASSERT_FALSE(id.isEmpty());
+    ASSERT_TRUE(QFile::remove(files().gameId()));
+    ASSERT_TRUE(QFile::remove(files().deck()));
+    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, false, {highest()}})));
+    std::optional<RemoteMove> got;
+    reader->awaitMove(g, [&](const RemoteMove& m) { got = m; });
+    scheduler.advance(3000);
+    EXPECT_FALSE(got);
+    EXPECT_FALSE(QFile::exists(files().deck()));
+    writeFile(files().gameId(), id);
+    scheduler.advance(1100);
+    EXPECT_TRUE(got);
+    EXPECT_TRUE(QFile::exists(files().deck())) << "the host's deck is back";
+    EXPECT_FALSE(reader->replaced());
+}
+
+// A record of the awaited move counts only when it follows this table's own moves of this deal
+// of this game; one of another history is said, one of this game that differs stops the game.
+TEST_F(MoveTest, ARecordThatDoesNotFollowThisHistoryIsNeverTaken) {
+    const quint32 id = *reader->gameId();
+    const MoveRecord move{2, false, {highest()}};
+    const quint32 chain = chainAfter(ChainStart, {1, true, {}});
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* said;
+        bool stalls;
+    };
+    const Case cases[] = {
+        {"the move file's form", writeMoveFile(move), "does not follow the moves", false},
+        {"another game", writeMoveRecord(move, {id + 1, 1, chain}), "does not follow", false},
+        {"another deal", writeMoveRecord(move, {id, 2, chain}), "does not follow", false},
+        {"other moves before it", writeMoveRecord(move, {id, 1, chain + 1}), "no longer agree",
+         true},
+    };
+    for (const Case& c : cases) {
+        auto seat3 = game(3);
+        seat3->exchangeDeck(g.deck, [](const Deck&) {});
+        GameState opening = g;
+        opening.turnSeat = 1;
+        seat3->writeMove(opening, true, {});
+        QSignalSpy status(seat3.get(), &GameLink::status);
+        QSignalSpy stalled(seat3.get(), &GameLink::stalled);
+        writeFile(files().moveRecord(1, 2), qbytes(c.bytes));
+        std::optional<RemoteMove> got;
+        seat3->awaitMove(g, [&](const RemoteMove& m) { got = m; });
+        scheduler.advance(200);
+        EXPECT_FALSE(got) << c.what;
+        const QSignalSpy& spy = c.stalls ? stalled : status;
+        ASSERT_EQ(spy.count(), 1) << c.what;
+        EXPECT_TRUE(spy.at(0).at(0).toString().contains(QString::fromLatin1(c.said))) << c.what;
+    }
+}
+
+// Seat 2 is another program that writes no heartbeat and stops moving: after a minute the table
+// offers a way out, and takes it back once the move comes after all.
+TEST_F(FolderGameTest, AGameWithoutProgressForAMinuteOffersAWayOutUntilItGoesOn) {
+    auto host = game(1);
+    QSignalSpy stalled(host.get(), &GameLink::stalled);
+    QSignalSpy resumed(host.get(), &GameLink::resumed);
+    QSignalSpy lost(host.get(), &GameLink::seatLost);
+    GameState g;
+    g.deck = seededDeck(3);
+    g.nYou = 1;
+    dealFromDeck(g);
+    host->exchangeDeck(g.deck, [](const Deck&) {});
+    GameState opening = g;
+    opening.turnSeat = 1;
+    host->writeMove(opening, false, {0});
+    g.turnSeat = 2;
+    g.firstMove = false;
+    g.tablePlay = CardList{0};
+    std::optional<RemoteMove> got;
+    host->awaitMove(g, [&](const RemoteMove& m) { got = m; });
+    scheduler.advance(59000);
+    EXPECT_EQ(stalled.count(), 0);
+    scheduler.advance(2000);
+    ASSERT_EQ(stalled.count(), 1);
+    EXPECT_EQ(stalled.at(0).at(0).toString(),
+              QStringLiteral("Nothing has come from Player  2 for a minute"));
+    EXPECT_EQ(lost.count(), 0) << "no heartbeat to judge it by";
+    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, true, {}})));
+    scheduler.advance(100);
+    ASSERT_TRUE(got);
+    host->writeMove(g, true, {});
+    EXPECT_EQ(resumed.count(), 1);
+    scheduler.advance(61000);
+    EXPECT_EQ(stalled.count(), 2) << "a new minute without progress";
+}
+
+// A seat that stops answering and then comes back: the way out goes again with it.
+TEST_F(FolderGameTest, ALostSeatThatReturnsTakesTheWayOutBack) {
+    auto host = game(1);
+    QSignalSpy lost(host.get(), &GameLink::seatLost);
+    QSignalSpy resumed(host.get(), &GameLink::resumed);
+    writeFile(files().heartbeat(3), qbytes(writeHeartbeat(1)));
+    scheduler.advance(17000);
+    ASSERT_GE(lost.count(), 1);
+    EXPECT_EQ(resumed.count(), 0);
+    writeFile(files().heartbeat(3), qbytes(writeHeartbeat(2)));
+    scheduler.advance(1100);
+    EXPECT_EQ(resumed.count(), 1);
+}
+
 TEST_F(FolderGameTest, AStoppedSeatIsReportedByName) {
     auto seat1 = game(1);
     auto seat2 = game(2);

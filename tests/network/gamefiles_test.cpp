@@ -162,6 +162,27 @@ TEST(GameFiles, SideFilesRoundTrip) {
     EXPECT_NE(checksum("a"), checksum("b"));
 }
 
+TEST(GameFiles, MoveRecordsCarryTheirHistoryAndOnlyAWholeMarkIsTaken) {
+    const MoveRecord move{3, false, {7, 20}};
+    const RecordMark mark{4000000000u, 2, chainAfter(ChainStart, {2, true, {}})};
+    const std::string bytes = writeMoveRecord(move, mark);
+    EXPECT_EQ(bytes, writeMoveFile(move) + "#4000000000 2 " + std::to_string(mark.chain) + "\r\n");
+    const std::optional<MoveRecordFile> back = readMoveRecord(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->move, move);
+    EXPECT_EQ(back->mark, mark);
+    // The move file's own form is no record: a record planted by a program that knows only it.
+    const std::string plain = writeMoveFile(move);
+    for (const std::string& bad :
+         {plain, plain + "#1 2\r\n", plain + "#1 2 3 4\r\n", plain + "1 2 3\r\n",
+          plain + "#1 x 3\r\n", plain + "#1  3\r\n", std::string(" 3\r\n#1 2 3\r\n~\r\n")})
+        EXPECT_FALSE(readMoveRecord(bad)) << bad;
+    // The chain tells apart the same moves in another order.
+    const MoveRecord a{1, true, {}}, b{2, true, {}};
+    EXPECT_NE(chainAfter(chainAfter(ChainStart, a), b), chainAfter(chainAfter(ChainStart, b), a));
+    EXPECT_NE(chainAfter(ChainStart, a), ChainStart);
+}
+
 TEST(GameFiles, NamesSafeInFileNames) {
     struct Case {
         const char* typed;

@@ -327,7 +327,11 @@ TEST_F(HostileFolderTest, AFullTmpfsLosesNoMove) {
     scheduler.advance(2000);
     EXPECT_FALSE(seat2.writesPending());
     EXPECT_EQ(readAll(f.move()), qbytes(writeMoveFile({2, true, {}})));
-    EXPECT_EQ(readAll(f.moveRecord(0, 2)), qbytes(writeMoveFile({2, true, {}})));
+    const QByteArray record = readAll(f.moveRecord(0, 2));
+    const std::optional<MoveRecordFile> kept =
+        readMoveRecord({record.constData(), std::size_t(record.size())});
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->move, (MoveRecord{2, true, {}}));
     g.nYou = 1;
     EXPECT_TRUE(seat1.readMove(g));
     EXPECT_TRUE(leftovers(mnt.path()).isEmpty());

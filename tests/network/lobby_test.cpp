@@ -169,10 +169,10 @@ TEST_F(LobbyTest, CloseLeavesTheTableIdle) {
 
 TEST_F(LobbyTest, CreateDeletesOnlyThisGamesOwnFiles) {
     const QDir d(dir.path());
-    const QStringList old = {QStringLiteral("Ann._p2"),    QStringLiteral("Ann.nam"),
-                             QStringLiteral("Ann.dsc"),    QStringLiteral("Ann.pmv"),
-                             QStringLiteral("Ann.beg"),    QStringLiteral("Ann._h2"),
-                             QStringLiteral("Ann._m3_14"), QStringLiteral("Ann._dk")};
+    const QStringList old = {
+        QStringLiteral("Ann._p2"),    QStringLiteral("Ann.nam"), QStringLiteral("Ann.dsc"),
+        QStringLiteral("Ann.pmv"),    QStringLiteral("Ann.beg"), QStringLiteral("Ann._h2"),
+        QStringLiteral("Ann._m3_14"), QStringLiteral("Ann._dk"), QStringLiteral("Ann._id")};
     const QStringList foreign = {QStringLiteral("Ann.docx"), QStringLiteral("Ann._m3_x"),
                                  QStringLiteral("Anna._p2"), QStringLiteral("Ann.nam.bak")};
     for (const QString& f : old + foreign)
@@ -182,12 +182,15 @@ TEST_F(LobbyTest, CreateDeletesOnlyThisGamesOwnFiles) {
     lobby->txtSharedPath->setText(dir.path());
     lobby->cmdPlay->click();
     QStringList want = foreign;
-    want << QStringLiteral("Ann._p2") << QStringLiteral("Ann._s1") << QStringLiteral("Ann._h1");
+    // The new game's identity replaces the old one.
+    want << QStringLiteral("Ann._p2") << QStringLiteral("Ann._s1") << QStringLiteral("Ann._h1")
+         << QStringLiteral("Ann._id");
     want.sort();
     QStringList have = folderFiles();
     have.removeAll(QStringLiteral("Ann._lk"));
     EXPECT_EQ(have, want);
     EXPECT_EQ(readAll(d.filePath(QStringLiteral("Ann._p2"))), "1Ann\r\n");
+    EXPECT_NE(readAll(d.filePath(QStringLiteral("Ann._id"))), "x\r\n");
     EXPECT_EQ(one.table->state().nYou, 1);
     EXPECT_EQ(QString::fromStdString(one.table->state().Player1Name),
               QDir::toNativeSeparators(d.filePath(QStringLiteral("Ann"))));

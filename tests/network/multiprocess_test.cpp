@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -17,7 +19,13 @@ namespace {
 struct Player {
     bool peer = false;
     QString name;
+    bool fast = false; // a peer that moves 100 ms after the move before
 };
+
+// Long enough for the slowest table of a loaded machine, and no longer.
+int secondsFor(int deals) {
+    return 60 + 60 * deals;
+}
 
 class MultiProcessTest : public testing::Test {
 protected:
@@ -33,6 +41,10 @@ protected:
                          QStringLiteral("--seed"),   QString::number(seed)};
         if (create)
             args << QStringLiteral("--create");
+        if (p.fast)
+            args << QStringLiteral("--fast");
+        if (!p.peer)
+            args << QStringLiteral("--timeout") << QString::number(secondsFor(deals));
         proc->start(QString::fromUtf8(p.peer ? SABILOT_PEER : SABILOT_HARNESS), args);
         EXPECT_TRUE(proc->waitForStarted());
         return proc;
@@ -43,17 +55,17 @@ protected:
 
     // Plays deals, the host first, and checks that every player ends with the same scores and
     // decks.
-    void playTogether(const std::vector<Player>& players, int deals) {
+    void playTogether(const std::vector<Player>& players, int deals, int hostLeadMs = 300) {
         std::vector<std::unique_ptr<QProcess>> procs;
         procs.push_back(start(players[0], true, deals, 11));
         // The host's join file first, then the others in order.
-        QThread::msleep(300);
+        QThread::msleep(hostLeadMs);
         for (std::size_t i = 1; i < players.size(); ++i) {
             procs.push_back(start(players[i], false, deals, 11 + int(i)));
             QThread::msleep(1500);
         }
         for (auto& p : procs) {
-            EXPECT_TRUE(p->waitForFinished(280000));
+            EXPECT_TRUE(p->waitForFinished((secondsFor(deals) + 40) * 1000));
             EXPECT_EQ(p->exitCode(), 0);
         }
         std::vector<QStringList> results;
@@ -94,6 +106,58 @@ TEST_F(MultiProcessTest, PeersThatWriteOnlyTheGameFilesPlayAnySeat) {
                   {true, QStringLiteral("Cat")},
                   {false, QStringLiteral("Dan")}},
                  2);
+}
+
+// Peers that move 100 ms after the move before write the move file faster than our tables
+// show the moves: none may be lost, whether one table of ours sits between three such peers or
+// two between two.
+TEST_F(MultiProcessTest, FastPeersAroundOurHostLoseNoMove) {
+    playTogether({{false, QStringLiteral("Ann")},
+                  {true, QStringLiteral("Bob"), true},
+                  {true, QStringLiteral("Cat"), true},
+                  {true, QStringLiteral("Dan"), true}},
+                 10);
+}
+
+TEST_F(MultiProcessTest, TwoOfOursBetweenTwoFastPeersLoseNoMove) {
+    playTogether({{true, QStringLiteral("Ann"), true},
+                  {false, QStringLiteral("Bob")},
+                  {false, QStringLiteral("Cat")},
+                  {true, QStringLiteral("Dan"), true}},
+                 10);
+}
+
+// Bob's machine sleeps as his game fills up; the others give up on it, and Ann creates a new
+// game under her name. Bob's table wakes as the new game begins: it must not take part in it.
+TEST_F(MultiProcessTest, AStaleInstanceOfAnOldGameDoesNotDisturbTheNewOne) {
+    std::vector<std::unique_ptr<QProcess>> old;
+    old.push_back(start({false, QStringLiteral("Ann")}, true, 2, 1));
+    QThread::msleep(300);
+    old.push_back(start({false, QStringLiteral("Bob")}, false, 2, 2));
+    QThread::msleep(1500);
+    old.push_back(start({true, QStringLiteral("Cat")}, false, 2, 3));
+    QThread::msleep(1500);
+    const auto bob = static_cast<pid_t>(old[1]->processId());
+    ASSERT_EQ(::kill(bob, SIGSTOP), 0);
+    old.push_back(start({true, QStringLiteral("Dan")}, false, 2, 4));
+    QThread::msleep(2000);
+    for (std::size_t i : {0u, 2u, 3u}) {
+        old[i]->kill();
+        old[i]->waitForFinished();
+    }
+    std::thread wake([bob] {
+        QThread::msleep(5000);
+        ::kill(bob, SIGCONT);
+    });
+    // Seat 2 of the new game is a table of ours, as Bob's was.
+    playTogether({{false, QStringLiteral("Ann")},
+                  {false, QStringLiteral("Eve")},
+                  {true, QStringLiteral("Fay")},
+                  {false, QStringLiteral("Gus")}},
+                 2, 4000);
+    wake.join();
+    old[1]->kill();
+    old[1]->waitForFinished();
 }
 
 TEST_F(MultiProcessTest, JoinersAtTheSameInstantGetSeatsOneToFourOnceEach) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "faultyfolder.h"
 #include "fourtables.h"
 
 #include "network/foldergame.h"
@@ -135,6 +136,78 @@ TEST_F(NetworkGameTest, ASeatThatStopsIsNamedOnEveryOtherTableAndTheGameCanBeLef
     EXPECT_EQ(ann.dealNumber(), deals + 1);
     EXPECT_EQ(ann.module().seatPlayers[2], QStringLiteral("C"));
     EXPECT_EQ(ann.gameLink(), nullptr);
+}
+
+// A new game under the same name replaces this one: every table says so and can leave.
+TEST_F(NetworkGameTest, ATableWhoseGameWasReplacedSaysSoAndCanBeLeft) {
+    four.seatAll(&fs);
+    ASSERT_TRUE(scheduler.runUntil(
+        [&] {
+            for (auto& bot : four.bots)
+                bot->playIfMyTurn();
+            return four.history[0].moves.back().size() >= 4;
+        },
+        120000));
+    const GameFileNames files(QDir::toNativeSeparators(path("Ann")));
+    ASSERT_TRUE(deleteGameFiles(fs, files).isEmpty());
+    FolderGame newHost(fs, scheduler, files, 1);
+    four.play(99, 5000);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(four.table(i).lblMsg->text().contains(QStringLiteral("has replaced this one")))
+            << four.table(i).lblMsg->text().toStdString();
+        EXPECT_TRUE(four.table(i).mnuNewGame->isEnabled());
+    }
+    Form1& bob = four.table(1);
+    bob.mnuNewGame_Click();
+    EXPECT_EQ(bob.gameLink(), nullptr);
+    EXPECT_TRUE(frmStartConfig::of(bob));
+}
+
+// Pass records planted ahead of play for the seats that will be on turn, as a program that
+// knows only the move file's form would write them: every table refuses them, says so, and all
+// play the same deals.
+TEST_F(NetworkGameTest, RecordsPlantedAheadOfPlayAreRefusedAndTheTablesAgree) {
+    four.seatAll(&fs);
+    four.connectStatus();
+    const GameFileNames files(QDir::toNativeSeparators(path("Ann")));
+    // From the opener on, every move hands the turn on by one seat.
+    const int opener = four.table(0).state().turnSeat;
+    for (int k = 2; k <= 60; ++k) {
+        const int seat = (opener + k - 2) % 4 + 1;
+        writeFile(files.moveRecord(1, k),
+                  QByteArray::fromStdString(gamefiles::writeMoveFile({Seat(seat), true, {}})));
+    }
+    ASSERT_TRUE(four.play(2, 900000));
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(four.history[i].moves, four.history[0].moves) << i;
+        EXPECT_EQ(four.history[i].points, four.history[0].points) << i;
+    }
+    int said = 0;
+    for (const History& h : four.history) {
+        said += std::count_if(h.status.begin(), h.status.end(), [](const QString& s) {
+            return s.contains(QStringLiteral("does not follow the moves of this game"));
+        });
+    }
+    EXPECT_GT(said, 0);
+}
+
+// Cat's heartbeat cannot be read for a while, then can again: New Game is offered while Cat
+// seems gone and taken back once Cat answers, on every other table.
+TEST_F(NetworkGameTest, NewGameFollowsTheGameAgainWhenALostSeatReturns) {
+    FaultyFolder faulty;
+    four.seatAll(&faulty);
+    four.play(99, 3000);
+    faulty.hidden.insert(QStringLiteral("Ann._h3"));
+    four.play(99, 20000);
+    for (int i : {0, 1, 3})
+        EXPECT_TRUE(four.table(i).mnuNewGame->isEnabled()) << i;
+    faulty.hidden.clear();
+    four.play(99, 3000);
+    for (int i : {0, 1, 3}) {
+        EXPECT_FALSE(four.table(i).mnuNewGame->isEnabled()) << i;
+        EXPECT_FALSE(four.table(i).lblMsg->text().contains(QStringLiteral("stopped answering")))
+            << i;
+    }
 }
 
 } // namespace

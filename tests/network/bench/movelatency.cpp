@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Prints the delay from writeMove on one instance to the move being taken by another instance
-// that polls the folder every 50 ms, as the table does, on a local folder.
+// that awaits it as the table does, on a local folder: once woken by the folder watcher, once
+// by the 50 ms poll alone.
 //
 //   sabilot-movelatency [moves] [folder]
 #include "network/folderfs.h"
@@ -20,18 +21,41 @@
 
 using namespace sabilot;
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const int moves = argc > 1 ? std::max(10, atoi(argv[1])) : 300;
+namespace {
+
+// The real folder under another name: a game on it has no watcher, only its poll.
+class PollOnly final : public FolderFs {
+public:
+    FileRead read(const QString& path, qint64 limit) override {
+        return realFolder().read(path, limit);
+    }
+    bool write(const QString& path, const QByteArray& bytes) override {
+        return realFolder().write(path, bytes);
+    }
+    bool createNew(const QString& path, const QByteArray& bytes) override {
+        return realFolder().createNew(path, bytes);
+    }
+    bool remove(const QString& path) override { return realFolder().remove(path); }
+    std::optional<QStringList> list(const QString& dir, const QStringList& patterns) override {
+        return realFolder().list(dir, patterns);
+    }
+    bool dirExists(const QString& dir) override { return realFolder().dirExists(dir); }
+    bool withLock(const QString& path, const std::function<void()>& f) override {
+        return realFolder().withLock(path, f);
+    }
+};
+
+void measure(QCoreApplication& app, FolderFs& readerFs, int moves, const char* folder,
+             const char* how) {
     QTemporaryDir temp(
-        argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("latency-XXXXXX"))
-                 : QString());
+        folder ? QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("latency-XXXXXX"))
+               : QString());
     if (!temp.isValid())
-        return 1;
+        return;
     QtScheduler scheduler;
     const GameFileNames files(
         QDir::toNativeSeparators(QDir(temp.path()).filePath(QStringLiteral("Ann"))));
-    FolderGame reader(realFolder(), scheduler, files, 1);
+    FolderGame reader(readerFs, scheduler, files, 1);
     FolderGame writer(realFolder(), scheduler, files, 2);
     for (FolderGame* f : {&reader, &writer})
         f->exchangeDeck(GameState::emptyDeck(), [](const Deck&) {});
@@ -47,43 +71,55 @@ int main(int argc, char** argv) {
     writer.writeMove(opener, false, {2});
 
     std::vector<double> delays;
+    std::vector<double> writes; // the writer's own writeMove, its syncs included
     QElapsedTimer clock;
     clock.start();
     qint64 writtenAt = -1;
-    auto scheduleWrite = [&] {
+    std::function<void()> next = [&] {
+        reader.awaitMove(g, [&](const RemoteMove&) {
+            if (writtenAt < 0)
+                return;
+            delays.push_back((clock.nsecsElapsed() - writtenAt) / 1e6);
+            writtenAt = -1;
+            reader.writeMove(g, true, {});
+            if (static_cast<int>(delays.size()) == moves) {
+                app.quit();
+                return;
+            }
+            // Awaited again from the event loop, as the table does after its pause.
+            QTimer::singleShot(0, &app, next);
+        });
         const int delay = QRandomGenerator::global()->bounded(100);
         QTimer::singleShot(delay, Qt::PreciseTimer, &app, [&] {
             writtenAt = clock.nsecsElapsed();
             writer.writeMove(g, true, {});
+            writes.push_back((clock.nsecsElapsed() - writtenAt) / 1e6);
         });
     };
-    // The table's 50 ms tick: every tick looks once while a remote seat is awaited.
-    std::function<void()> tick = [&] {
-        if (writtenAt >= 0) {
-            if (reader.readMove(g)) {
-                delays.push_back((clock.nsecsElapsed() - writtenAt) / 1e6);
-                writtenAt = -1;
-                reader.writeMove(g, true, {});
-                if (static_cast<int>(delays.size()) == moves) {
-                    app.quit();
-                    return;
-                }
-                scheduleWrite();
-            }
-        }
-        scheduler.after(50, tick);
-    };
-    scheduler.after(50, tick);
-    scheduleWrite();
+    next();
     app.exec();
 
     std::sort(delays.begin(), delays.end());
-    auto at = [&](double q) {
-        return delays[std::min(delays.size() - 1, std::size_t(q * delays.size()))];
+    std::sort(writes.begin(), writes.end());
+    auto at = [](const std::vector<double>& v, double q) {
+        return v[std::min(v.size() - 1, std::size_t(q * v.size()))];
     };
-    std::printf("writeMove to move taken, %zu moves, 50 ms poll, local folder %s\n", delays.size(),
+    std::printf("writeMove to move taken, %zu moves, %s, local folder %s\n", delays.size(), how,
                 qPrintable(temp.path()));
-    std::printf("median %.1f ms  p90 %.1f ms  p99 %.1f ms  max %.1f ms\n", at(0.5), at(0.9),
-                at(0.99), delays.back());
+    std::printf("median %.1f ms  p90 %.1f ms  p99 %.1f ms  max %.1f ms\n", at(delays, 0.5),
+                at(delays, 0.9), at(delays, 0.99), delays.back());
+    std::printf("  of which writing: median %.1f ms  p99 %.1f ms\n", at(writes, 0.5),
+                at(writes, 0.99));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int moves = argc > 1 ? std::max(10, atoi(argv[1])) : 300;
+    const char* folder = argc > 2 ? argv[2] : nullptr;
+    measure(app, realFolder(), moves, folder, "folder watcher and 50 ms poll");
+    PollOnly pollOnly;
+    measure(app, pollOnly, moves, folder, "50 ms poll alone");
     return 0;
 }

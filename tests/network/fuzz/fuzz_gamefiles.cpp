@@ -63,6 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(readHeartbeat(writeHeartbeat(*beat)) == beat);
     if (const auto mark = readDeckMark(bytes))
         check(readDeckMark(writeDeckMark(*mark)) == mark);
+    if (const auto id = readGameId(bytes))
+        check(*id != 0 && readGameId(writeGameId(*id)) == id);
+    if (const auto record = readMoveRecord(bytes)) {
+        check(readMoveFile(writeMoveFile(record->move)) == record->move);
+        const auto again = readMoveRecord(writeMoveRecord(record->move, record->mark));
+        check(again && again->move == record->move && again->mark == record->mark);
+    }
     const SafeName safe = fileSafeName(bytes);
     if (safe.check != NameCheck::Refused)
         check(isFileSafe(safe.name) && safe.name.size() <= MaxNameLength);

@@ -3,7 +3,9 @@
 // in place (no temporary file), rewrites the move file after every move it applies, and
 // deletes every file of its host name when it creates a game. The rules are the engine's.
 //
-//   minimalpeer --folder DIR --name NAME [--create] --deals K --out FILE [--seed S]
+// With --fast it makes its move 100 ms after it sees the one before, not 500 ms.
+//
+//   minimalpeer --folder DIR --name NAME [--create] --deals K --out FILE [--seed S] [--fast]
 #include "cards/deal.h"
 #include "cards/random.h"
 #include "rules/computer.h"
@@ -133,6 +135,7 @@ std::optional<std::optional<CardList>> readMove(const GameState& g, bool opening
 int main(int argc, char** argv) {
     std::string folder, name, outPath;
     bool create = false;
+    bool fast = false;
     int deals = 2;
     std::uint64_t seed = 1;
     for (int i = 1; i < argc; ++i) {
@@ -144,6 +147,8 @@ int main(int argc, char** argv) {
             name = next();
         else if (a == "--create")
             create = true;
+        else if (a == "--fast")
+            fast = true;
         else if (a == "--deals")
             deals = std::stoi(next());
         else if (a == "--out")
@@ -151,7 +156,8 @@ int main(int argc, char** argv) {
         else if (a == "--seed")
             seed = std::stoull(next());
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4) +
+                          std::chrono::seconds(60 * deals);
     auto late = [&] { return std::chrono::steady_clock::now() > deadline; };
 
     // Taking a seat
@@ -254,7 +260,7 @@ int main(int argc, char** argv) {
             applyMove(g, Move{slots});
             writeMove(g.turnSeat, slots ? g.tablePlay : std::nullopt);
             opening = false;
-            sleepMs(500);
+            sleepMs(fast ? 100 : 500);
             if (g.nPlayerWinner)
                 break;
             advanceTurn(g);
