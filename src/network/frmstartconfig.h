@@ -3,6 +3,8 @@
 
 #include "network/folderfs.h"
 #include "network/foldergame.h"
+#include "network/folderlink.h"
+#include "network/folderworker.h"
 #include "network/lobbytable.h"
 #include "services/scheduler.h"
 
@@ -10,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -42,18 +45,20 @@ public:
     void cmdPlay_Click();
     void cmdAbort_Click();
     void Timer1_Timer();
-    // The lobby's routines
+    // The lobby's routines. Their folder steps run on the folder worker; each goes on when
+    // its answer comes back.
     void CreateGame();
-    void ConnectGame();
+    void ConnectGame(std::function<void()> then = {});
     // The host's side: the files of a game under our name go, unless its seats still beat.
     void replaceGame(const GameFileNames& files);
-    std::array<std::optional<quint32>, 4> heartbeats(const GameFileNames& files);
+    static std::array<std::optional<quint32>, 4> heartbeats(FolderFs& fs,
+                                                            const GameFileNames& files);
 
     void showSingleLayout();
     void showNetworkLayout();
 
     const QString& lastJoinLine() const { return m_lastJoinLine; }
-    FolderGame* game() const { return m_game.get(); }
+    FolderLink* game() const { return m_game.get(); }
     LobbyTable& table() const { return m_table; }
     // The open lobby of table, if any.
     static frmStartConfig* of(const LobbyTable& table);
@@ -92,14 +97,23 @@ private:
     void showBox(const QString& text);
     void startNetworkGame();
     void setFolderMessage(const QString& text);
+    // What a look at the folder found, then its join file shown.
+    struct Look;
+    void showLook(const QString& path, Look look);
+    void showJoinFile(const QString& f, const QString& dir);
+    // job on the folder worker, then done here if the lobby is still open.
+    template <class R> void onFolder(std::function<R()> job, std::function<void(R)> done);
 
     LobbyTable& m_table;
     FolderFs& m_fs;
-    std::unique_ptr<FolderGame> m_game;
+    std::shared_ptr<FolderWorker> m_worker;
+    std::unique_ptr<FolderLink> m_game;
     QString m_lastJoinLine = QStringLiteral("~@");
     ScheduledTasks m_tasks;
     bool m_boxOpen = false;
     bool m_checkingAlive = false;
+    bool m_looking = false; // a look of Timer1 is on the worker
+    bool m_seating = false; // Create or a join is on the worker
     QString m_refusedName;
     bool m_folderMessage = false;
     bool m_unloaded = false;
