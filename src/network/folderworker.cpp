@@ -71,6 +71,12 @@ void FolderWorker::reply(QPointer<QObject> receiver, std::function<void()> f) {
         QMetaObject::invokeMethod(m_mailbox, std::move(deliver), Qt::QueuedConnection);
 }
 
+void FolderWorker::drain() {
+    if (m_threaded && !m_stopped)
+        QMetaObject::invokeMethod(
+            m_context, [] {}, Qt::BlockingQueuedConnection);
+}
+
 void FolderWorker::stop() {
     if (!m_threaded || m_stopped)
         return;

@@ -53,6 +53,8 @@ public:
         });
     }
 
+    // Waits until the work posted so far has run; for tests, before their folder layer goes.
+    void drain();
     // Stops the thread after the work already posted; for the program's end.
     void stop();
 
