@@ -60,6 +60,7 @@ FileRead RealFolder::read(const QString& path, qint64 limit) {
         got += n;
     }
     r.bytes.resize(got);
+    r.modifiedMs = folderio::modifiedMs(fd);
     folderio::closeFile(fd);
     r.status = ok ? FileRead::Status::Ok : FileRead::Status::Failed;
     return r;

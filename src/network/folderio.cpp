@@ -45,6 +45,13 @@ int openRegular(const QString& path, NameKind& kind) {
     return fd;
 }
 
+qint64 modifiedMs(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return 0;
+    return qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+}
+
 int createExclusive(const QString& path) {
     return ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                   0666);

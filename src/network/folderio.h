@@ -26,6 +26,8 @@ bool writeAll(int fd, const QByteArray& bytes);
 bool syncFile(int fd);
 bool closeFile(int fd);
 qint64 readSome(int fd, char* into, qint64 size);
+// When the open file was last changed, in ms since the epoch by the folder's clock; 0 unknown.
+qint64 modifiedMs(int fd);
 
 // Puts from in the place of the name to: a link there is replaced itself, never followed.
 bool renameOver(const QString& from, const QString& to);

@@ -8,6 +8,7 @@
 #include "network/lobbytable.h"
 #include "services/scheduler.h"
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -99,7 +100,11 @@ private:
     void setFolderMessage(const QString& text);
     // What a look at the folder found, then its join file shown.
     struct Look;
-    void showLook(const QString& path, Look look);
+    void showLook(const QString& path, const Look& look);
+    // Whether a listed game's host still beats, judged over the looks; false once it stopped.
+    struct ListedGame;
+    bool hostAlive(const ListedGame& game);
+    void hostLost(int seat, const QString& text);
     void showJoinFile(const QString& f, const QString& dir);
     // job on the folder worker, then done here if the lobby is still open.
     template <class R> void onFolder(std::function<R()> job, std::function<void(R)> done);
@@ -112,8 +117,16 @@ private:
     ScheduledTasks m_tasks;
     bool m_boxOpen = false;
     bool m_checkingAlive = false;
-    bool m_looking = false; // a look of Timer1 is on the worker
-    bool m_seating = false; // Create or a join is on the worker
+    bool m_looking = false;   // a look of Timer1 is on the worker
+    bool m_seating = false;   // Create or a join is on the worker
+    bool m_creating = false;  // the seat taken is that of our own new game
+    bool m_retrySeat = false; // taking it failed on the folder: the next look tries again
+    struct HostWatch {
+        std::optional<quint32> beat;
+        qint64 changedAt = 0;
+        bool ended = false;
+    };
+    QHash<QString, HostWatch> m_hosts; // by join file name
     QString m_refusedName;
     bool m_folderMessage = false;
     bool m_unloaded = false;

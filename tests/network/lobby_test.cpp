@@ -177,6 +177,9 @@ TEST_F(LobbyTest, CreateDeletesOnlyThisGamesOwnFiles) {
                                  QStringLiteral("Anna._p2"), QStringLiteral("Ann.nam.bak")};
     for (const QString& f : old + foreign)
         writeFile(d.filePath(f), "x\r\n");
+    // A game left long ago: its files have not changed for minutes.
+    for (const QString& f : old)
+        makeOld(d.filePath(f), 600);
     lobby->Option2->click();
     lobby->txtName->setText(QStringLiteral("Ann"));
     lobby->txtSharedPath->setText(dir.path());
