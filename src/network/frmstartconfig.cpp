@@ -475,6 +475,7 @@ void frmStartConfig::replaceGame(const GameFileNames& files) {
                                       failed.join(QStringLiteral(", ")));
                                   return;
                               }
+                              m_creating = true;
                               ConnectGame();
                           });
 }
