@@ -23,6 +23,7 @@ test=(
     chromium
     xvfb xauth xdotool imagemagick
     dbus at-spi2-core python3-gi gir1.2-atspi-2.0
+    python3-fusepy
 )
 
 case "${1:-}" in

@@ -26,7 +26,7 @@ NameKind nameKind(const QString& path) {
     return S_ISREG(st.st_mode) ? NameKind::Regular : NameKind::Foreign;
 }
 
-int openRegular(const QString& path, NameKind& kind) {
+int openRegular(const QString& path, NameKind& kind, qint64* modifiedMs) {
     const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         // ELOOP: the name is a link.
@@ -42,14 +42,9 @@ int openRegular(const QString& path, NameKind& kind) {
         return -1;
     }
     kind = NameKind::Regular;
+    if (modifiedMs)
+        *modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     return fd;
-}
-
-qint64 modifiedMs(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return 0;
-    return qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
 }
 
 int createExclusive(const QString& path) {
