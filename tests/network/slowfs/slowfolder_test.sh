@@ -3,11 +3,15 @@
 # Mounts a FUSE folder that delays every operation and plays deals of a network game on it,
 # printing the window's stalls and the moves' delays. Skipped (77) where FUSE cannot mount.
 #
-#   slowfolder_test.sh SLOWDEAL [DELAY_MS] [DEALS]
+#   slowfolder_test.sh SLOWDEAL [DELAY_MS] [DEALS] [ATTR_CACHE_S]
+#
+# ATTR_CACHE_S: how long the kernel keeps names and attributes (0, the default: every look goes
+# to the folder; the file clients of real servers keep them about a second).
 set -uo pipefail
 bench=$1
 delay=${2:-20}
 deals=${3:-1}
+cache=${4:-0}
 here=$(dirname "$0")
 
 skip() {
@@ -22,7 +26,7 @@ py=/usr/bin/python3
 
 work=$(mktemp -d)
 mkdir "$work/backing" "$work/mnt"
-"$py" "$here/slowfs.py" "$work/backing" "$work/mnt" --delay-ms "$delay" 2>"$work/slowfs.log" &
+"$py" "$here/slowfs.py" "$work/backing" "$work/mnt" --delay-ms "$delay" --attr-cache-s "$cache" 2>"$work/slowfs.log" &
 fs=$!
 cleanup() {
     umount "$work/mnt" 2>/dev/null || fusermount -u "$work/mnt" 2>/dev/null
@@ -40,5 +44,5 @@ if ! mountpoint -q "$work/mnt"; then
     cat "$work/slowfs.log"
     skip "FUSE cannot mount here (it needs root or the fuse group)"
 fi
-echo "A shared folder taking $delay ms per operation, $deals deal(s):"
+echo "A shared folder taking $delay ms per operation, attributes kept $cache s, $deals deal(s):"
 "$bench" --folder "$work/mnt" --backing "$work/backing" --deals "$deals"
