@@ -124,12 +124,13 @@ def main():
     p.add_argument("mountpoint")
     p.add_argument("--delay-ms", type=float, default=20.0)
     # 0: every look at a name or its attributes goes to the "server"; file clients of real
-    # servers keep them for about a second.
+    # servers keep them for about a second. A name found missing is always asked again, so a
+    # file just written by another machine is seen at once.
     p.add_argument("--attr-cache-s", type=float, default=0.0)
     a = p.parse_args()
     c = a.attr_cache_s
     FUSE(SlowFolder(a.backing, a.delay_ms / 1000.0), a.mountpoint, foreground=True,
-         nothreads=False, attr_timeout=c, entry_timeout=c, negative_timeout=c)
+         nothreads=False, attr_timeout=c, entry_timeout=c, negative_timeout=0)
 
 
 if __name__ == "__main__":
