@@ -36,8 +36,11 @@ int openRegular(const QString& path, NameKind& kind, qint64* modifiedMs) {
         return -1;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        kind = S_ISREG(st.st_mode) ? NameKind::Failed : NameKind::Foreign;
+    const bool stated = ::fstat(fd, &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode)) {
+        // A stat that fails says nothing of what the name is: on a network folder the file may
+        // have gone between the open and the stat.
+        kind = stated ? NameKind::Foreign : NameKind::Failed;
         ::close(fd);
         return -1;
     }

@@ -47,7 +47,8 @@ class SlowFolder(Operations):
         os.chown(self._full(path), uid, gid, follow_symlinks=False)
 
     def getattr(self, path, fh=None):
-        st = os.lstat(self._full(path))
+        # An open file answers for itself, also once its name has gone.
+        st = os.fstat(fh) if fh is not None else os.lstat(self._full(path))
         keys = ("st_atime", "st_ctime", "st_gid", "st_mode", "st_mtime", "st_nlink",
                 "st_size", "st_uid")
         out = {k: getattr(st, k) for k in keys}
