@@ -27,6 +27,8 @@ test=(
     dbus at-spi2-core python3-gi gir1.2-atspi-2.0
     # A sound server with a null sink for the speech engine's test.
     pulseaudio
+    # A passthrough folder that delays every operation, for the slow-folder deal.
+    python3-fusepy
 )
 
 case "${1:-}" in

@@ -39,7 +39,8 @@ QString temporaryName(const QString& path) {
 
 FileRead RealFolder::read(const QString& path, qint64 limit) {
     NameKind kind = NameKind::Failed;
-    const int fd = folderio::openRegular(path, kind);
+    qint64 modifiedMs = 0;
+    const int fd = folderio::openRegular(path, kind, &modifiedMs);
     if (fd < 0) {
         FileRead::Status s = statusOf(kind);
         // A vanished folder is a fault, not a game that has not begun.
@@ -60,6 +61,7 @@ FileRead RealFolder::read(const QString& path, qint64 limit) {
         got += n;
     }
     r.bytes.resize(got);
+    r.modifiedMs = modifiedMs;
     folderio::closeFile(fd);
     r.status = ok ? FileRead::Status::Ok : FileRead::Status::Failed;
     return r;

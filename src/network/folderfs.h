@@ -14,7 +14,8 @@ struct FileRead {
     // Foreign: the name is a link, a directory, a FIFO, a socket or a device; never read.
     enum class Status { Ok, Missing, Failed, Foreign };
     Status status = Status::Missing;
-    QByteArray bytes; // at most one byte more than a game file may hold
+    QByteArray bytes;      // at most one byte more than a game file may hold
+    qint64 modifiedMs = 0; // when the file last changed, ms since the epoch; 0 when unknown
 };
 
 // The file operations of the shared folder, behind one interface so tests can make a folder

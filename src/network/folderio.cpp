@@ -26,7 +26,7 @@ NameKind nameKind(const QString& path) {
     return S_ISREG(st.st_mode) ? NameKind::Regular : NameKind::Foreign;
 }
 
-int openRegular(const QString& path, NameKind& kind) {
+int openRegular(const QString& path, NameKind& kind, qint64* modifiedMs) {
     const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         // ELOOP: the name is a link.
@@ -36,12 +36,17 @@ int openRegular(const QString& path, NameKind& kind) {
         return -1;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        kind = S_ISREG(st.st_mode) ? NameKind::Failed : NameKind::Foreign;
+    const bool stated = ::fstat(fd, &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode)) {
+        // A stat that fails says nothing of what the name is: on a network folder the file may
+        // have gone between the open and the stat.
+        kind = stated ? NameKind::Foreign : NameKind::Failed;
         ::close(fd);
         return -1;
     }
     kind = NameKind::Regular;
+    if (modifiedMs)
+        *modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     return fd;
 }
 

@@ -15,8 +15,9 @@ enum class NameKind { Missing, Regular, Foreign, Failed };
 NameKind nameKind(const QString& path);
 
 // Opens an existing name for reading, never following a link and never waiting on a FIFO or a
-// device; gives -1 unless it is a regular file. kind says why.
-int openRegular(const QString& path, NameKind& kind);
+// device; gives -1 unless it is a regular file. kind says why; modifiedMs, when given, gets
+// when the file last changed (ms since the epoch by the folder's clock).
+int openRegular(const QString& path, NameKind& kind, qint64* modifiedMs = nullptr);
 
 // Creates a new regular file for writing; -1 (errno set) when the name exists in any form.
 int createExclusive(const QString& path);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFont>
 #include <QFrame>
@@ -32,6 +33,8 @@ const QString PlayNow = QStringLiteral("&Play Now");
 const QString Create = QStringLiteral("Create");
 const QString CloseCaption = QStringLiteral("&Close");
 const QString Full = QStringLiteral("Sorry only 4 players allowed");
+// A game whose files changed this recently is still played, also without heartbeats.
+constexpr qint64 LiveFilesMs = 60000;
 
 bool endsWithSeparator(const QString& path) {
     return path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/'));
@@ -50,6 +53,7 @@ frmStartConfig::frmStartConfig(LobbyTable& table, FolderFs* fs)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_table(table)
     , m_fs(fs ? *fs : realFolder())
+    , m_worker(FolderWorker::forScheduler(table.module().scheduler))
     , m_tasks(table.module().scheduler) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmStartConfig"));
@@ -201,6 +205,8 @@ void frmStartConfig::Form_Load() {
     txtName->setFocus();
     m_table.tableWindow().setEnabled(false);
     m_table.state().nYou = NoCard;
+    txtName->setText(m_table.module().lobbyName);
+    txtSharedPath->setText(m_table.module().lobbyPath);
     Option1->setChecked(true);
     Option1_Click();
     showSingleLayout();
@@ -213,6 +219,8 @@ void frmStartConfig::Form_Unload() {
         return;
     m_unloaded = true;
     m_table.module().dialogOpen = false;
+    m_table.module().lobbyName = txtName->text();
+    m_table.module().lobbyPath = txtSharedPath->text();
     m_tasks.cancelAll();
     // A seat taken but never played stays counted in the join file; its heartbeat stops, so
     // the other tables report it once the game has started.
@@ -350,50 +358,100 @@ std::optional<QString> frmStartConfig::networkName() {
     return name;
 }
 
+template <class R>
+void frmStartConfig::onFolder(std::function<R()> job, std::function<void(R)> done) {
+    m_worker->run<R>(this, std::move(job), [this, done = std::move(done)](R result) {
+        if (!m_unloaded)
+            done(std::move(result));
+    });
+}
+
 void frmStartConfig::CreateGame() {
-    if (m_game)
-        return; // already seated in a game of our own
+    if (m_game || m_seating || m_checkingAlive)
+        return; // already seated in a game of our own, or on the way there
     removeTrailingSeparator();
     const std::optional<QString> name = networkName();
     if (!name)
         return;
     const QString path = txtSharedPath->text();
-    if (path.isEmpty() || !m_fs.dirExists(path)) {
+    if (path.isEmpty()) {
         setFolderMessage(QStringLiteral("The shared path \"%1\" cannot be reached").arg(path));
         return;
     }
     const GameFileNames files(QDir::toNativeSeparators(QDir(path).filePath(*name)));
-    // Heartbeats left there may be a game still played: only a game whose seats stopped
-    // beating may be replaced, so look twice, a few beats apart.
-    const auto before = heartbeats(files);
-    if (std::none_of(before.begin(), before.end(), [](const auto& b) { return b.has_value(); })) {
-        replaceGame(files);
-        return;
-    }
-    if (m_checkingAlive)
-        return;
+    using Beats = std::array<std::optional<quint32>, 4>;
+    struct Found {
+        Beats beats;
+        qint64 changedMs = 0; // the newest change of the five game files
+    };
+    FolderFs& fs = m_fs;
     m_checkingAlive = true;
-    m_tasks.after(2 * FolderTiming{}.heartbeatMs + 500, [this, files, before, game = *name] {
-        m_checkingAlive = false;
-        if (m_game || !Option2->isChecked())
-            return;
-        const auto after = heartbeats(files);
-        for (std::size_t s = 0; s < after.size(); ++s) {
-            if (after[s] && after[s] != before[s]) {
-                showBox(QStringLiteral("The game of \"%1\" is still being played in this folder. "
-                                       "Type another name to create a game.")
-                            .arg(game));
+    onFolder<std::optional<Found>>(
+        [&fs, path, files]() -> std::optional<Found> {
+            if (!fs.dirExists(path))
+                return std::nullopt;
+            Found found{heartbeats(fs, files)};
+            for (const QString& f :
+                 {files.join(), files.names(), files.deck(), files.move(), files.ready()}) {
+                const FileRead r = fs.read(f, gamefiles::MaxFileBytes);
+                if (r.status == FileRead::Status::Ok)
+                    found.changedMs = std::max(found.changedMs, r.modifiedMs);
+            }
+            return found;
+        },
+        [this, path, files, game = *name](std::optional<Found> found) {
+            if (!found) {
+                m_checkingAlive = false;
+                setFolderMessage(
+                    QStringLiteral("The shared path \"%1\" cannot be reached").arg(path));
                 return;
             }
-        }
-        replaceGame(files);
-    });
+            const std::optional<Beats> before = found->beats;
+            const QString refused = QStringLiteral("The game of \"%1\" is still being played in "
+                                                   "this folder. Type another name to create a "
+                                                   "game.")
+                                        .arg(game);
+            // Heartbeats left there may be a game still played: only a game whose seats
+            // stopped beating may be replaced, so look twice, a few beats apart.
+            if (std::none_of(before->begin(), before->end(),
+                             [](const auto& b) { return b.has_value(); })) {
+                m_checkingAlive = false;
+                // Seats of another program write no heartbeats: its files are its pulse.
+                if (QDateTime::currentMSecsSinceEpoch() - found->changedMs < LiveFilesMs) {
+                    showBox(refused);
+                    return;
+                }
+                replaceGame(files);
+                return;
+            }
+            m_tasks.after(2 * FolderTiming{}.heartbeatMs + 500, [this, files, before, refused] {
+                if (m_game || !Option2->isChecked()) {
+                    m_checkingAlive = false;
+                    return;
+                }
+                FolderFs& fs = m_fs;
+                onFolder<Beats>([&fs, files] { return heartbeats(fs, files); },
+                                [this, files, before, refused](Beats after) {
+                                    m_checkingAlive = false;
+                                    if (m_game)
+                                        return;
+                                    for (std::size_t s = 0; s < after.size(); ++s) {
+                                        if (after[s] && after[s] != (*before)[s]) {
+                                            showBox(refused);
+                                            return;
+                                        }
+                                    }
+                                    replaceGame(files);
+                                });
+            });
+        });
 }
 
-std::array<std::optional<quint32>, 4> frmStartConfig::heartbeats(const GameFileNames& files) {
+std::array<std::optional<quint32>, 4> frmStartConfig::heartbeats(FolderFs& fs,
+                                                                 const GameFileNames& files) {
     std::array<std::optional<quint32>, 4> out;
     for (int s = 1; s <= 4; ++s) {
-        const FileRead r = m_fs.read(files.heartbeat(s), gamefiles::MaxFileBytes);
+        const FileRead r = fs.read(files.heartbeat(s), gamefiles::MaxFileBytes);
         if (r.status == FileRead::Status::Ok)
             out[s - 1] =
                 gamefiles::readHeartbeat({r.bytes.constData(), std::size_t(r.bytes.size())});
@@ -402,41 +460,87 @@ std::array<std::optional<quint32>, 4> frmStartConfig::heartbeats(const GameFileN
 }
 
 void frmStartConfig::replaceGame(const GameFileNames& files) {
-    m_table.state().Player1Name = files.prefix().toStdString();
-    // Only this game's own files go: a user's "Ann.docx" next to them stays.
-    const QStringList failed = deleteGameFiles(m_fs, files);
-    if (!failed.isEmpty()) {
-        setFolderMessage(QStringLiteral("The old game files could not be deleted: ") +
-                         failed.join(QStringLiteral(", ")));
+    if (m_game || m_seating)
         return;
-    }
-    ConnectGame();
+    m_table.state().Player1Name = files.prefix().toStdString();
+    m_seating = true;
+    FolderFs& fs = m_fs;
+    // Only this game's own files go: a user's "Ann.docx" next to them stays.
+    onFolder<QStringList>([&fs, files] { return deleteGameFiles(fs, files); },
+                          [this](QStringList failed) {
+                              m_seating = false;
+                              if (!failed.isEmpty()) {
+                                  setFolderMessage(
+                                      QStringLiteral("The old game files could not be deleted: ") +
+                                      failed.join(QStringLiteral(", ")));
+                                  return;
+                              }
+                              m_creating = true;
+                              ConnectGame();
+                          });
 }
 
-void frmStartConfig::ConnectGame() {
+void frmStartConfig::ConnectGame(std::function<void()> then) {
     removeTrailingSeparator();
     const std::optional<QString> name = networkName();
-    if (!name)
+    if (!name || m_seating || m_game) {
+        if (then)
+            then();
         return;
-    GameState& g = m_table.state();
-    const GameFileNames files(QString::fromStdString(g.Player1Name));
-    const SeatResult r = takeSeat(m_fs, files, *name);
-    switch (r.outcome) {
-    case SeatResult::Outcome::Seated:
-        g.nYou = static_cast<Seat>(r.seat);
-        m_game = std::make_unique<FolderGame>(m_fs, m_table.module().scheduler, files, r.seat);
-        if (m_folderMessage)
-            Option2_Click();
-        break;
-    case SeatResult::Outcome::Full:
-        g.nYou = NoCard;
-        showBox(Full);
-        break;
-    case SeatResult::Outcome::FolderFailed:
-        g.nYou = NoCard;
-        setFolderMessage(r.message);
-        break;
     }
+    const GameFileNames files(QString::fromStdString(m_table.state().Player1Name));
+    m_seating = true;
+    m_retrySeat = false;
+    FolderFs& fs = m_fs;
+    onFolder<SeatResult>(
+        [&fs, files, name = *name] {
+            SeatResult r = takeSeat(fs, files, name);
+            // A lock that cannot be had may be a folder that cannot be written at all.
+            if (r.outcome == SeatResult::Outcome::FolderFailed &&
+                !fs.createNew(files.lock(), QByteArray())) {
+                if (fs.read(files.lock(), 0).status == FileRead::Status::Missing)
+                    r.message =
+                        QStringLiteral("The shared folder %1 cannot be written; trying again")
+                            .arg(files.folder());
+            } else if (r.outcome == SeatResult::Outcome::FolderFailed) {
+                fs.remove(files.lock());
+            }
+            return r;
+        },
+        [this, files, then](SeatResult r) {
+            m_seating = false;
+            GameState& g = m_table.state();
+            switch (r.outcome) {
+            case SeatResult::Outcome::Seated:
+                m_creating = false;
+                g.nYou = static_cast<Seat>(r.seat);
+                m_game = std::make_unique<FolderLink>(m_worker, m_fs, files, r.seat);
+                connect(m_game.get(), &GameLink::seatLost, this,
+                        [this](int seat, const QString& text) { hostLost(seat, text); });
+                if (m_folderMessage)
+                    Option2_Click();
+                break;
+            case SeatResult::Outcome::Full:
+                m_creating = false;
+                g.nYou = NoCard;
+                showBox(Full);
+                break;
+            case SeatResult::Outcome::FolderFailed:
+                g.nYou = NoCard;
+                // Our own game is tried again; a joiner's next look tries by itself.
+                m_retrySeat = m_creating;
+                setFolderMessage(r.message);
+                break;
+            }
+            if (then)
+                then();
+        });
+}
+
+void frmStartConfig::hostLost(int seat, const QString& text) {
+    // Until play starts only the host matters: a joiner that left is reported at the table.
+    if (seat == 1 && m_table.state().nYou != 1)
+        setFolderMessage(text + QStringLiteral(" - Close leaves this game"));
 }
 
 void frmStartConfig::setFolderMessage(const QString& text) {
@@ -444,76 +548,171 @@ void frmStartConfig::setFolderMessage(const QString& text) {
     lblMsg->setText(text);
 }
 
+struct frmStartConfig::ListedGame {
+    QString name;                // the join file's name
+    std::optional<int> joined;   // the number of the join line, if it holds one
+    std::optional<quint32> beat; // the host's heartbeat, if it writes one
+    qint64 beatChangedMs = 0;
+};
+
+struct frmStartConfig::Look {
+    std::optional<QStringList> found; // the join files listed
+    std::vector<ListedGame> games;    // those that may be games, in the listing's order
+    QString chosen;                   // seated: our own join file
+};
+
 void frmStartConfig::Timer1_Timer() {
-    if (!Option2->isChecked())
+    if (!Option2->isChecked() || m_looking)
         return;
     const QString path = txtSharedPath->text();
     if (path.isEmpty() || endsWithSeparator(path))
         return;
-    GameState& g = m_table.state();
-    QString f;
+    m_looking = true;
     if (m_game) {
         // Seated: watch our own game, whatever else the folder holds.
-        f = m_game->files().baseName() + QStringLiteral("._p2");
+        Look own;
+        own.chosen = m_game->files().baseName() + QStringLiteral("._p2");
+        showLook(path, own);
+        return;
+    }
+    if (m_retrySeat && !m_seating) {
+        ConnectGame([this] { m_looking = false; });
+        return;
+    }
+    FolderFs& fs = m_fs;
+    onFolder<Look>(
+        [&fs, path] {
+            Look look;
+            look.found = fs.list(path, {QStringLiteral("*._p2")});
+            if (!look.found)
+                return look;
+            for (const QString& name : *look.found) {
+                // A host name that is empty or unsafe would put our files outside the folder.
+                const QByteArray host = name.chopped(4).toLatin1();
+                if (host.isEmpty() ||
+                    !gamefiles::isFileSafe({host.constData(), std::size_t(host.size())}))
+                    continue;
+                const FileRead r = fs.read(QDir(path).filePath(name), gamefiles::MaxFileBytes);
+                // Links, FIFOs and folders under a join file's name are no game.
+                if (r.status == FileRead::Status::Foreign)
+                    continue;
+                ListedGame game{name, std::nullopt, std::nullopt, 0};
+                if (r.status == FileRead::Status::Ok) {
+                    if (const auto line = gamefiles::readJoinFile(
+                            {r.bytes.constData(), std::size_t(r.bytes.size())}))
+                        game.joined = line->number;
+                }
+                const GameFileNames files(QDir(path).filePath(QString::fromLatin1(host)));
+                const FileRead beat = fs.read(files.heartbeat(1), gamefiles::MaxFileBytes);
+                if (beat.status == FileRead::Status::Ok) {
+                    game.beat = gamefiles::readHeartbeat(
+                        {beat.bytes.constData(), std::size_t(beat.bytes.size())});
+                    game.beatChangedMs = beat.modifiedMs;
+                }
+                look.games.push_back(game);
+            }
+            return look;
+        },
+        [this, path](Look look) {
+            if (!look.found) {
+                m_looking = false;
+                setFolderMessage(
+                    QStringLiteral("The shared path \"%1\" cannot be read; trying again")
+                        .arg(path));
+                return;
+            }
+            if (m_folderMessage && !m_game)
+                Option2_Click();
+            // A finished game's join file may still lie there: a game with a free seat first.
+            // A game whose host stopped beating is shown as ended, never joined.
+            QStringList ended;
+            for (const ListedGame& game : look.games) {
+                if (!hostAlive(game)) {
+                    ended << game.name;
+                    continue;
+                }
+                const bool free = game.joined && *game.joined < 4;
+                if (look.chosen.isEmpty() || free) {
+                    look.chosen = game.name;
+                    if (free)
+                        break;
+                }
+            }
+            if (look.chosen.isEmpty() && !ended.isEmpty()) {
+                lstGame->clear();
+                for (const QString& name : ended)
+                    lstGame->addItem(name + QStringLiteral(" (ended)"));
+            }
+            showLook(path, look);
+        });
+}
+
+bool frmStartConfig::hostAlive(const ListedGame& game) {
+    // A host that writes no heartbeat is another program: it is not judged by one.
+    if (!game.beat)
+        return true;
+    const qint64 now = m_tasks.now();
+    const int goneAfter = FolderTiming{}.goneAfterMs;
+    HostWatch& w = m_hosts[game.name];
+    if (!w.beat) {
+        // Seen for the first time: a heartbeat that has stood still for long is no game; by
+        // the folder's clock, so a live one on a machine whose clock differs waits one look.
+        w.ended = game.beatChangedMs &&
+                  QDateTime::currentMSecsSinceEpoch() - game.beatChangedMs > goneAfter;
+    } else if (*w.beat == *game.beat) {
+        if (now - w.changedAt >= goneAfter)
+            w.ended = true;
+        return !w.ended;
     } else {
-        const std::optional<QStringList> found = m_fs.list(path, {QStringLiteral("*._p2")});
-        if (!found) {
-            setFolderMessage(
-                QStringLiteral("The shared path \"%1\" cannot be read; trying again").arg(path));
-            return;
-        }
-        if (m_folderMessage && !m_game)
-            Option2_Click();
-        // A finished game's join file may still lie there: a game with a free seat first.
-        for (const QString& name : *found) {
-            // A host name that is empty or unsafe would put our files outside the folder.
-            const QByteArray host = name.chopped(4).toLatin1();
-            if (host.isEmpty() ||
-                !gamefiles::isFileSafe({host.constData(), std::size_t(host.size())}))
-                continue;
-            const FileRead r = m_fs.read(QDir(path).filePath(name), gamefiles::MaxFileBytes);
-            // Links, FIFOs and folders under a join file's name are no game.
-            if (r.status == FileRead::Status::Foreign)
-                continue;
-            const auto line =
-                r.status == FileRead::Status::Ok
-                    ? gamefiles::readJoinFile({r.bytes.constData(), std::size_t(r.bytes.size())})
-                    : std::nullopt;
-            if (f.isEmpty() || (line && line->number < 4)) {
-                f = name;
-                if (line && line->number < 4)
-                    break;
-            }
-        }
+        w.ended = false;
     }
-    if (!f.isEmpty()) {
-        cmdPlay->setEnabled(true);
-        if (g.nYou == NoCard) {
-            g.Player1Name =
-                QDir::toNativeSeparators(QDir(path).filePath(f.chopped(4))).toStdString();
-            ConnectGame();
-        }
-        cmdAbort->hide();
-        cmdPlay->setText(CloseCaption);
-        lstGame->clear();
-        lstGame->addItem(f);
-        const QString dir = m_game ? m_game->files().folder() : path;
-        const FileRead r = m_fs.read(QDir(dir).filePath(f), gamefiles::MaxFileBytes);
-        if (r.status == FileRead::Status::Ok) {
-            const auto line =
-                gamefiles::readFirstLine({r.bytes.constData(), std::size_t(r.bytes.size())});
-            const QString text =
-                line ? QString::fromLatin1(line->data(), qsizetype(line->size())) : QString();
-            if (line && text != m_lastJoinLine) {
-                m_lastJoinLine = text;
-                lstConnectPlayer->addItem(text);
-                if (m_game)
-                    m_game->noteJoinLine(*line);
-            }
-        }
+    w.beat = game.beat;
+    w.changedAt = now;
+    return !w.ended;
+}
+
+void frmStartConfig::showLook(const QString& path, const Look& look) {
+    const QString f = look.chosen;
+    if (f.isEmpty()) {
+        m_looking = false;
+        return;
     }
-    if (g.nYou != NoCard && m_lastJoinLine.trimmed().startsWith(QLatin1Char('4')))
-        startNetworkGame();
+    cmdPlay->setEnabled(true);
+    GameState& g = m_table.state();
+    if (g.nYou == NoCard && !m_seating) {
+        g.Player1Name = QDir::toNativeSeparators(QDir(path).filePath(f.chopped(4))).toStdString();
+        ConnectGame([this, f, path] { showJoinFile(f, m_game ? m_game->files().folder() : path); });
+        return;
+    }
+    showJoinFile(f, m_game ? m_game->files().folder() : path);
+}
+
+void frmStartConfig::showJoinFile(const QString& f, const QString& dir) {
+    cmdAbort->hide();
+    cmdPlay->setText(CloseCaption);
+    lstGame->clear();
+    lstGame->addItem(f);
+    FolderFs& fs = m_fs;
+    onFolder<FileRead>(
+        [&fs, file = QDir(dir).filePath(f)] { return fs.read(file, gamefiles::MaxFileBytes); },
+        [this](FileRead r) {
+            m_looking = false;
+            if (r.status == FileRead::Status::Ok) {
+                const auto line =
+                    gamefiles::readFirstLine({r.bytes.constData(), std::size_t(r.bytes.size())});
+                const QString text =
+                    line ? QString::fromLatin1(line->data(), qsizetype(line->size())) : QString();
+                if (line && text != m_lastJoinLine) {
+                    m_lastJoinLine = text;
+                    lstConnectPlayer->addItem(text);
+                    if (m_game)
+                        m_game->noteJoinLine(*line);
+                }
+            }
+            if (m_table.state().nYou != NoCard &&
+                m_lastJoinLine.trimmed().startsWith(QLatin1Char('4')))
+                startNetworkGame();
+        });
 }
 
 void frmStartConfig::startNetworkGame() {

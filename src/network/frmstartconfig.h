@@ -3,13 +3,17 @@
 
 #include "network/folderfs.h"
 #include "network/foldergame.h"
+#include "network/folderlink.h"
+#include "network/folderworker.h"
 #include "network/lobbytable.h"
 #include "services/scheduler.h"
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -42,18 +46,20 @@ public:
     void cmdPlay_Click();
     void cmdAbort_Click();
     void Timer1_Timer();
-    // The lobby's routines
+    // The lobby's routines. Their folder steps run on the folder worker; each goes on when
+    // its answer comes back.
     void CreateGame();
-    void ConnectGame();
+    void ConnectGame(std::function<void()> then = {});
     // The host's side: the files of a game under our name go, unless its seats still beat.
     void replaceGame(const GameFileNames& files);
-    std::array<std::optional<quint32>, 4> heartbeats(const GameFileNames& files);
+    static std::array<std::optional<quint32>, 4> heartbeats(FolderFs& fs,
+                                                            const GameFileNames& files);
 
     void showSingleLayout();
     void showNetworkLayout();
 
     const QString& lastJoinLine() const { return m_lastJoinLine; }
-    FolderGame* game() const { return m_game.get(); }
+    FolderLink* game() const { return m_game.get(); }
     LobbyTable& table() const { return m_table; }
     // The open lobby of table, if any.
     static frmStartConfig* of(const LobbyTable& table);
@@ -92,14 +98,35 @@ private:
     void showBox(const QString& text);
     void startNetworkGame();
     void setFolderMessage(const QString& text);
+    // What a look at the folder found, then its join file shown.
+    struct Look;
+    void showLook(const QString& path, const Look& look);
+    // Whether a listed game's host still beats, judged over the looks; false once it stopped.
+    struct ListedGame;
+    bool hostAlive(const ListedGame& game);
+    void hostLost(int seat, const QString& text);
+    void showJoinFile(const QString& f, const QString& dir);
+    // job on the folder worker, then done here if the lobby is still open.
+    template <class R> void onFolder(std::function<R()> job, std::function<void(R)> done);
 
     LobbyTable& m_table;
     FolderFs& m_fs;
-    std::unique_ptr<FolderGame> m_game;
+    std::shared_ptr<FolderWorker> m_worker;
+    std::unique_ptr<FolderLink> m_game;
     QString m_lastJoinLine = QStringLiteral("~@");
     ScheduledTasks m_tasks;
     bool m_boxOpen = false;
     bool m_checkingAlive = false;
+    bool m_looking = false;   // a look of Timer1 is on the worker
+    bool m_seating = false;   // Create or a join is on the worker
+    bool m_creating = false;  // the seat taken is that of our own new game
+    bool m_retrySeat = false; // taking it failed on the folder: the next look tries again
+    struct HostWatch {
+        std::optional<quint32> beat;
+        qint64 changedAt = 0;
+        bool ended = false;
+    };
+    QHash<QString, HostWatch> m_hosts; // by join file name
     QString m_refusedName;
     bool m_folderMessage = false;
     bool m_unloaded = false;

@@ -34,6 +34,9 @@ public:
 
     bool dialogOpen = false;
     QString playerName;
+    // What the lobby last held, shown again when it opens.
+    QString lobbyName;
+    QString lobbyPath;
     // "C" = this instance's computer, "P" = a person. Index 0 unused.
     std::array<QString, 5> seatPlayers = {QString(), QStringLiteral("C"), QStringLiteral("C"),
                                           QStringLiteral("C"), QStringLiteral("C")};

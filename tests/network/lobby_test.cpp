@@ -177,6 +177,9 @@ TEST_F(LobbyTest, CreateDeletesOnlyThisGamesOwnFiles) {
                                  QStringLiteral("Anna._p2"), QStringLiteral("Ann.nam.bak")};
     for (const QString& f : old + foreign)
         writeFile(d.filePath(f), "x\r\n");
+    // A game left long ago: its files have not changed for minutes.
+    for (const QString& f : old)
+        makeOld(d.filePath(f), 600);
     lobby->Option2->click();
     lobby->txtName->setText(QStringLiteral("Ann"));
     lobby->txtSharedPath->setText(dir.path());
@@ -315,6 +318,156 @@ TEST_F(LobbyTest, CreateLeavesAGameUnderTheSameNameThatIsStillPlayed) {
     EXPECT_EQ(readAll(files.join()), "1You\r\n");
     EXPECT_FALSE(QFileInfo::exists(files.names()));
     EXPECT_EQ(one.table->state().nYou, 1);
+}
+
+// A half-filled game whose host's heartbeat has stood still since yesterday is shown as ended
+// and never joined; a live game beside it is.
+TEST_F(LobbyTest, AGameWhoseHostStoppedBeatingIsShownAsEndedAndNotJoined) {
+    const QDir d(dir.path());
+    writeFile(d.filePath(QStringLiteral("Abe._p2")), " 2Bob\r\n");
+    writeFile(d.filePath(QStringLiteral("Abe._h1")), "41\r\n");
+    makeOld(d.filePath(QStringLiteral("Abe._h1")), 86400);
+    lobby->Option2->click();
+    lobby->txtName->setText(QStringLiteral("Cat"));
+    lobby->txtSharedPath->setText(dir.path());
+    scheduler.advance(1000);
+    EXPECT_EQ(one.table->state().nYou, NoCard);
+    ASSERT_EQ(lobby->lstGame->count(), 1);
+    EXPECT_EQ(lobby->lstGame->item(0)->text(), QStringLiteral("Abe._p2 (ended)"));
+
+    const GameFileNames zed(QDir::toNativeSeparators(d.filePath(QStringLiteral("Zed"))));
+    writeFile(zed.join(), "1Zed\r\n");
+    FolderGame host(fs, scheduler, zed, 1);
+    scheduler.advance(1000);
+    EXPECT_EQ(one.table->state().nYou, 2);
+    EXPECT_EQ(readAll(zed.join()), " 2Cat\r\n");
+    EXPECT_EQ(readAll(d.filePath(QStringLiteral("Abe._p2"))), " 2Bob\r\n");
+    EXPECT_FALSE(QFileInfo::exists(d.filePath(QStringLiteral("Abe._s3"))));
+}
+
+// A game whose host stops beating while the lobby watches it: a joiner is told, and no one
+// joins it afterwards.
+TEST_F(LobbyTest, TheLobbySaysWhenItsHostStopsAnswering) {
+    const QDir d(dir.path());
+    const GameFileNames zed(QDir::toNativeSeparators(d.filePath(QStringLiteral("Zed"))));
+    writeFile(zed.join(), "1Zed\r\n");
+    auto host = std::make_unique<FolderGame>(fs, scheduler, zed, 1);
+    lobby->Option2->click();
+    lobby->txtName->setText(QStringLiteral("Bob"));
+    lobby->txtSharedPath->setText(dir.path());
+    scheduler.advance(1000);
+    ASSERT_EQ(one.table->state().nYou, 2);
+    host.reset();
+    scheduler.advance(20000);
+    // The heartbeat has stood still as long by the folder's clock.
+    makeOld(zed.heartbeat(1), 20);
+    EXPECT_TRUE(lobby->lblMsg->text().contains(QStringLiteral("1 has stopped answering")))
+        << lobby->lblMsg->text().toStdString();
+
+    Instance two(scheduler, 2);
+    QPointer<frmStartConfig> other = two.openLobby(&fs);
+    other->Option2->click();
+    other->txtName->setText(QStringLiteral("Cat"));
+    other->txtSharedPath->setText(dir.path());
+    scheduler.advance(1000);
+    EXPECT_EQ(readAll(zed.join()), " 2Bob\r\n");
+    EXPECT_EQ(two.table->state().nYou, NoCard);
+    other->close();
+}
+
+// Create under the name of a game whose seats write no heartbeats: refused while its files
+// changed within the last minute, replaced once they have stood still longer.
+TEST_F(LobbyTest, CreateJudgesAGameWithoutHeartbeatsByItsFiles) {
+    const QDir d(dir.path());
+    const GameFileNames ann(QDir::toNativeSeparators(d.filePath(QStringLiteral("Ann"))));
+    writeFile(ann.join(), " 4Dan\r\n");
+    writeFile(ann.names(), "1Ann\r\n 2Bob\r\n 3Cat\r\n 4Dan\r\n");
+    makeOld(ann.names(), 600);
+    lobby->Option2->click();
+    lobby->txtName->setText(QStringLiteral("Ann"));
+    lobby->txtSharedPath->setText(dir.path());
+    lobby->cmdPlay->click();
+    ASSERT_FALSE(one.messages.shown.isEmpty());
+    EXPECT_TRUE(one.messages.shown[0].text.contains(
+        QStringLiteral("The game of \"Ann\" is still being played")));
+    EXPECT_EQ(readAll(ann.join()), " 4Dan\r\n");
+    EXPECT_EQ(one.table->state().nYou, NoCard);
+
+    makeOld(ann.join(), 90);
+    scheduler.advance(100);
+    lobby->CreateGame();
+    EXPECT_EQ(readAll(ann.join()), "1Ann\r\n");
+    EXPECT_FALSE(QFileInfo::exists(ann.names()));
+    EXPECT_EQ(one.table->state().nYou, 1);
+}
+
+// Reads pass; writes, creates, deletes and the lock fail, as in a folder shared read-only.
+class ReadOnlyFolder final : public FolderFs {
+public:
+    bool readOnly = true;
+    FileRead read(const QString& p, qint64 l) override { return real.read(p, l); }
+    bool write(const QString& p, const QByteArray& b) override {
+        return !readOnly && real.write(p, b);
+    }
+    bool createNew(const QString& p, const QByteArray& b) override {
+        return !readOnly && real.createNew(p, b);
+    }
+    bool remove(const QString& p) override { return !readOnly && real.remove(p); }
+    std::optional<QStringList> list(const QString& d, const QStringList& pt) override {
+        return real.list(d, pt);
+    }
+    bool dirExists(const QString& d) override { return real.dirExists(d); }
+    bool withLock(const QString& p, const std::function<void()>& f) override {
+        return !readOnly && real.withLock(p, f);
+    }
+    RealFolder real;
+};
+
+TEST(Lobby, AFolderThatCannotBeWrittenAtCreateIsSaidAndTriedAgain) {
+    QTemporaryDir dir;
+    ManualScheduler scheduler;
+    ReadOnlyFolder fs;
+    Instance one(scheduler, 4);
+    QPointer<frmStartConfig> lobby = one.openLobby(&fs);
+    lobby->Option2->click();
+    lobby->txtName->setText(QStringLiteral("Ann"));
+    lobby->txtSharedPath->setText(dir.path());
+    lobby->cmdPlay->click();
+    scheduler.advance(3000);
+    EXPECT_EQ(lobby->lblMsg->text(),
+              QStringLiteral("The shared folder %1 cannot be written; trying again")
+                  .arg(QDir::toNativeSeparators(dir.path())));
+    EXPECT_EQ(one.table->state().nYou, NoCard);
+    fs.readOnly = false;
+    scheduler.advance(1000);
+    EXPECT_EQ(one.table->state().nYou, 1);
+    EXPECT_EQ(readAll(QDir(dir.path()).filePath(QStringLiteral("Ann._p2"))), "1Ann\r\n");
+    EXPECT_TRUE(lobby->lblMsg->text().startsWith(QStringLiteral("Network Game.")));
+    lobby->close();
+    flushDeletes();
+}
+
+TEST(Lobby, KeepsTheNameAndPathAfterLeavingAGame) {
+    QTemporaryDir dir;
+    ManualScheduler scheduler;
+    RealFolder fs;
+    Instance one(scheduler, 5);
+    QPointer<frmStartConfig> lobby = one.openLobby(&fs);
+    lobby->Option2->click();
+    lobby->txtName->setText(QStringLiteral("Ann"));
+    lobby->txtSharedPath->setText(dir.path());
+    lobby->cmdPlay->click();
+    ASSERT_EQ(one.table->state().nYou, 1);
+    scheduler.advance(1000);
+    ASSERT_EQ(lobby->cmdPlay->text(), QStringLiteral("&Close"));
+    lobby->cmdPlay->click();
+    flushDeletes();
+    ASSERT_TRUE(lobby.isNull());
+    lobby = one.openLobby(&fs);
+    EXPECT_EQ(lobby->txtName->text(), QStringLiteral("Ann"));
+    EXPECT_EQ(lobby->txtSharedPath->text(), dir.path());
+    lobby->close();
+    flushDeletes();
 }
 
 TEST(Lobby, NewGameOnTheTableOpensItAndPlayNowDeals) {

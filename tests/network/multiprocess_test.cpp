@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Real processes over one folder: our tables, each with a bot, and the minimal peer.
+#include "network/gamefiles.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -86,6 +88,30 @@ protected:
         EXPECT_EQ(seats.size(), 4);
         for (std::size_t i = 1; i < results.size(); ++i)
             EXPECT_EQ(results[i], results[0]) << players[i].name.toStdString();
+    }
+
+    QString path(const char* name) const { return QDir(dir.path()).filePath(QLatin1String(name)); }
+    QByteArray readAll(const char* name) const {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Writes a file of a game, its last change dated ageSeconds back.
+    void plant(const char* name, const QByteArray& bytes, int ageSeconds) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                  QFileDevice::FileModificationTime));
+    }
+    // Waits until a file holds bytes.
+    bool waitFor(const char* name, const QByteArray& bytes, int ms) {
+        for (int waited = 0; waited < ms; waited += 100) {
+            if (readAll(name) == bytes)
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
     }
 
     QTemporaryDir dir;
@@ -204,6 +230,58 @@ TEST_F(MultiProcessTest, AFifthIsToldTheGameIsFull) {
     for (auto& p : procs) {
         p->kill();
         p->waitForFinished();
+    }
+}
+
+// A half-filled game left yesterday, listed before the live one: its host's heartbeat has
+// stood still since, so nobody joins it and the four sit down in the live game.
+TEST_F(MultiProcessTest, ADeadGameIsNotJoined) {
+    plant("Abe._p2", " 2Bob\r\n", 86400);
+    const std::string beat = sabilot::gamefiles::writeHeartbeat(41);
+    plant("Abe._h1", QByteArray::fromStdString(beat), 86400);
+    plant("Abe._h2", QByteArray::fromStdString(beat), 86400);
+    playTogether({{false, QStringLiteral("Ann")},
+                  {false, QStringLiteral("Bob")},
+                  {false, QStringLiteral("Cat")},
+                  {false, QStringLiteral("Dan")}},
+                 1);
+    EXPECT_EQ(readAll("Abe._p2"), " 2Bob\r\n");
+    EXPECT_FALSE(QFile::exists(path("Abe._s3")));
+}
+
+// A second Create under the name of a game being played is refused and deletes nothing,
+// whether its host beats (ours) or writes only the game files (another program's).
+TEST_F(MultiProcessTest, CreateUnderTheNameOfAPlayedGameIsRefused) {
+    for (const bool peerHost : {true, false}) {
+        SCOPED_TRACE(peerHost ? "host without heartbeats" : "host with heartbeats");
+        QTemporaryDir folder;
+        std::swap(dir, folder);
+        std::vector<std::unique_ptr<QProcess>> procs;
+        const char* names[] = {"Ann", "Bob", "Cat", "Dan"};
+        for (int i = 0; i < 4; ++i) {
+            procs.push_back(
+                start({i > 0 || peerHost, QString::fromLatin1(names[i])}, i == 0, 50, 30 + i));
+            QThread::msleep(i == 0 ? 300 : 400);
+        }
+        ASSERT_TRUE(waitFor("Ann._p2", " 4Dan\r\n", 20000));
+        ASSERT_TRUE(waitFor("Ann.nam", "1Ann\r\n 2Bob\r\n 3Cat\r\n 4Dan\r\n", 20000));
+        QProcess second;
+        second.start(QString::fromUtf8(SABILOT_HARNESS),
+                     {QStringLiteral("--folder"), dir.path(), QStringLiteral("--name"),
+                      QStringLiteral("Ann"), QStringLiteral("--create"),
+                      QStringLiteral("--expect-refused"), QStringLiteral("--timeout"),
+                      QStringLiteral("30")});
+        ASSERT_TRUE(second.waitForFinished(40000));
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_EQ(QString::fromLatin1(second.readAllStandardOutput()).trimmed(),
+                  QStringLiteral("refused"));
+        EXPECT_EQ(readAll("Ann._p2"), " 4Dan\r\n");
+        EXPECT_EQ(readAll("Ann.nam"), "1Ann\r\n 2Bob\r\n 3Cat\r\n 4Dan\r\n");
+        for (auto& p : procs) {
+            p->kill();
+            p->waitForFinished();
+        }
+        std::swap(dir, folder);
     }
 }
 

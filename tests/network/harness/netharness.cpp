@@ -4,6 +4,7 @@
 //
 //   netharness --folder DIR --name NAME [--create] --deals K --out FILE [--seed S]
 //   netharness --folder DIR --name NAME --expect-full
+//   netharness --folder DIR --name NAME --create --expect-refused
 //   netharness --folder DIR --name NAME --take-seat --at EPOCH_MS
 #include "cards/random.h"
 #include "network/foldergame.h"
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
          {QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("s"),
           QStringLiteral("1")},
          {QStringLiteral("expect-full"), QStringLiteral("expect the game to be full")},
+         {QStringLiteral("expect-refused"),
+          QStringLiteral("expect Create to be refused: a game of that name is played")},
          {QStringLiteral("take-seat"), QStringLiteral("only take a seat")},
          {QStringLiteral("at"), QStringLiteral("wall clock time to take the seat at"),
           QStringLiteral("ms"), QStringLiteral("0")},
@@ -122,6 +125,7 @@ int main(int argc, char** argv) {
 
     const int deals = p.value(QStringLiteral("deals")).toInt();
     const bool expectFull = p.isSet(QStringLiteral("expect-full"));
+    const bool expectRefused = p.isSet(QStringLiteral("expect-refused"));
     int scored = 0;
     int rc = 2;
     QFile out(p.value(QStringLiteral("out")));
@@ -145,10 +149,15 @@ int main(int argc, char** argv) {
     });
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &table, [&] {
-        if (expectFull) {
+        if (expectFull || expectRefused) {
             for (const auto& shown : messages.shown) {
-                if (shown.text == QStringLiteral("Sorry only 4 players allowed")) {
+                if (expectFull && shown.text == QStringLiteral("Sorry only 4 players allowed")) {
                     std::printf("full\n");
+                    rc = 0;
+                    app.quit();
+                }
+                if (expectRefused && shown.text.contains(QStringLiteral("is still being played"))) {
+                    std::printf("refused\n");
                     rc = 0;
                     app.quit();
                 }

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+#include "network/folderlink.h"
+
+#include <QMetaMethod>
+
+namespace sabilot {
+
+FolderLink::FolderLink(std::shared_ptr<FolderWorker> worker, FolderFs& fs,
+                       const GameFileNames& files, int nYou, FolderTiming timing)
+    : m_worker(std::move(worker))
+    , m_files(files)
+    , m_you(nYou) {
+    FolderWorker* w = m_worker.get();
+    QPointer<QObject> self(this);
+    m_worker->post([w, side = m_side, self, &fs, files, nYou, timing] {
+        auto* game = new FolderGame(fs, w->scheduler(), files, nYou, timing);
+        if (w->threaded())
+            game->setParent(w->context());
+        side->game = game;
+        relay(w, self, game, &GameLink::seatLost);
+        relay(w, self, game, &GameLink::stalled);
+        relay(w, self, game, &GameLink::resumed);
+    });
+}
+
+template <class... A>
+void FolderLink::relay(FolderWorker* w, QPointer<QObject> self, FolderGame* game,
+                       void (GameLink::*signal)(A...)) {
+    QObject::connect(game, signal, game, [w, self, signal](A... args) {
+        w->reply(self, [self, signal, args...] {
+            if (auto* link = static_cast<FolderLink*>(self.data()); !link->m_left)
+                (link->*signal)(args...);
+        });
+    });
+}
+
+FolderLink::~FolderLink() {
+    m_left = true;
+    m_worker->post([side = m_side] { delete side->game.data(); });
+}
+
+void FolderLink::connectNotify(const QMetaMethod& signal) {
+    // The game says a fault again once someone listens, so it hears of a listener only then.
+    if (signal != QMetaMethod::fromSignal(&GameLink::status))
+        return;
+    FolderWorker* w = m_worker.get();
+    QPointer<QObject> self(this);
+    m_worker->post([w, side = m_side, self] {
+        if (!side->game || side->statusRelayed)
+            return;
+        side->statusRelayed = true;
+        relay(w, self, side->game.data(), &GameLink::status);
+    });
+}
+
+void FolderLink::onGame(std::function<void(FolderGame&)> f) {
+    if (m_left)
+        return;
+    m_worker->post([side = m_side, f = std::move(f)] {
+        if (side->game)
+            f(*side->game);
+    });
+}
+
+template <class... A, class F> std::function<void(A...)> FolderLink::back(F done) {
+    FolderWorker* w = m_worker.get();
+    QPointer<QObject> self(this);
+    return [w, self, done = std::move(done)](A... args) {
+        w->reply(self, [self, done, args...] {
+            if (!static_cast<FolderLink*>(self.data())->m_left)
+                done(args...);
+        });
+    };
+}
+
+void FolderLink::noteJoinLine(const std::string& line) {
+    onGame([line](FolderGame& g) { g.noteJoinLine(line); });
+}
+
+void FolderLink::writeNamesFile() {
+    onGame([](FolderGame& g) { g.writeNamesFile(); });
+}
+
+void FolderLink::exchangeDeck(const Deck& deck, std::function<void(const Deck&)> done) {
+    onGame(
+        [deck, done = back<Deck>(std::move(done))](FolderGame& g) { g.exchangeDeck(deck, done); });
+}
+
+void FolderLink::seatNames(std::function<void(const std::array<QString, 4>&)> done) {
+    onGame([done = back<std::array<QString, 4>>(std::move(done))](FolderGame& g) {
+        g.seatNames(done);
+    });
+}
+
+void FolderLink::writeMove(const GameState& g, bool isPass, const CardList& cards) {
+    onGame([state = g, isPass, cards](FolderGame& game) { game.writeMove(state, isPass, cards); });
+}
+
+void FolderLink::awaitMove(const GameState& g, std::function<void(const RemoteMove&)> done) {
+    // The game reads the awaited record until the move comes: its copy lives as long as the
+    // game's callback does.
+    auto state = std::make_shared<const GameState>(g);
+    onGame([state, done = back<RemoteMove>(std::move(done))](FolderGame& game) {
+        game.awaitMove(*state, [state, done](const RemoteMove& m) { done(m); });
+    });
+}
+
+void FolderLink::readyHandshake(const GameState& g, std::function<void()> done) {
+    onGame([state = g, done = back<>(std::move(done))](FolderGame& game) {
+        game.readyHandshake(state, done);
+    });
+}
+
+void FolderLink::leave() {
+    if (m_left)
+        return;
+    m_left = true;
+    m_worker->post([side = m_side] {
+        if (side->game)
+            side->game->leave();
+    });
+}
+
+} // namespace sabilot

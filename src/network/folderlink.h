@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "network/folderfs.h"
+#include "network/foldergame.h"
+#include "network/folderworker.h"
+#include "network/gamelink.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <string>
+
+namespace sabilot {
+
+// The table's and the lobby's hold on a seat's FolderGame, which lives on the folder worker:
+// each call goes there as a queued call (with copies of what it is given), each callback and
+// signal comes back to this object's thread. After leave() nothing comes back.
+class FolderLink final : public GameLink {
+    Q_OBJECT
+public:
+    FolderLink(std::shared_ptr<FolderWorker> worker, FolderFs& fs, const GameFileNames& files,
+               int nYou, FolderTiming timing = {});
+    ~FolderLink() override;
+
+    const GameFileNames& files() const { return m_files; }
+    int seat() const { return m_you; }
+    void noteJoinLine(const std::string& line);
+    void writeNamesFile();
+
+    void exchangeDeck(const Deck& deck, std::function<void(const Deck&)> done) override;
+    void seatNames(std::function<void(const std::array<QString, 4>&)> done) override;
+    void writeMove(const GameState& g, bool isPass, const CardList& cards) override;
+    void awaitMove(const GameState& g, std::function<void(const RemoteMove&)> done) override;
+    void readyHandshake(const GameState& g, std::function<void()> done) override;
+    void leave() override;
+
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
+private:
+    // What only the worker touches.
+    struct Side {
+        QPointer<FolderGame> game;
+        bool statusRelayed = false;
+    };
+    // f with the game, on the worker.
+    void onGame(std::function<void(FolderGame&)> f);
+    // done, made to run here, and only while this link has not left.
+    template <class... A, class F> std::function<void(A...)> back(F done);
+    // Makes signal of the game, emitted on the worker, a signal of this link here. Runs on the
+    // worker.
+    template <class... A>
+    static void relay(FolderWorker* w, QPointer<QObject> self, FolderGame* game,
+                      void (GameLink::*signal)(A...));
+
+    std::shared_ptr<FolderWorker> m_worker;
+    std::shared_ptr<Side> m_side = std::make_shared<Side>();
+    GameFileNames m_files;
+    int m_you;
+    bool m_left = false;
+};
+
+} // namespace sabilot

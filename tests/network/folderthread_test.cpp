@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+#include "lobbyfixture.h"
+#include "slowfolder.h"
+
+#include "cards/deal.h"
+#include "network/folderlink.h"
+#include "network/folderworker.h"
+#include "services/cardmodule.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace sabilot::test {
+namespace {
+
+// A table in real time, as in the program: its folder work goes to the worker thread.
+struct RealTimeTable {
+    QtScheduler scheduler;
+    RecordingMessageBoxes messages{scheduler};
+    SeededRandom random;
+    NoLinks links;
+    Form1 table;
+    explicit RealTimeTable(std::uint64_t seed)
+        : random(seed)
+        , table(scheduler, messages, random, links) {}
+
+    frmStartConfig* openLobby(FolderFs& fs, const QString& name, const QString& folder) {
+        table.Form_Load();
+        table.module().dialogOpen = true;
+        auto* lobby = new frmStartConfig(table, &fs);
+        lobby->txtName->setText(name);
+        lobby->Option2->click();
+        lobby->txtSharedPath->setText(folder);
+        return lobby;
+    }
+};
+
+class FolderThreadTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    // The games left go on the worker before their folder layer does.
+    void TearDown() override {
+        flushDeletes();
+        worker->drain();
+    }
+    GameFileNames files() const {
+        return GameFileNames(
+            QDir::toNativeSeparators(QDir(dir.path()).filePath(QStringLiteral("Ann"))));
+    }
+    std::unique_ptr<FolderLink> link(int seat) {
+        return std::make_unique<FolderLink>(worker, fs, files(), seat);
+    }
+
+    QTemporaryDir dir;
+    SlowFolder fs{5};
+    QtScheduler clock;
+    std::shared_ptr<FolderWorker> worker = FolderWorker::forScheduler(clock);
+};
+
+TEST_F(FolderThreadTest, FourRealTimeTablesSitDownAndDealWithNoFolderCallOnTheWindowThread) {
+    ASSERT_TRUE(worker->threaded());
+    std::array<std::unique_ptr<RealTimeTable>, 4> tables;
+    const char* names[] = {"Ann", "Bob", "Cat", "Dan"};
+    for (int i = 0; i < 4; ++i)
+        tables[i] = std::make_unique<RealTimeTable>(10 + i);
+    QPointer<frmStartConfig> host = tables[0]->openLobby(fs, QStringLiteral("Ann"), dir.path());
+    host->cmdPlay->click();
+    // Create returns before the folder has answered.
+    EXPECT_EQ(tables[0]->table.state().nYou, NoCard);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tables[0]->table.state().nYou == 1; }, 10000));
+    for (int i = 1; i < 4; ++i) {
+        tables[i]->openLobby(fs, QString::fromLatin1(names[i]), dir.path());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tables[i]->table.state().nYou == i + 1; }, 10000))
+            << names[i];
+    }
+    // Every table has the host's deck once the exchange has gone through the worker.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::all_of(tables.begin(), tables.end(), [&](const auto& t) {
+                return t->table.dealNumber() >= 1 && isValidDeck(t->table.state().deck) &&
+                       t->table.state().deck == tables[0]->table.state().deck;
+            });
+        },
+        20000));
+    EXPECT_EQ(tables[1]->table.lblPName[0]->text(), QStringLiteral("Player 2 : Bob"));
+    EXPECT_GT(fs.calls.load(), 0);
+    EXPECT_EQ(fs.onWindowThread.load(), 0);
+    for (auto& t : tables)
+        t->table.leaveNetworkGame();
+}
+
+// Leaving stops every wait on the worker: no callback comes afterwards, whether the link is
+// left first or simply destroyed while it waits.
+TEST_F(FolderThreadTest, NoCallbackAfterLeaving) {
+    std::unique_ptr<FolderLink> host = link(1);
+    std::unique_ptr<FolderLink> left = link(2);
+    std::unique_ptr<FolderLink> dropped = link(3);
+    std::unique_ptr<FolderLink> waiting = link(4);
+    int calls = 0;
+    std::optional<Deck> got;
+    left->exchangeDeck(GameState::emptyDeck(), [&](const Deck&) { ++calls; });
+    dropped->exchangeDeck(GameState::emptyDeck(), [&](const Deck&) { ++calls; });
+    waiting->exchangeDeck(GameState::emptyDeck(), [&](const Deck& d) { got = d; });
+    int lost = 0;
+    QObject::connect(left.get(), &GameLink::seatLost, left.get(), [&] { ++lost; });
+    QTest::qWait(50);
+    left->leave();
+    dropped.reset();
+    SeededRandom random(7);
+    const Deck deck = shuffleDeck(random);
+    std::optional<Deck> hostGot;
+    host->exchangeDeck(deck, [&](const Deck& d) { hostGot = d; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, 5000));
+    EXPECT_EQ(*got, deck);
+    EXPECT_EQ(hostGot, deck);
+    QTest::qWait(300);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(fs.onWindowThread.load(), 0);
+}
+
+} // namespace
+} // namespace sabilot::test
