@@ -109,10 +109,10 @@ bool TableLayout::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FontChange: {
         auto* w = static_cast<QWidget*>(watched);
         if (auto it = m_entries.find(watched); it != m_entries.end()) {
-            const QRect before = it->classic;
-            const QFont fontBefore = it->font;
+            // Set again to the classic geometry it already had, it still needs the scale.
+            const bool moved = w->geometry() != it->placed || w->font() != it->placedFont;
             takeUp(w, it.value());
-            if (it->classic != before || it->font != fontBefore)
+            if (moved)
                 place(w, it.value());
         }
         break;

@@ -167,6 +167,14 @@ TEST_P(ScaledTableTest, WidgetsPlacedLaterInClassicPixelsLandScaled) {
     late->resize(60, 18);
     late->show();
     EXPECT_EQ(late->geometry(), scale.toSurface(QRect(100, 200, 60, 18)));
+    // Set again to the classic place it already has, shown or hidden, as a label that follows
+    // the play is at each repaint.
+    late->setGeometry(100, 200, 60, 18);
+    EXPECT_EQ(late->geometry(), scale.toSurface(QRect(100, 200, 60, 18)));
+    late->hide();
+    late->setGeometry(100, 200, 60, 18);
+    late->show();
+    EXPECT_EQ(late->geometry(), scale.toSurface(QRect(100, 200, 60, 18)));
     // Back to the classic size, everything is where it always was.
     const QSize extra = table->size() - table->surface()->size();
     table->resize(QSize(545, 485) + extra);
