@@ -321,7 +321,7 @@ bool FolderGame::pending(const QString& path) const {
                        [&](const PendingWrite& w) { return w.path == path; });
 }
 
-void FolderGame::queueWrite(const QString& path, std::optional<QByteArray> content) {
+void FolderGame::queueWrite(const QString& path, std::optional<QByteArray> content, bool sync) {
     if (m_left)
         return;
     // A newer content of a file still waiting to be written replaces the older one.
@@ -330,7 +330,7 @@ void FolderGame::queueWrite(const QString& path, std::optional<QByteArray> conte
     if (it != m_writes.end() && it != m_writes.begin())
         it->bytes = std::move(content);
     else
-        m_writes.push_back({path, std::move(content), 0});
+        m_writes.push_back({path, std::move(content), sync, 0});
     if (!m_writeTask)
         flushWrites();
 }
@@ -351,7 +351,9 @@ void FolderGame::flushWrites() {
                 return;
             }
         }
-        const bool ok = w.bytes ? m_fs.write(w.path, *w.bytes) : m_fs.remove(w.path);
+        const bool ok = !w.bytes ? m_fs.remove(w.path)
+                        : w.sync ? m_fs.write(w.path, *w.bytes)
+                                 : m_fs.writeUnsynced(w.path, *w.bytes);
         if (ok) {
             m_writes.pop_front();
             continue;
@@ -421,53 +423,68 @@ void FolderGame::finishWait() {
 // Heartbeats
 
 void FolderGame::beat() {
+    m_beatTask = 0;
+    if (m_left || m_replaced)
+        return;
+    // The write checks the game's identity first: nothing goes into a game that replaced ours.
+    ++m_beat;
+    queueWrite(m_files.heartbeat(m_you), bytes(writeHeartbeat(m_beat)), false);
+    m_beatSteps.clear();
+    for (int s = 1; s <= 4; ++s) {
+        if (s != m_you)
+            m_beatSteps.push_back([this, s] { watchSeat(s); });
+    }
+    if (m_you == 1) {
+        for (auto it = m_published.cbegin(); it != m_published.cend(); ++it)
+            m_beatSteps.push_back([this, path = it.key()] { checkPublished(path); });
+    }
+    m_beatTask = m_tasks.after(0, [this] { nextBeatStep(); });
+}
+
+void FolderGame::nextBeatStep() {
+    m_beatTask = 0;
     if (m_left)
         return;
-    switch (checkGame()) {
-    case GameCheck::Replaced:
+    if (m_beatSteps.empty()) {
+        checkStall();
+        if (!m_left)
+            m_beatTask = m_tasks.after(m_t.heartbeatMs, [this] { beat(); });
         return;
-    case GameCheck::Unknown:
-        m_beatTask = m_tasks.after(m_t.heartbeatMs, [this] { beat(); });
-        return;
-    case GameCheck::Ours:
-        break;
     }
-    ++m_beat;
-    queueWrite(m_files.heartbeat(m_you), bytes(writeHeartbeat(m_beat)));
+    const std::function<void()> step = std::move(m_beatSteps.front());
+    m_beatSteps.pop_front();
+    step();
+    if (!m_left)
+        m_beatTask = m_tasks.after(0, [this] { nextBeatStep(); });
+}
+
+void FolderGame::watchSeat(int s) {
     const qint64 now = m_tasks.now();
-    for (int s = 1; s <= 4; ++s) {
-        if (s == m_you)
-            continue;
-        SeatWatch& w = m_watch[s];
-        const FileRead r = m_fs.read(m_files.heartbeat(s), MaxFileBytes);
-        if (r.status == FileRead::Status::Foreign)
-            foreignName(m_files.heartbeat(s));
-        const std::optional<quint32> counter =
-            r.status == FileRead::Status::Ok ? readHeartbeat(view(r.bytes)) : std::nullopt;
-        if (counter && counter != w.counter) {
-            if (w.lostSince) {
-                w.lostSince = 0;
-                say(QString());
-                if (!anySeatLost() && !m_stalled)
-                    emit resumed();
-            }
-            w.counter = counter;
-            w.changedAt = now;
+    SeatWatch& w = m_watch[s];
+    const FileRead r = m_fs.read(m_files.heartbeat(s), MaxFileBytes);
+    if (r.status == FileRead::Status::Foreign)
+        foreignName(m_files.heartbeat(s));
+    const std::optional<quint32> counter =
+        r.status == FileRead::Status::Ok ? readHeartbeat(view(r.bytes)) : std::nullopt;
+    if (counter && counter != w.counter) {
+        if (w.lostSince) {
             w.lostSince = 0;
-            continue;
+            say(QString());
+            if (!anySeatLost() && !m_stalled)
+                emit resumed();
         }
-        // A seat that never wrote a heartbeat is another program: it is not judged by one.
-        if (!w.counter || now - w.changedAt < m_t.goneAfterMs)
-            continue;
-        if (!w.lostSince || now - w.lostSince >= 5000) {
-            w.lostSince = now;
-            emit seatLost(s, seatText(s) + QStringLiteral(" has stopped answering"));
-        }
+        w.counter = counter;
+        w.changedAt = now;
+        w.lostSince = 0;
+        return;
     }
-    if (m_you == 1)
-        checkPublished();
-    checkStall();
-    m_beatTask = m_tasks.after(m_t.heartbeatMs, [this] { beat(); });
+    // A seat that never wrote a heartbeat is another program: it is not judged by one.
+    if (!w.counter || now - w.changedAt < m_t.goneAfterMs)
+        return;
+    if (!w.lostSince || now - w.lostSince >= 5000) {
+        w.lostSince = now;
+        emit seatLost(s, seatText(s) + QStringLiteral(" has stopped answering"));
+    }
 }
 
 bool FolderGame::anySeatLost() const {
@@ -503,15 +520,14 @@ void FolderGame::publish(const QString& path, QByteArray content) {
 
 // A names or deck file that is not what the host wrote (a write cut short, another program's)
 // would keep every seat waiting: the host writes it again, and the seats still waiting read it.
-void FolderGame::checkPublished() {
-    for (auto it = m_published.cbegin(); it != m_published.cend(); ++it) {
-        if (pending(it.key()))
-            continue;
-        const FileRead r = m_fs.read(it.key(), MaxFileBytes);
-        if (r.status == FileRead::Status::Missing ||
-            (r.status == FileRead::Status::Ok && r.bytes != it.value()))
-            queueWrite(it.key(), it.value());
-    }
+void FolderGame::checkPublished(const QString& path) {
+    const auto it = m_published.constFind(path);
+    if (it == m_published.cend() || pending(path))
+        return;
+    const FileRead r = m_fs.read(path, MaxFileBytes);
+    if (r.status == FileRead::Status::Missing ||
+        (r.status == FileRead::Status::Ok && r.bytes != it.value()))
+        queueWrite(path, it.value());
 }
 
 // The host's list of join lines

@@ -119,6 +119,7 @@ private:
     struct PendingWrite {
         QString path;
         std::optional<QByteArray> bytes; // nothing = delete
+        bool sync = true;
         int failures = 0;
     };
     enum class Ready { Idle, WaitTurn, WaitFour };
@@ -129,7 +130,7 @@ private:
     };
 
     FileRead readFile(const QString& path);
-    void queueWrite(const QString& path, std::optional<QByteArray> bytes);
+    void queueWrite(const QString& path, std::optional<QByteArray> bytes, bool sync = true);
     void flushWrites();
     bool pending(const QString& path) const;
     void scheduleWait(std::function<void()> step);
@@ -170,9 +171,13 @@ private:
     void pollNames();
     void pollReady();
     bool seatReported(int seat);
+    // The heartbeat round goes one file at a time, each step a task of its own, so the move
+    // poll runs between them on a slow share.
     void beat();
+    void nextBeatStep();
+    void watchSeat(int seat);
     void publish(const QString& path, QByteArray content);
-    void checkPublished();
+    void checkPublished(const QString& path);
     void watchJoin();
     QString seatText(int seat) const;
 
@@ -238,6 +243,7 @@ private:
     // Heartbeats
     Scheduler::TaskId m_beatTask = 0;
     quint32 m_beat = 0;
+    std::deque<std::function<void()>> m_beatSteps; // what is left of this round
     struct SeatWatch {
         std::optional<quint32> counter;
         qint64 changedAt = 0;
