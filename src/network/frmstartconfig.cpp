@@ -483,7 +483,9 @@ void frmStartConfig::replaceGame(const GameFileNames& files) {
 void frmStartConfig::ConnectGame(std::function<void()> then) {
     removeTrailingSeparator();
     const std::optional<QString> name = networkName();
-    if (!name || m_seating || m_game) {
+    // While a Create is being decided the seat to take is that of our own new game, never one
+    // of the old game under the same name.
+    if (!name || m_seating || m_game || m_checkingAlive) {
         if (then)
             then();
         return;
@@ -562,7 +564,7 @@ struct frmStartConfig::Look {
 };
 
 void frmStartConfig::Timer1_Timer() {
-    if (!Option2->isChecked() || m_looking)
+    if (!Option2->isChecked() || m_looking || m_checkingAlive)
         return;
     const QString path = txtSharedPath->text();
     if (path.isEmpty() || endsWithSeparator(path))
@@ -614,6 +616,11 @@ void frmStartConfig::Timer1_Timer() {
             return look;
         },
         [this, path](Look look) {
+            // A Create began while this look was on the worker.
+            if (m_checkingAlive) {
+                m_looking = false;
+                return;
+            }
             if (!look.found) {
                 m_looking = false;
                 setFolderMessage(
