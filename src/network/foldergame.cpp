@@ -251,9 +251,15 @@ void FolderGame::historiesDiffer(const QString& path) {
     if (m_differ)
         return;
     m_differ = true;
-    emit stalled(QStringLiteral("Another table of this game has made other moves in this deal "
-                                "(%1); the tables no longer agree")
-                     .arg(QFileInfo(path).fileName()));
+    notice(QStringLiteral("Another table of this game has made other moves in this deal "
+                          "(%1); the tables no longer agree")
+               .arg(QFileInfo(path).fileName()));
+    emit stalled(m_notice);
+    showStatus();
+}
+
+QString FolderGame::lostText(int seat) const {
+    return seatText(seat) + QStringLiteral(" has stopped answering");
 }
 
 QString FolderGame::seatText(int seat) const {
@@ -292,6 +298,10 @@ void FolderGame::setTrouble(QString& slot, const QString& text) {
     showStatus();
 }
 
+void FolderGame::notice(const QString& text) {
+    m_notice = text;
+}
+
 void FolderGame::say(const QString& text) {
     m_said = text;
     showStatus();
@@ -300,9 +310,11 @@ void FolderGame::say(const QString& text) {
 void FolderGame::showStatus() {
     if (m_left)
         return;
-    // A folder fault outranks the rest: the player must not believe a move went out.
+    // A folder fault outranks the rest: the player must not believe a move went out. A seat
+    // lost or a stall comes next, and shows again once the fault has ended.
     emit status(!m_writeTrouble.isEmpty()  ? m_writeTrouble
                 : !m_readTrouble.isEmpty() ? m_readTrouble
+                : !m_notice.isEmpty()      ? m_notice
                                            : m_said);
 }
 
@@ -469,8 +481,18 @@ void FolderGame::watchSeat(int s) {
     if (counter && counter != w.counter) {
         if (w.lostSince) {
             w.lostSince = 0;
+            const bool back = !anySeatLost() && !m_stalled;
+            if (back)
+                m_notice.clear();
+            // The notice may have named this seat: it names one still lost instead.
+            for (int other = 1; other <= 4 && !back; ++other) {
+                if (m_watch[other].lostSince) {
+                    notice(lostText(other));
+                    break;
+                }
+            }
             say(QString());
-            if (!anySeatLost() && !m_stalled)
+            if (back)
                 emit resumed();
         }
         w.counter = counter;
@@ -483,7 +505,9 @@ void FolderGame::watchSeat(int s) {
         return;
     if (!w.lostSince || now - w.lostSince >= 5000) {
         w.lostSince = now;
-        emit seatLost(s, seatText(s) + QStringLiteral(" has stopped answering"));
+        notice(lostText(s));
+        emit seatLost(s, m_notice);
+        showStatus();
     }
 }
 
@@ -497,8 +521,10 @@ void FolderGame::progress() {
     if (!m_stalled)
         return;
     m_stalled = false;
-    if (!anySeatLost())
+    if (!anySeatLost()) {
+        m_notice.clear();
         emit resumed();
+    }
     showStatus();
 }
 
@@ -508,9 +534,11 @@ void FolderGame::checkStall() {
     if (m_stalled || m_deal == 0 || m_tasks.now() - m_progressAt < m_t.stallMs)
         return;
     m_stalled = true;
-    emit stalled(m_waitWhat.isEmpty()
-                     ? QStringLiteral("Nothing has happened in this game for a minute")
-                     : QStringLiteral("Nothing has come from %1 for a minute").arg(m_waitWhat));
+    notice(m_waitWhat.isEmpty()
+               ? QStringLiteral("Nothing has happened in this game for a minute")
+               : QStringLiteral("Nothing has come from %1 for a minute").arg(m_waitWhat));
+    emit stalled(m_notice);
+    showStatus();
 }
 
 void FolderGame::publish(const QString& path, QByteArray content) {

@@ -144,6 +144,8 @@ private:
     void foreignName(const QString& path);
     // What the table's status line shows: a folder fault while there is one, else the text.
     void say(const QString& text);
+    // A seat lost or the game stalled: said until it goes on, below a folder fault.
+    void notice(const QString& text);
     void showStatus();
 
     // Whether the folder still holds this game: nothing of another game is ever applied, and
@@ -180,6 +182,7 @@ private:
     void checkPublished(const QString& path);
     void watchJoin();
     QString seatText(int seat) const;
+    QString lostText(int seat) const;
 
     FolderFs& m_fs;
     ScheduledTasks m_tasks;
@@ -233,6 +236,7 @@ private:
     QString m_readTrouble; // the folder faults shown, if any
     QString m_writeTrouble;
     QString m_said;
+    QString m_notice;
     bool m_troubleHeard = false;
     QSet<QString> m_foreign; // names that are not regular files, reported once each
 

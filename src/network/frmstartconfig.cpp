@@ -32,6 +32,8 @@ constexpr int ButtonTop = 3120;
 const QString PlayNow = QStringLiteral("&Play Now");
 const QString Create = QStringLiteral("Create");
 const QString CloseCaption = QStringLiteral("&Close");
+const QString NetworkText = QStringLiteral("Network Game. Required 4 players. Read help for more "
+                                           "info. Waiting for the 4th player");
 const QString Full = QStringLiteral("Sorry only 4 players allowed");
 // A game whose files changed this recently is still played, also without heartbeats.
 constexpr qint64 LiveFilesMs = 60000;
@@ -277,8 +279,7 @@ void frmStartConfig::Option1_Click() {
 void frmStartConfig::Option2_Click() {
     showNetworkLayout();
     m_folderMessage = false;
-    lblMsg->setText(QStringLiteral("Network Game. Required 4 players. Read help for more info. "
-                                   "Waiting for the 4th player"));
+    lblMsg->setText(NetworkText);
 }
 
 void frmStartConfig::txtName_LostFocus() {
@@ -519,6 +520,7 @@ void frmStartConfig::ConnectGame(std::function<void()> then) {
                 m_game = std::make_unique<FolderLink>(m_worker, m_fs, files, r.seat);
                 connect(m_game.get(), &GameLink::seatLost, this,
                         [this](int seat, const QString& text) { hostLost(seat, text); });
+                connect(m_game.get(), &GameLink::resumed, this, [this] { hostBack(); });
                 if (m_folderMessage)
                     Option2_Click();
                 break;
@@ -541,12 +543,23 @@ void frmStartConfig::ConnectGame(std::function<void()> then) {
 
 void frmStartConfig::hostLost(int seat, const QString& text) {
     // Until play starts only the host matters: a joiner that left is reported at the table.
-    if (seat == 1 && m_table.state().nYou != 1)
+    if (seat == 1 && m_table.state().nYou != 1) {
         setFolderMessage(text + QStringLiteral(" - Close leaves this game"));
+        m_hostLost = true;
+    }
+}
+
+void frmStartConfig::hostBack() {
+    if (!m_hostLost)
+        return;
+    m_hostLost = false;
+    m_folderMessage = false;
+    lblMsg->setText(NetworkText);
 }
 
 void frmStartConfig::setFolderMessage(const QString& text) {
     m_folderMessage = true;
+    m_hostLost = false;
     lblMsg->setText(text);
 }
 

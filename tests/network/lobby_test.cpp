@@ -394,6 +394,27 @@ TEST_F(LobbyTest, TheLobbySaysWhenItsHostStopsAnswering) {
     other->close();
 }
 
+// The host stops answering and then beats again: the lobby takes its word back.
+TEST_F(LobbyTest, TheLobbyClearsTheLostHostOnceItBeatsAgain) {
+    const QDir d(dir.path());
+    const GameFileNames zed(QDir::toNativeSeparators(d.filePath(QStringLiteral("Zed"))));
+    writeFile(zed.join(), "1Zed\r\n");
+    auto host = std::make_unique<FolderGame>(fs, scheduler, zed, 1);
+    lobby->Option2->click();
+    lobby->txtName->setText(QStringLiteral("Bob"));
+    lobby->txtSharedPath->setText(dir.path());
+    scheduler.advance(1000);
+    ASSERT_EQ(one.table->state().nYou, 2);
+    host.reset();
+    scheduler.advance(20000);
+    ASSERT_TRUE(lobby->lblMsg->text().contains(QStringLiteral("stopped answering")));
+    writeFile(zed.heartbeat(1), "9999\r\n");
+    scheduler.advance(2000);
+    EXPECT_FALSE(lobby->lblMsg->text().contains(QStringLiteral("stopped answering")))
+        << lobby->lblMsg->text().toStdString();
+    EXPECT_EQ(lobby->cmdPlay->text(), QStringLiteral("&Close"));
+}
+
 // Create under the name of a game whose seats write no heartbeats: refused while its files
 // changed within the last minute, replaced once they have stood still longer.
 TEST_F(LobbyTest, CreateJudgesAGameWithoutHeartbeatsByItsFiles) {
