@@ -68,6 +68,14 @@ FileRead RealFolder::read(const QString& path, qint64 limit) {
 }
 
 bool RealFolder::write(const QString& path, const QByteArray& bytes) {
+    return replace(path, bytes, true);
+}
+
+bool RealFolder::writeUnsynced(const QString& path, const QByteArray& bytes) {
+    return replace(path, bytes, false);
+}
+
+bool RealFolder::replace(const QString& path, const QByteArray& bytes, bool sync) {
     if (const NameKind k = folderio::nameKind(path);
         k == NameKind::Foreign || k == NameKind::Failed)
         return false;
@@ -85,7 +93,7 @@ bool RealFolder::write(const QString& path, const QByteArray& bytes) {
         return false;
     // Every step is checked: a full disk may take the bytes and fail only at the flush.
     bool ok = !failed(WriteStep::Write) && folderio::writeAll(fd, bytes);
-    ok = ok && !failed(WriteStep::Sync) && folderio::syncFile(fd);
+    ok = ok && (!sync || (!failed(WriteStep::Sync) && folderio::syncFile(fd)));
     ok = folderio::closeFile(fd) && ok && !failed(WriteStep::Close);
     // A link planted under the name since the look above is replaced, not written through.
     ok = ok && !failed(WriteStep::Rename) && folderio::renameOver(tmp, path);

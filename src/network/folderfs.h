@@ -29,6 +29,11 @@ public:
     // False unless every step reached the folder; a name that is not a regular file is left
     // as it is.
     virtual bool write(const QString& path, const QByteArray& bytes) = 0;
+    // The same checks without waiting for the bytes to reach the disk: for a file whose loss
+    // in a crash costs nothing (a heartbeat), on a share where every sync is a round trip.
+    virtual bool writeUnsynced(const QString& path, const QByteArray& bytes) {
+        return write(path, bytes);
+    }
     // Creates the file only if no file of that name exists.
     virtual bool createNew(const QString& path, const QByteArray& bytes) = 0;
     // True when the file is gone afterwards, also when it was never there; false for a name
@@ -51,11 +56,15 @@ public:
 
     FileRead read(const QString& path, qint64 limit) override;
     bool write(const QString& path, const QByteArray& bytes) override;
+    bool writeUnsynced(const QString& path, const QByteArray& bytes) override;
     bool createNew(const QString& path, const QByteArray& bytes) override;
     bool remove(const QString& path) override;
     std::optional<QStringList> list(const QString& dir, const QStringList& patterns) override;
     bool dirExists(const QString& dir) override;
     bool withLock(const QString& path, const std::function<void()>& f) override;
+
+private:
+    bool replace(const QString& path, const QByteArray& bytes, bool sync);
 };
 
 // The real folder layer holds no state: one serves the whole program, and outlives every game.

@@ -251,9 +251,15 @@ void FolderGame::historiesDiffer(const QString& path) {
     if (m_differ)
         return;
     m_differ = true;
-    emit stalled(QStringLiteral("Another table of this game has made other moves in this deal "
-                                "(%1); the tables no longer agree")
-                     .arg(QFileInfo(path).fileName()));
+    notice(QStringLiteral("Another table of this game has made other moves in this deal "
+                          "(%1); the tables no longer agree")
+               .arg(QFileInfo(path).fileName()));
+    emit stalled(m_notice);
+    showStatus();
+}
+
+QString FolderGame::lostText(int seat) const {
+    return seatText(seat) + QStringLiteral(" has stopped answering");
 }
 
 QString FolderGame::seatText(int seat) const {
@@ -292,6 +298,10 @@ void FolderGame::setTrouble(QString& slot, const QString& text) {
     showStatus();
 }
 
+void FolderGame::notice(const QString& text) {
+    m_notice = text;
+}
+
 void FolderGame::say(const QString& text) {
     m_said = text;
     showStatus();
@@ -300,9 +310,11 @@ void FolderGame::say(const QString& text) {
 void FolderGame::showStatus() {
     if (m_left)
         return;
-    // A folder fault outranks the rest: the player must not believe a move went out.
+    // A folder fault outranks the rest: the player must not believe a move went out. A seat
+    // lost or a stall comes next, and shows again once the fault has ended.
     emit status(!m_writeTrouble.isEmpty()  ? m_writeTrouble
                 : !m_readTrouble.isEmpty() ? m_readTrouble
+                : !m_notice.isEmpty()      ? m_notice
                                            : m_said);
 }
 
@@ -321,7 +333,7 @@ bool FolderGame::pending(const QString& path) const {
                        [&](const PendingWrite& w) { return w.path == path; });
 }
 
-void FolderGame::queueWrite(const QString& path, std::optional<QByteArray> content) {
+void FolderGame::queueWrite(const QString& path, std::optional<QByteArray> content, bool sync) {
     if (m_left)
         return;
     // A newer content of a file still waiting to be written replaces the older one.
@@ -330,7 +342,7 @@ void FolderGame::queueWrite(const QString& path, std::optional<QByteArray> conte
     if (it != m_writes.end() && it != m_writes.begin())
         it->bytes = std::move(content);
     else
-        m_writes.push_back({path, std::move(content), 0});
+        m_writes.push_back({path, std::move(content), sync, 0});
     if (!m_writeTask)
         flushWrites();
 }
@@ -351,7 +363,9 @@ void FolderGame::flushWrites() {
                 return;
             }
         }
-        const bool ok = w.bytes ? m_fs.write(w.path, *w.bytes) : m_fs.remove(w.path);
+        const bool ok = !w.bytes ? m_fs.remove(w.path)
+                        : w.sync ? m_fs.write(w.path, *w.bytes)
+                                 : m_fs.writeUnsynced(w.path, *w.bytes);
         if (ok) {
             m_writes.pop_front();
             continue;
@@ -421,53 +435,80 @@ void FolderGame::finishWait() {
 // Heartbeats
 
 void FolderGame::beat() {
+    m_beatTask = 0;
+    if (m_left || m_replaced)
+        return;
+    // The write checks the game's identity first: nothing goes into a game that replaced ours.
+    ++m_beat;
+    queueWrite(m_files.heartbeat(m_you), bytes(writeHeartbeat(m_beat)), false);
+    m_beatSteps.clear();
+    for (int s = 1; s <= 4; ++s) {
+        if (s != m_you)
+            m_beatSteps.push_back([this, s] { watchSeat(s); });
+    }
+    if (m_you == 1) {
+        for (auto it = m_published.cbegin(); it != m_published.cend(); ++it)
+            m_beatSteps.push_back([this, path = it.key()] { checkPublished(path); });
+    }
+    m_beatTask = m_tasks.after(0, [this] { nextBeatStep(); });
+}
+
+void FolderGame::nextBeatStep() {
+    m_beatTask = 0;
     if (m_left)
         return;
-    switch (checkGame()) {
-    case GameCheck::Replaced:
+    if (m_beatSteps.empty()) {
+        checkStall();
+        if (!m_left)
+            m_beatTask = m_tasks.after(m_t.heartbeatMs, [this] { beat(); });
         return;
-    case GameCheck::Unknown:
-        m_beatTask = m_tasks.after(m_t.heartbeatMs, [this] { beat(); });
-        return;
-    case GameCheck::Ours:
-        break;
     }
-    ++m_beat;
-    queueWrite(m_files.heartbeat(m_you), bytes(writeHeartbeat(m_beat)));
+    const std::function<void()> step = std::move(m_beatSteps.front());
+    m_beatSteps.pop_front();
+    step();
+    if (!m_left)
+        m_beatTask = m_tasks.after(0, [this] { nextBeatStep(); });
+}
+
+void FolderGame::watchSeat(int s) {
     const qint64 now = m_tasks.now();
-    for (int s = 1; s <= 4; ++s) {
-        if (s == m_you)
-            continue;
-        SeatWatch& w = m_watch[s];
-        const FileRead r = m_fs.read(m_files.heartbeat(s), MaxFileBytes);
-        if (r.status == FileRead::Status::Foreign)
-            foreignName(m_files.heartbeat(s));
-        const std::optional<quint32> counter =
-            r.status == FileRead::Status::Ok ? readHeartbeat(view(r.bytes)) : std::nullopt;
-        if (counter && counter != w.counter) {
-            if (w.lostSince) {
-                w.lostSince = 0;
-                say(QString());
-                if (!anySeatLost() && !m_stalled)
-                    emit resumed();
-            }
-            w.counter = counter;
-            w.changedAt = now;
+    SeatWatch& w = m_watch[s];
+    const FileRead r = m_fs.read(m_files.heartbeat(s), MaxFileBytes);
+    if (r.status == FileRead::Status::Foreign)
+        foreignName(m_files.heartbeat(s));
+    const std::optional<quint32> counter =
+        r.status == FileRead::Status::Ok ? readHeartbeat(view(r.bytes)) : std::nullopt;
+    if (counter && counter != w.counter) {
+        if (w.lostSince) {
             w.lostSince = 0;
-            continue;
+            const bool back = !anySeatLost() && !m_stalled;
+            if (back)
+                m_notice.clear();
+            // The notice may have named this seat: it names one still lost instead.
+            for (int other = 1; other <= 4 && !back; ++other) {
+                if (m_watch[other].lostSince) {
+                    notice(lostText(other));
+                    break;
+                }
+            }
+            say(QString());
+            if (back)
+                emit resumed();
         }
-        // A seat that never wrote a heartbeat is another program: it is not judged by one.
-        if (!w.counter || now - w.changedAt < m_t.goneAfterMs)
-            continue;
-        if (!w.lostSince || now - w.lostSince >= 5000) {
-            w.lostSince = now;
-            emit seatLost(s, seatText(s) + QStringLiteral(" has stopped answering"));
-        }
+        w.counter = counter;
+        w.changedAt = now;
+        w.lostSince = 0;
+        return;
     }
-    if (m_you == 1)
-        checkPublished();
-    checkStall();
-    m_beatTask = m_tasks.after(m_t.heartbeatMs, [this] { beat(); });
+    // A seat that never wrote a heartbeat is another program: it is not judged by one.
+    if (!w.counter || now - w.changedAt < m_t.goneAfterMs)
+        return;
+    if (!w.lostSince || now - w.lostSince >= 5000) {
+        w.lostSince = now;
+        notice(lostText(s));
+        emit seatLost(s, m_notice);
+        showStatus();
+    }
 }
 
 bool FolderGame::anySeatLost() const {
@@ -480,8 +521,10 @@ void FolderGame::progress() {
     if (!m_stalled)
         return;
     m_stalled = false;
-    if (!anySeatLost())
+    if (!anySeatLost()) {
+        m_notice.clear();
         emit resumed();
+    }
     showStatus();
 }
 
@@ -491,9 +534,11 @@ void FolderGame::checkStall() {
     if (m_stalled || m_deal == 0 || m_tasks.now() - m_progressAt < m_t.stallMs)
         return;
     m_stalled = true;
-    emit stalled(m_waitWhat.isEmpty()
-                     ? QStringLiteral("Nothing has happened in this game for a minute")
-                     : QStringLiteral("Nothing has come from %1 for a minute").arg(m_waitWhat));
+    notice(m_waitWhat.isEmpty()
+               ? QStringLiteral("Nothing has happened in this game for a minute")
+               : QStringLiteral("Nothing has come from %1 for a minute").arg(m_waitWhat));
+    emit stalled(m_notice);
+    showStatus();
 }
 
 void FolderGame::publish(const QString& path, QByteArray content) {
@@ -503,15 +548,14 @@ void FolderGame::publish(const QString& path, QByteArray content) {
 
 // A names or deck file that is not what the host wrote (a write cut short, another program's)
 // would keep every seat waiting: the host writes it again, and the seats still waiting read it.
-void FolderGame::checkPublished() {
-    for (auto it = m_published.cbegin(); it != m_published.cend(); ++it) {
-        if (pending(it.key()))
-            continue;
-        const FileRead r = m_fs.read(it.key(), MaxFileBytes);
-        if (r.status == FileRead::Status::Missing ||
-            (r.status == FileRead::Status::Ok && r.bytes != it.value()))
-            queueWrite(it.key(), it.value());
-    }
+void FolderGame::checkPublished(const QString& path) {
+    const auto it = m_published.constFind(path);
+    if (it == m_published.cend() || pending(path))
+        return;
+    const FileRead r = m_fs.read(path, MaxFileBytes);
+    if (r.status == FileRead::Status::Missing ||
+        (r.status == FileRead::Status::Ok && r.bytes != it.value()))
+        queueWrite(path, it.value());
 }
 
 // The host's list of join lines

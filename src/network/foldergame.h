@@ -119,6 +119,7 @@ private:
     struct PendingWrite {
         QString path;
         std::optional<QByteArray> bytes; // nothing = delete
+        bool sync = true;
         int failures = 0;
     };
     enum class Ready { Idle, WaitTurn, WaitFour };
@@ -129,7 +130,7 @@ private:
     };
 
     FileRead readFile(const QString& path);
-    void queueWrite(const QString& path, std::optional<QByteArray> bytes);
+    void queueWrite(const QString& path, std::optional<QByteArray> bytes, bool sync = true);
     void flushWrites();
     bool pending(const QString& path) const;
     void scheduleWait(std::function<void()> step);
@@ -143,6 +144,8 @@ private:
     void foreignName(const QString& path);
     // What the table's status line shows: a folder fault while there is one, else the text.
     void say(const QString& text);
+    // A seat lost or the game stalled: said until it goes on, below a folder fault.
+    void notice(const QString& text);
     void showStatus();
 
     // Whether the folder still holds this game: nothing of another game is ever applied, and
@@ -170,11 +173,16 @@ private:
     void pollNames();
     void pollReady();
     bool seatReported(int seat);
+    // The heartbeat round goes one file at a time, each step a task of its own, so the move
+    // poll runs between them on a slow share.
     void beat();
+    void nextBeatStep();
+    void watchSeat(int seat);
     void publish(const QString& path, QByteArray content);
-    void checkPublished();
+    void checkPublished(const QString& path);
     void watchJoin();
     QString seatText(int seat) const;
+    QString lostText(int seat) const;
 
     FolderFs& m_fs;
     ScheduledTasks m_tasks;
@@ -228,6 +236,7 @@ private:
     QString m_readTrouble; // the folder faults shown, if any
     QString m_writeTrouble;
     QString m_said;
+    QString m_notice;
     bool m_troubleHeard = false;
     QSet<QString> m_foreign; // names that are not regular files, reported once each
 
@@ -238,6 +247,7 @@ private:
     // Heartbeats
     Scheduler::TaskId m_beatTask = 0;
     quint32 m_beat = 0;
+    std::deque<std::function<void()>> m_beatSteps; // what is left of this round
     struct SeatWatch {
         std::optional<quint32> counter;
         qint64 changedAt = 0;

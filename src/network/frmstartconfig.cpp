@@ -32,6 +32,8 @@ constexpr int ButtonTop = 3120;
 const QString PlayNow = QStringLiteral("&Play Now");
 const QString Create = QStringLiteral("Create");
 const QString CloseCaption = QStringLiteral("&Close");
+const QString NetworkText = QStringLiteral("Network Game. Required 4 players. Read help for more "
+                                           "info. Waiting for the 4th player");
 const QString Full = QStringLiteral("Sorry only 4 players allowed");
 // A game whose files changed this recently is still played, also without heartbeats.
 constexpr qint64 LiveFilesMs = 60000;
@@ -277,8 +279,7 @@ void frmStartConfig::Option1_Click() {
 void frmStartConfig::Option2_Click() {
     showNetworkLayout();
     m_folderMessage = false;
-    lblMsg->setText(QStringLiteral("Network Game. Required 4 players. Read help for more info. "
-                                   "Waiting for the 4th player"));
+    lblMsg->setText(NetworkText);
 }
 
 void frmStartConfig::txtName_LostFocus() {
@@ -483,7 +484,9 @@ void frmStartConfig::replaceGame(const GameFileNames& files) {
 void frmStartConfig::ConnectGame(std::function<void()> then) {
     removeTrailingSeparator();
     const std::optional<QString> name = networkName();
-    if (!name || m_seating || m_game) {
+    // While a Create is being decided the seat to take is that of our own new game, never one
+    // of the old game under the same name.
+    if (!name || m_seating || m_game || m_checkingAlive) {
         if (then)
             then();
         return;
@@ -517,6 +520,7 @@ void frmStartConfig::ConnectGame(std::function<void()> then) {
                 m_game = std::make_unique<FolderLink>(m_worker, m_fs, files, r.seat);
                 connect(m_game.get(), &GameLink::seatLost, this,
                         [this](int seat, const QString& text) { hostLost(seat, text); });
+                connect(m_game.get(), &GameLink::resumed, this, [this] { hostBack(); });
                 if (m_folderMessage)
                     Option2_Click();
                 break;
@@ -539,12 +543,23 @@ void frmStartConfig::ConnectGame(std::function<void()> then) {
 
 void frmStartConfig::hostLost(int seat, const QString& text) {
     // Until play starts only the host matters: a joiner that left is reported at the table.
-    if (seat == 1 && m_table.state().nYou != 1)
+    if (seat == 1 && m_table.state().nYou != 1) {
         setFolderMessage(text + QStringLiteral(" - Close leaves this game"));
+        m_hostLost = true;
+    }
+}
+
+void frmStartConfig::hostBack() {
+    if (!m_hostLost)
+        return;
+    m_hostLost = false;
+    m_folderMessage = false;
+    lblMsg->setText(NetworkText);
 }
 
 void frmStartConfig::setFolderMessage(const QString& text) {
     m_folderMessage = true;
+    m_hostLost = false;
     lblMsg->setText(text);
 }
 
@@ -562,7 +577,7 @@ struct frmStartConfig::Look {
 };
 
 void frmStartConfig::Timer1_Timer() {
-    if (!Option2->isChecked() || m_looking)
+    if (!Option2->isChecked() || m_looking || m_checkingAlive)
         return;
     const QString path = txtSharedPath->text();
     if (path.isEmpty() || endsWithSeparator(path))
@@ -614,6 +629,11 @@ void frmStartConfig::Timer1_Timer() {
             return look;
         },
         [this, path](Look look) {
+            // A Create began while this look was on the worker.
+            if (m_checkingAlive) {
+                m_looking = false;
+                return;
+            }
             if (!look.found) {
                 m_looking = false;
                 setFolderMessage(

@@ -105,6 +105,7 @@ private:
     struct ListedGame;
     bool hostAlive(const ListedGame& game);
     void hostLost(int seat, const QString& text);
+    void hostBack();
     void showJoinFile(const QString& f, const QString& dir);
     // job on the folder worker, then done here if the lobby is still open.
     template <class R> void onFolder(std::function<R()> job, std::function<void(R)> done);
@@ -129,6 +130,7 @@ private:
     QHash<QString, HostWatch> m_hosts; // by join file name
     QString m_refusedName;
     bool m_folderMessage = false;
+    bool m_hostLost = false; // the message says the host stopped answering
     bool m_unloaded = false;
     bool m_tableGone = false;
 };

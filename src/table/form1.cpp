@@ -623,19 +623,27 @@ void Form1::txtWeb_Click() {
 void Form1::setGameLink(std::unique_ptr<GameLink> link) {
     if (GameLink* old = m_flow.gameLink())
         old->disconnect(this);
+    m_linkNotice.clear();
     if (link) {
-        connect(link.get(), &GameLink::status, this,
-                [this](const QString& text) { setStatus(text); });
+        // The link shows a lost seat or a stall again after a folder fault: with the way out.
+        connect(link.get(), &GameLink::status, this, [this](const QString& text) {
+            setStatus(!text.isEmpty() && text == m_linkNotice
+                          ? text + QStringLiteral(" - F2 leaves this game")
+                          : text);
+        });
         // A table whose game cannot go on must not be a dead end: New Game leaves it.
-        connect(link.get(), &GameLink::seatLost, this, [this](int, const QString& text) {
+        const auto noticed = [this](const QString& text) {
+            m_linkNotice = text;
             setStatus(text + QStringLiteral(" - F2 leaves this game"));
             mnuNewGame->setEnabled(true);
+        };
+        connect(link.get(), &GameLink::seatLost, this,
+                [noticed](int, const QString& text) { noticed(text); });
+        connect(link.get(), &GameLink::stalled, this, noticed);
+        connect(link.get(), &GameLink::resumed, this, [this] {
+            m_linkNotice.clear();
+            mnuNewGame->setEnabled(false);
         });
-        connect(link.get(), &GameLink::stalled, this, [this](const QString& text) {
-            setStatus(text + QStringLiteral(" - F2 leaves this game"));
-            mnuNewGame->setEnabled(true);
-        });
-        connect(link.get(), &GameLink::resumed, this, [this] { mnuNewGame->setEnabled(false); });
     }
     m_flow.setGameLink(std::move(link));
 }

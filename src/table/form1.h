@@ -183,6 +183,7 @@ private:
     quint64 m_refusalBox = 0;
     quint64 m_resultBox = 0;
     TableFlow m_flow;
+    QString m_linkNotice; // the game link's last lost seat or stall, until it goes on
     std::unique_ptr<TableStory> m_story;
     std::unique_ptr<CardGlide> m_glide;
 

@@ -247,6 +247,34 @@ TEST_F(HostileFolderTest, AFailedMoveWriteIsReportedUntilItSucceedsAndThenArrive
     EXPECT_TRUE(seat1->readMove(g));
 }
 
+// A seat lost and the game stalled while the folder refuses writes: the status line keeps the
+// folder fault while it lasts, and shows the lost seat or the stall once it has ended.
+TEST_F(HostileFolderTest, AFolderFaultStaysOnTheStatusLineOverALostSeatAndAStall) {
+    auto host = game(1);
+    QSignalSpy status(host.get(), &GameLink::status);
+    QSignalSpy lost(host.get(), &GameLink::seatLost);
+    QSignalSpy stalled(host.get(), &GameLink::stalled);
+    writeFile(files().heartbeat(3), qbytes(writeHeartbeat(1)));
+    SeededRandom random(2);
+    host->exchangeDeck(shuffleDeck(random), [](const Deck&) {});
+    bool full = true;
+    fs.stepFault() = [&](Step step, const QString&) {
+        return full && step == Step::Rename ? ENOSPC : 0;
+    };
+    const auto shown = [&] { return status.last().at(0).toString(); };
+    scheduler.advance(17000);
+    ASSERT_GE(lost.count(), 1);
+    EXPECT_TRUE(shown().contains(QStringLiteral("cannot be written"))) << shown().toStdString();
+    scheduler.advance(45000);
+    ASSERT_EQ(stalled.count(), 1);
+    EXPECT_TRUE(shown().contains(QStringLiteral("cannot be written"))) << shown().toStdString();
+    full = false;
+    scheduler.advance(2000);
+    EXPECT_TRUE(shown() == lost.last().at(1).toString() ||
+                shown() == stalled.last().at(0).toString())
+        << shown().toStdString();
+}
+
 // A names or deck file spoilt after the host wrote it (cut short, emptied, overwritten) is
 // written again, and a seat waiting on it gets the host's own.
 TEST_F(HostileFolderTest, TheHostRepublishesANamesOrDeckFileThatIsNotWhatItWrote) {

@@ -320,6 +320,25 @@ TEST_F(LobbyTest, CreateLeavesAGameUnderTheSameNameThatIsStillPlayed) {
     EXPECT_EQ(one.table->state().nYou, 1);
 }
 
+// Create under the name of a stopped game that still has a free seat: while its heartbeats are
+// judged, the lobby's looks must not seat us in that old game.
+TEST_F(LobbyTest, CreateOverAStoppedGameWithAFreeSeatNeverJoinsIt) {
+    const QDir d(dir.path());
+    const GameFileNames ann(QDir::toNativeSeparators(d.filePath(QStringLiteral("Ann"))));
+    writeFile(ann.join(), " 2Bob\r\n");
+    writeFile(ann.heartbeat(1), "41\r\n");
+    writeFile(ann.heartbeat(2), "40\r\n");
+    lobby->Option2->click();
+    lobby->txtName->setText(QStringLiteral("Ann"));
+    lobby->txtSharedPath->setText(dir.path());
+    lobby->cmdPlay->click();
+    scheduler.advance(4000);
+    EXPECT_EQ(one.table->state().nYou, 1);
+    EXPECT_EQ(readAll(ann.join()), "1Ann\r\n");
+    EXPECT_FALSE(QFileInfo::exists(ann.seatClaim(3)));
+    EXPECT_FALSE(QFileInfo::exists(ann.heartbeat(2)));
+}
+
 // A half-filled game whose host's heartbeat has stood still since yesterday is shown as ended
 // and never joined; a live game beside it is.
 TEST_F(LobbyTest, AGameWhoseHostStoppedBeatingIsShownAsEndedAndNotJoined) {
@@ -373,6 +392,27 @@ TEST_F(LobbyTest, TheLobbySaysWhenItsHostStopsAnswering) {
     EXPECT_EQ(readAll(zed.join()), " 2Bob\r\n");
     EXPECT_EQ(two.table->state().nYou, NoCard);
     other->close();
+}
+
+// The host stops answering and then beats again: the lobby takes its word back.
+TEST_F(LobbyTest, TheLobbyClearsTheLostHostOnceItBeatsAgain) {
+    const QDir d(dir.path());
+    const GameFileNames zed(QDir::toNativeSeparators(d.filePath(QStringLiteral("Zed"))));
+    writeFile(zed.join(), "1Zed\r\n");
+    auto host = std::make_unique<FolderGame>(fs, scheduler, zed, 1);
+    lobby->Option2->click();
+    lobby->txtName->setText(QStringLiteral("Bob"));
+    lobby->txtSharedPath->setText(dir.path());
+    scheduler.advance(1000);
+    ASSERT_EQ(one.table->state().nYou, 2);
+    host.reset();
+    scheduler.advance(20000);
+    ASSERT_TRUE(lobby->lblMsg->text().contains(QStringLiteral("stopped answering")));
+    writeFile(zed.heartbeat(1), "9999\r\n");
+    scheduler.advance(2000);
+    EXPECT_FALSE(lobby->lblMsg->text().contains(QStringLiteral("stopped answering")))
+        << lobby->lblMsg->text().toStdString();
+    EXPECT_EQ(lobby->cmdPlay->text(), QStringLiteral("&Close"));
 }
 
 // Create under the name of a game whose seats write no heartbeats: refused while its files

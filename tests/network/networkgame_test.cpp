@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include <cerrno>
+
 namespace sabilot::test {
 namespace {
 
@@ -208,6 +210,36 @@ TEST_F(NetworkGameTest, NewGameFollowsTheGameAgainWhenALostSeatReturns) {
         EXPECT_FALSE(four.table(i).lblMsg->text().contains(QStringLiteral("stopped answering")))
             << i;
     }
+}
+
+// The host cannot write its heartbeat while Cat's cannot be read: the host's status line keeps
+// the folder fault over the lost seat, and names the lost seat with its way out once the fault
+// has ended.
+TEST_F(NetworkGameTest, AFolderFaultStaysOnTheTableOverALostSeat) {
+    FaultyFolder faulty;
+    four.seatAll(&faulty);
+    four.play(99, 3000);
+    bool full = true;
+    faulty.stepFault() = [&](RealFolder::WriteStep step, const QString& p) {
+        return full && step == RealFolder::WriteStep::Rename && p.endsWith(QStringLiteral("._h1"))
+                   ? ENOSPC
+                   : 0;
+    };
+    faulty.hidden.insert(QStringLiteral("Ann._h3"));
+    four.play(99, 20000);
+    Form1& ann = four.table(0);
+    EXPECT_TRUE(ann.mnuNewGame->isEnabled());
+    EXPECT_TRUE(ann.lblMsg->text().contains(QStringLiteral("cannot be written")))
+        << ann.lblMsg->text().toStdString();
+    full = false;
+    four.play(99, 2000);
+    EXPECT_EQ(ann.lblMsg->text(),
+              QStringLiteral("Player  3 (Cat) has stopped answering - F2 leaves this game"));
+    faulty.hidden.clear();
+    four.play(99, 2000);
+    EXPECT_FALSE(ann.lblMsg->text().contains(QStringLiteral("stopped answering")))
+        << ann.lblMsg->text().toStdString();
+    EXPECT_FALSE(ann.mnuNewGame->isEnabled());
 }
 
 } // namespace
