@@ -5,13 +5,17 @@
 #include "cards/deal.h"
 #include "network/folderlink.h"
 #include "network/folderworker.h"
+#include "network/gamefiles.h"
 #include "services/cardmodule.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QThread>
 
 namespace sabilot::test {
 namespace {
@@ -120,6 +124,29 @@ TEST_F(FolderThreadTest, NoCallbackAfterLeaving) {
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(fs.onWindowThread.load(), 0);
+}
+
+// What the game on the worker says reaches the link's listeners on the window's thread.
+TEST_F(FolderThreadTest, TheGamesSignalsComeBackToTheWindowThread) {
+    const auto writeId = [&](std::uint32_t id) {
+        QFile f(files().gameId());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(gamefiles::writeGameId(id)));
+    };
+    writeId(111);
+    std::unique_ptr<FolderLink> joiner = link(2);
+    QString stalled;
+    bool onWindowThread = false;
+    QObject::connect(joiner.get(), &GameLink::stalled, joiner.get(), [&](const QString& text) {
+        stalled = text;
+        onWindowThread = QThread::currentThread() == qApp->thread();
+    });
+    worker->drain();
+    // Another game takes the host's name.
+    writeId(222);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stalled.isEmpty(); }, 5000));
+    EXPECT_TRUE(stalled.contains(QStringLiteral("has replaced this one"))) << stalled.toStdString();
+    EXPECT_TRUE(onWindowThread);
 }
 
 } // namespace
