@@ -55,6 +55,22 @@ protected:
     QStringList folderFiles() const {
         return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     }
+    // Bob sits at seat 2 of Zed's game in the lobby; then Zed's instance stops, and 20 s pass.
+    GameFileNames zedsHostStopsAfterBobSat() {
+        const GameFileNames zed(
+            QDir::toNativeSeparators(QDir(dir.path()).filePath(QStringLiteral("Zed"))));
+        writeFile(zed.join(), "1Zed\r\n");
+        {
+            FolderGame host(fs, scheduler, zed, 1);
+            lobby->Option2->click();
+            lobby->txtName->setText(QStringLiteral("Bob"));
+            lobby->txtSharedPath->setText(dir.path());
+            scheduler.advance(1000);
+            EXPECT_EQ(one.table->state().nYou, 2);
+        }
+        scheduler.advance(20000);
+        return zed;
+    }
 
     QTemporaryDir dir;
     ManualScheduler scheduler;
@@ -367,17 +383,7 @@ TEST_F(LobbyTest, AGameWhoseHostStoppedBeatingIsShownAsEndedAndNotJoined) {
 // A game whose host stops beating while the lobby watches it: a joiner is told, and no one
 // joins it afterwards.
 TEST_F(LobbyTest, TheLobbySaysWhenItsHostStopsAnswering) {
-    const QDir d(dir.path());
-    const GameFileNames zed(QDir::toNativeSeparators(d.filePath(QStringLiteral("Zed"))));
-    writeFile(zed.join(), "1Zed\r\n");
-    auto host = std::make_unique<FolderGame>(fs, scheduler, zed, 1);
-    lobby->Option2->click();
-    lobby->txtName->setText(QStringLiteral("Bob"));
-    lobby->txtSharedPath->setText(dir.path());
-    scheduler.advance(1000);
-    ASSERT_EQ(one.table->state().nYou, 2);
-    host.reset();
-    scheduler.advance(20000);
+    const GameFileNames zed = zedsHostStopsAfterBobSat();
     // The heartbeat has stood still as long by the folder's clock.
     makeOld(zed.heartbeat(1), 20);
     EXPECT_TRUE(lobby->lblMsg->text().contains(QStringLiteral("1 has stopped answering")))
@@ -396,17 +402,7 @@ TEST_F(LobbyTest, TheLobbySaysWhenItsHostStopsAnswering) {
 
 // The host stops answering and then beats again: the lobby takes its word back.
 TEST_F(LobbyTest, TheLobbyClearsTheLostHostOnceItBeatsAgain) {
-    const QDir d(dir.path());
-    const GameFileNames zed(QDir::toNativeSeparators(d.filePath(QStringLiteral("Zed"))));
-    writeFile(zed.join(), "1Zed\r\n");
-    auto host = std::make_unique<FolderGame>(fs, scheduler, zed, 1);
-    lobby->Option2->click();
-    lobby->txtName->setText(QStringLiteral("Bob"));
-    lobby->txtSharedPath->setText(dir.path());
-    scheduler.advance(1000);
-    ASSERT_EQ(one.table->state().nYou, 2);
-    host.reset();
-    scheduler.advance(20000);
+    const GameFileNames zed = zedsHostStopsAfterBobSat();
     ASSERT_TRUE(lobby->lblMsg->text().contains(QStringLiteral("stopped answering")));
     writeFile(zed.heartbeat(1), "9999\r\n");
     scheduler.advance(2000);
