@@ -165,12 +165,16 @@ QRect AccessibleLineEdit::characterRect(int offset) const {
     return QRect(box()->mapToGlobal(local.topLeft()), local.size());
 }
 
-// An address label that Tab reaches: a link a reader can press.
-class AccessibleLink final : public QAccessibleWidget {
+// A label that takes clicks: a reader can press it, and an address label is a link. Qt may ask
+// for the interface while the label is still being made, so the role is decided when asked.
+class AccessibleClickLabel final : public QAccessibleWidget {
 public:
-    explicit AccessibleLink(ClickLabel* link)
-        : QAccessibleWidget(link, QAccessible::Link) {}
+    explicit AccessibleClickLabel(ClickLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
 
+    QAccessible::Role role() const override {
+        return link()->isLink() ? QAccessible::Link : QAccessible::StaticText;
+    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
             return link()->text();
@@ -197,11 +201,8 @@ QAccessibleInterface* dialogFactory(const QString& className, QObject* object) {
         return new AccessibleLineEdit(static_cast<QLineEdit*>(object));
     if (className == QLatin1String("sabilot::DialogWindow"))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
-    if (className == QLatin1String("sabilot::ClickLabel")) {
-        auto* link = static_cast<ClickLabel*>(object);
-        if (link->isLink() && (link->focusPolicy() & Qt::TabFocus))
-            return new AccessibleLink(link);
-    }
+    if (className == QLatin1String("sabilot::ClickLabel"))
+        return new AccessibleClickLabel(static_cast<ClickLabel*>(object));
     return nullptr;
 }
 

@@ -39,7 +39,8 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 void ClickLabel::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    if (hasFocus() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+    if (focusPolicy() != Qt::NoFocus &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
         (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
         event->accept();
         emit clicked();

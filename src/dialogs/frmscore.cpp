@@ -133,6 +133,7 @@ frmScore::frmScore(GameState& g, CardModule& m, QWidget* mainWindow)
     txtWeb = new ClickLabel(QStringLiteral("Visit Tesbrook Software  site"), this);
     txtWeb->setTextFormat(Qt::PlainText);
     txtWeb->makeLink();
+    txtWeb->takeKeys();
     txtWeb->move(8, 376);
 
     connect(cmdTop20Submit, &QPushButton::clicked, this, &frmScore::cmdTop20Submit_Click);

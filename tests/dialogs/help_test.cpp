@@ -39,7 +39,7 @@ protected:
 TEST_F(HelpTest, OpensOnTheFirstTopicAndHoldsTheTable) {
     EXPECT_EQ(help->windowTitle(), QStringLiteral("Sabilot Help"));
     EXPECT_EQ(help->size(), QSize(545, 451));
-    ASSERT_EQ(help->lstContents->count(), 9);
+    ASSERT_EQ(help->lstContents->count(), frmHelp::TopicCount);
     EXPECT_EQ(help->lstContents->currentRow(), 0);
     EXPECT_EQ(help->lblTitle->text(), QStringLiteral("What is Sabilot?"));
     EXPECT_TRUE(showsText());
