@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/dialogwindow.h"
 
+#include "dialogs/accessibility.h"
+
 #include "services/cardmodule.h"
 #include "services/keybuttons.h"
 
@@ -17,6 +19,7 @@ DialogWindow::DialogWindow(CardModule& module, QWidget* mainWindow, TableWhileOp
     , m_module(module)
     , m_mainWindow(mainWindow)
     , m_table(table) {
+    installDialogAccessibility();
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(clientSize);
     // The layouts are in pixels, made for the classic dialog font.
