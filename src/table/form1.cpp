@@ -23,9 +23,13 @@
 #include "table/tableaccessible.h"
 #include "table/tablelayout.h"
 #include "table/tableplace.h"
+#include "table/tablesounds.h"
 #include "table/tablestory.h"
 #ifdef SABILOT_SPEECH
 #include "table/ttsspeaker.h"
+#endif
+#ifdef SABILOT_SOUNDS
+#include "table/soundeffects.h"
 #endif
 
 #include <QAction>
@@ -457,6 +461,10 @@ void Form1::buildMenu() {
     mnuSpeak = m_spoken->action();
     m_announcer->setShownListener([this](const QString& text) { m_spoken->announced(text); });
 #endif
+#ifdef SABILOT_SOUNDS
+    m_sounds = new TableSounds(game, &SoundEffects::make, this);
+    m_sounds->setNoticeListener([this](const QString& text) { setStatus(text); });
+#endif
     game->addSeparator();
     mnuExit = game->addAction(QStringLiteral("&Exit"), this, [this] { mnuExit_Click(); });
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
@@ -721,6 +729,8 @@ void Form1::localTurnBegun() {
         what += QStringLiteral("; %1 seconds").arg(m_flow.turnSeconds());
     m_announcer->announce(what);
     notifyHandFocus(m_surface, m_focusSlot);
+    if (m_sounds)
+        m_sounds->play(Sound::YourTurn);
 }
 
 QString Form1::spokenSeat(Seat seat) const {
@@ -818,6 +828,8 @@ void Form1::reportMove(Seat seat, bool isPass, const CardList& cards) {
     m_announcer->announce(
         spokenSeat(seat) +
         (isPass ? QStringLiteral(" passed") : QStringLiteral(" played ") + playPhrase(cards)));
+    if (m_sounds)
+        m_sounds->play(isPass ? Sound::Pass : Sound::CardLaid);
     emit moveMade(seat, isPass, cards);
 }
 
@@ -829,6 +841,8 @@ void Form1::reportTableCleared(Seat leader) {
 }
 
 void Form1::reportDealScored(Seat winner) {
+    if (m_sounds)
+        m_sounds->play(Sound::DealEnd);
     emit dealScored(winner);
 }
 

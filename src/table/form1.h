@@ -38,6 +38,7 @@ class RandomSource;
 class SpeechBox;
 class TableStory;
 class SpokenMoves;
+class TableSounds;
 class TableSurface;
 
 // The card table: owns the game record, shows it and takes the player's clicks, keys and menu
@@ -175,6 +176,8 @@ private:
     Announcer* m_announcer = nullptr;
     LastPlays* m_lastPlays = nullptr;
     SpokenMoves* m_spoken = nullptr;
+    // Game, Sounds: null where the program was built without sounds.
+    TableSounds* m_sounds = nullptr;
     QPixmap m_pixmap;
     bool m_facesReleased = false;
     int m_focusSlot = -1;

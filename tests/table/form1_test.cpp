@@ -66,6 +66,9 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
 #ifdef SABILOT_SPEECH
     game.insert(8, QStringLiteral("Speak Moves"));
 #endif
+#ifdef SABILOT_SOUNDS
+    game.insert(game.size() - 2, QStringLiteral("Sounds"));
+#endif
     EXPECT_EQ(captions(menus[0]->menu()), game);
     EXPECT_EQ(captions(menus[1]->menu()), QStringList({QStringLiteral("&Last Plays")}));
     EXPECT_EQ(captions(menus[2]->menu()),
