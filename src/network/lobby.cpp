@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "network/lobby.h"
 
+#include "network/filebytes.h"
 #include "services/cardmodule.h"
 
 #include <QDateTime>
@@ -23,10 +24,6 @@ bool endsWithSeparator(const QString& path) {
     return path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/'));
 }
 
-std::string_view view(const QByteArray& b) {
-    return {b.constData(), std::size_t(b.size())};
-}
-
 qint64 wallNow() {
     return QDateTime::currentMSecsSinceEpoch();
 }
@@ -36,7 +33,7 @@ Heartbeats readHeartbeats(FolderFs& fs, const GameFileNames& files) {
     for (int s = 1; s <= 4; ++s) {
         const FileRead r = fs.read(files.heartbeat(s), gamefiles::MaxFileBytes);
         if (r.status == FileRead::Status::Ok)
-            out[s - 1] = gamefiles::readHeartbeat(view(r.bytes));
+            out[s - 1] = gamefiles::readHeartbeat(bytesView(r.bytes));
     }
     return out;
 }
@@ -415,7 +412,7 @@ void Lobby::look() {
             for (const QString& name : *look.found) {
                 // A host name that is empty or unsafe would put our files outside the folder.
                 const QByteArray host = name.chopped(4).toLatin1();
-                if (host.isEmpty() || !gamefiles::isFileSafe(view(host)))
+                if (host.isEmpty() || !gamefiles::isFileSafe(bytesView(host)))
                     continue;
                 const FileRead r = fs.read(QDir(path).filePath(name), gamefiles::MaxFileBytes);
                 // Links, FIFOs and folders under a join file's name are no game.
@@ -423,13 +420,13 @@ void Lobby::look() {
                     continue;
                 ListedGame game{name, std::nullopt, std::nullopt, 0};
                 if (r.status == FileRead::Status::Ok) {
-                    if (const auto line = gamefiles::readJoinFile(view(r.bytes)))
+                    if (const auto line = gamefiles::readJoinFile(bytesView(r.bytes)))
                         game.joined = line->number;
                 }
                 const GameFileNames files(QDir(path).filePath(QString::fromLatin1(host)));
                 const FileRead beat = fs.read(files.heartbeat(1), gamefiles::MaxFileBytes);
                 if (beat.status == FileRead::Status::Ok) {
-                    game.beat = gamefiles::readHeartbeat(view(beat.bytes));
+                    game.beat = gamefiles::readHeartbeat(bytesView(beat.bytes));
                     game.beatChangedMs = beat.modifiedMs;
                 }
                 look.games.push_back(game);
@@ -497,7 +494,7 @@ void Lobby::showJoinFile(const QString& f, const QString& dir) {
         [this](FileRead r) {
             m_lookOnWorker = false;
             if (r.status == FileRead::Status::Ok) {
-                const auto line = gamefiles::readFirstLine(view(r.bytes));
+                const auto line = gamefiles::readFirstLine(bytesView(r.bytes));
                 const QString text =
                     line ? QString::fromLatin1(line->data(), qsizetype(line->size())) : QString();
                 if (line && text != m_lastJoinLine) {
