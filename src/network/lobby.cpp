@@ -395,7 +395,7 @@ void Lobby::look() {
         // Seated: watch our own game, whatever else the folder holds.
         Look own;
         own.chosen = m_link->files().baseName() + QStringLiteral("._p2");
-        showLook(path, own);
+        joinChosen(path, own);
         return;
     }
     if (m_state == State::OwnSeatPending) {
@@ -465,11 +465,11 @@ void Lobby::look() {
             }
             if (look.chosen.isEmpty() && !ended.isEmpty())
                 emit gamesListed(ended);
-            showLook(path, look);
+            joinChosen(path, look);
         });
 }
 
-void Lobby::showLook(const QString& path, const Look& look) {
+void Lobby::joinChosen(const QString& path, const Look& look) {
     const QString f = look.chosen;
     if (f.isEmpty()) {
         m_lookOnWorker = false;
@@ -478,13 +478,13 @@ void Lobby::showLook(const QString& path, const Look& look) {
     if (m_state == State::Unseated) {
         m_tableState.Player1Name =
             QDir::toNativeSeparators(QDir(path).filePath(f.chopped(4))).toStdString();
-        ConnectGame([this, f, path] { showJoinFile(f, m_link ? m_link->files().folder() : path); });
+        ConnectGame([this, f, path] { readJoinLine(f, m_link ? m_link->files().folder() : path); });
         return;
     }
-    showJoinFile(f, m_link ? m_link->files().folder() : path);
+    readJoinLine(f, m_link ? m_link->files().folder() : path);
 }
 
-void Lobby::showJoinFile(const QString& f, const QString& dir) {
+void Lobby::readJoinLine(const QString& f, const QString& dir) {
     m_stage = Stage::Found;
     emit changed();
     emit gamesListed({f});

@@ -94,12 +94,10 @@ public:
     GameType gameType() const { return m_type; }
     Stage stage() const { return m_stage; }
     State state() const { return m_state; }
-    Notice notice() const { return m_notice; }
     const QString& name() const { return m_name; }
     const QString& path() const { return m_path; }
     const QString& message() const { return m_message; }
     const QString& lastJoinLine() const { return m_lastJoinLine; }
-    FolderLink* link() const { return m_link.get(); }
     // The seat's game, handed to the table when play starts.
     std::unique_ptr<FolderLink> takeLink() { return std::move(m_link); }
 
@@ -125,8 +123,9 @@ private:
     void checkOldGame(const GameFileNames& files, const QString& game);
     void replaceGame(const GameFileNames& files);
     void seated(const GameFileNames& files, int seat);
-    void showLook(const QString& path, const Look& look);
-    void showJoinFile(const QString& f, const QString& dir);
+    // The join file a look chose: joined while unseated, then its line read.
+    void joinChosen(const QString& path, const Look& look);
+    void readJoinLine(const QString& f, const QString& dir);
     void startNetworkGame();
     template <class R> void onFolder(std::function<R()> job, std::function<void(R)> done);
 
