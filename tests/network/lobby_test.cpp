@@ -101,7 +101,7 @@ TEST_F(LobbyTest, OpensInTheSingleLayout) {
                                                       lobby->txtSharedPath, lobby->lblSharePath,
                                                       lobby->Line1, lobby->Shape1})
         EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
-    EXPECT_EQ(lobby->lastJoinLine(), QStringLiteral("~@"));
+    EXPECT_EQ(lobby->model().lastJoinLine(), QStringLiteral("~@"));
 }
 
 TEST_F(LobbyTest, NetworkLayoutAndBack) {
