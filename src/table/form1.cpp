@@ -37,7 +37,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -290,11 +289,6 @@ void Form1::buildControls() {
     cmdHit->setFont(tableFont(ComicSans, 14.25, true));
     connect(cmdHit, &QPushButton::clicked, this, [this] { cmdHit_Click(); });
 
-    cmdArrange = new QPushButton(QStringLiteral("&Arrange"), s);
-    cmdArrange->setObjectName(QStringLiteral("cmdArrange"));
-    cmdArrange->setGeometry(twips(4440, 6720, 1215, 300));
-    cmdArrange->setFont(tableFont(ComicSans, 8.25));
-
     const QRect names[4] = {twips(3120, 6720, 1695, 255), twips(0, 600, 1695, 255),
                             twips(2880, 0, 1695, 255), twips(6480, 600, 1695, 255)};
     const QString captions[4] = {QStringLiteral("YOU"), QStringLiteral("Player 2"),
@@ -318,21 +312,6 @@ void Form1::buildControls() {
     lblMano->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblMano->setFont(tableFont(ComicSans, 14.25));
     setTextColour(lblMano, QColor(0, 255, 255));
-
-    txtTalk = new QLineEdit(s);
-    txtTalk->setObjectName(QStringLiteral("txtTalk"));
-    txtTalk->setGeometry(twips(6240, 6360, 1815, 285));
-    txtTalk->setMaxLength(50);
-    txtTalk->setFont(tableFont(ComicSans, 8.25));
-
-    lblTalk = passiveLabel(s, QStringLiteral("lblTalk"), twips(6960, 6720, 735, 255));
-    lblTalk->setText(QStringLiteral("TALK"));
-    lblTalk->setFont(tableFont(ComicSans, 9.75, true));
-    setTextColour(lblTalk, palette().color(QPalette::HighlightedText));
-
-    lblMyMsg = passiveLabel(s, QStringLiteral("lblMyMsg"), twips(6120, 4680, 1815, 615));
-    lblMyMsg->setAlignment(Qt::AlignCenter);
-    lblMyMsg->setWordWrap(true);
 
     auto* web = new TableClickLabel(s);
     web->makeLink();
@@ -386,10 +365,9 @@ void Form1::buildControls() {
 
     m_story = std::make_unique<TableStory>(s, lblPName);
 
-    // Tab goes from the hand to Drop, Pass and the talk line.
+    // Tab goes from the hand to Drop and Pass.
     setTabOrder(m_surface, cmdHit);
     setTabOrder(cmdHit, cmdPass);
-    setTabOrder(cmdPass, txtTalk);
 }
 
 void Form1::buildMenu() {
@@ -486,12 +464,9 @@ void Form1::Form_Load() {
     cdtInit(width, height);
     g.cardWidth = width;
     g.cardHeight = height;
-    m_facesReleased = false;
     m_module.dialogOpen = false;
     buildTables(g.tables);
     lblMano->hide();
-    txtTalk->hide();
-    lblTalk->hide();
     g.revealAll = false;
     clearSpeech();
     g.passRun = 0;
@@ -499,7 +474,6 @@ void Form1::Form_Load() {
     lblCountDown->hide();
     cmdHit->hide();
     cmdPass->hide();
-    cmdArrange->hide();
     mnuScore->setEnabled(false);
     mnuStartOver->setEnabled(false);
     mnuHint->setEnabled(false);
@@ -580,8 +554,6 @@ void Form1::mnuTurnTime_Click(int seconds) {
 }
 
 void Form1::mnuExit_Click() {
-    cdtTerm();
-    m_facesReleased = true;
     close();
 }
 
@@ -608,7 +580,6 @@ void Form1::closeEvent(QCloseEvent* event) {
     programSettings().setValue(GeometryKey, saveGeometry());
     m_flow.stop();
     cdtTerm();
-    m_facesReleased = true;
     event->accept();
 }
 
@@ -702,10 +673,7 @@ void Form1::clearHint() {
 
 void Form1::localTurnBegun() {
     keepFocusSlot();
-    // A line being typed keeps its focus; anything else gives it to the hand.
-    QWidget* focused = focusWidget();
-    if (!(focused == txtTalk && txtTalk->isVisible()))
-        m_surface->setFocus(Qt::OtherFocusReason);
+    m_surface->setFocus(Qt::OtherFocusReason);
     m_surface->update();
 
     const GameState& g = m_g;

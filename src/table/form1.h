@@ -23,7 +23,6 @@
 
 class QAction;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace sabilot {
@@ -176,7 +175,6 @@ private:
     LastPlays* m_lastPlays = nullptr;
     SpokenMoves* m_spoken = nullptr;
     QPixmap m_pixmap;
-    bool m_facesReleased = false;
     int m_focusSlot = -1;
     // The focus frame shows once the keyboard moves on the hand, until the next click.
     bool m_keyboardHand = false;
@@ -191,13 +189,9 @@ public:
     // Controls, under the names the game gives them (also their object names).
     QPushButton* cmdPass = nullptr;
     QPushButton* cmdHit = nullptr;
-    QPushButton* cmdArrange = nullptr;
     std::array<QLabel*, 4> lblPName{};
     QLabel* lblCountDown = nullptr;
     QLabel* lblMano = nullptr;
-    QLineEdit* txtTalk = nullptr;
-    QLabel* lblTalk = nullptr;
-    QLabel* lblMyMsg = nullptr;
     QLabel* txtWeb = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* lblMsg = nullptr;

@@ -34,9 +34,7 @@ TEST_F(LoadTest, IdleTableAfterLoad) {
             EXPECT_EQ(s.aPlayerPoints[p][q], 0);
     for (QWidget* w :
          {static_cast<QWidget*>(table->cmdHit), static_cast<QWidget*>(table->cmdPass),
-          static_cast<QWidget*>(table->cmdArrange), static_cast<QWidget*>(table->lblMano),
-          static_cast<QWidget*>(table->txtTalk), static_cast<QWidget*>(table->lblTalk),
-          static_cast<QWidget*>(table->lblCountDown)})
+          static_cast<QWidget*>(table->lblMano), static_cast<QWidget*>(table->lblCountDown)})
         EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
     for (QLabel* l : table->lblPName)
         EXPECT_TRUE(l->isHidden());
@@ -114,13 +112,11 @@ struct ControlPlace {
 
 TEST_F(LoadTest, EveryControlAtItsPlace) {
     const ControlPlace places[] = {
-        {"cmdPass", {216, 272, 97, 25}},    {"cmdHit", {216, 312, 97, 33}},
-        {"cmdArrange", {296, 448, 81, 20}}, {"lblPName0", {208, 448, 113, 17}},
-        {"lblPName1", {0, 40, 113, 17}},    {"lblPName2", {192, 0, 113, 17}},
-        {"lblPName3", {432, 40, 113, 17}},  {"lblCountDown", {128, 296, 73, 49}},
-        {"lblMano", {192, 264, 145, 25}},   {"txtTalk", {416, 424, 121, 19}},
-        {"lblTalk", {464, 448, 49, 17}},    {"lblMyMsg", {408, 312, 121, 41}},
-        {"txtWeb", {12, 449, 65, 17}},      {"Label1", {0, 449, 11, 16}},
+        {"cmdPass", {216, 272, 97, 25}},      {"cmdHit", {216, 312, 97, 33}},
+        {"lblPName0", {208, 448, 113, 17}},   {"lblPName1", {0, 40, 113, 17}},
+        {"lblPName2", {192, 0, 113, 17}},     {"lblPName3", {432, 40, 113, 17}},
+        {"lblCountDown", {128, 296, 73, 49}}, {"lblMano", {192, 264, 145, 25}},
+        {"txtWeb", {12, 449, 65, 17}},        {"Label1", {0, 449, 11, 16}},
         {"lblMsg", {0, 466, 545, 19}},
     };
     for (const ControlPlace& c : places) {
@@ -158,7 +154,6 @@ TEST_F(LoadTest, FontsAndColours) {
     EXPECT_EQ(table->lblCountDown->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(table->txtWeb->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     EXPECT_EQ(table->lblPName[0]->palette().color(QPalette::WindowText), QColor(Qt::white));
-    EXPECT_EQ(table->txtTalk->maxLength(), 50);
     // The Comic Sans MS the table asks for resolves to a font this system has.
     EXPECT_FALSE(QFont::substitutes(QStringLiteral("Comic Sans MS")).isEmpty());
 }
