@@ -56,7 +56,8 @@ frmStartConfig::frmStartConfig(LobbyTable& table, FolderFs* fs)
     , m_table(table)
     , m_fs(fs ? *fs : realFolder())
     , m_worker(FolderWorker::forScheduler(table.module().scheduler))
-    , m_tasks(table.module().scheduler) {
+    , m_tasks(table.module().scheduler)
+    , m_pause(table.module().windows.hold()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmStartConfig"));
     setWindowTitle(QStringLiteral("New Game"));
@@ -220,7 +221,7 @@ void frmStartConfig::Form_Unload() {
     if (m_unloaded || m_tableGone)
         return;
     m_unloaded = true;
-    m_table.module().dialogOpen = false;
+    m_pause.release();
     m_table.module().lobbyName = txtName->text();
     m_table.module().lobbyPath = txtSharedPath->text();
     m_tasks.cancelAll();
@@ -299,7 +300,6 @@ void frmStartConfig::removeTrailingSeparator() {
 
 void frmStartConfig::cmdPlay_Click() {
     CardModule& module = m_table.module();
-    module.dialogOpen = false;
     if (Option2->isChecked()) {
         if (cmdPlay->text() == Create) {
             CreateGame();
@@ -321,7 +321,6 @@ void frmStartConfig::cmdPlay_Click() {
 }
 
 void frmStartConfig::cmdAbort_Click() {
-    m_table.module().dialogOpen = false;
     m_table.tableWindow().setEnabled(true);
     close();
 }

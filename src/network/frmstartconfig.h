@@ -7,6 +7,7 @@
 #include "network/folderworker.h"
 #include "network/lobbytable.h"
 #include "services/scheduler.h"
+#include "services/windowpause.h"
 
 #include <QHash>
 #include <QString>
@@ -116,6 +117,7 @@ private:
     std::unique_ptr<FolderLink> m_game;
     QString m_lastJoinLine = QStringLiteral("~@");
     ScheduledTasks m_tasks;
+    WindowPause m_pause; // the table's clock stands still while the lobby is open
     bool m_boxOpen = false;
     bool m_checkingAlive = false;
     bool m_looking = false;   // a look of Timer1 is on the worker

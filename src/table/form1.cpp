@@ -47,6 +47,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -464,7 +465,6 @@ void Form1::Form_Load() {
     cdtInit(width, height);
     g.cardWidth = width;
     g.cardHeight = height;
-    m_module.dialogOpen = false;
     buildTables(g.tables);
     lblMano->hide();
     g.revealAll = false;
@@ -491,7 +491,6 @@ void Form1::mnuNewGame_Click() {
     if (gameLink())
         leaveNetworkGame();
     Form_Load();
-    m_module.dialogOpen = true;
     // The lobby takes over from here and calls StartPlaying.
     auto* lobby = new frmStartConfig(*this);
     lobby->show();
@@ -502,7 +501,6 @@ void Form1::mnuNewGame_Click() {
 void Form1::mnuScore_Click() {
     if (!mnuScore->isEnabled())
         return;
-    m_module.dialogOpen = true;
     auto* board = new frmScore(m_g, m_module, this);
     board->show();
     board->activateWindow();
@@ -511,21 +509,18 @@ void Form1::mnuScore_Click() {
 void Form1::mnuStartOver_Click() {
     if (!mnuStartOver->isEnabled() || gameLink())
         return;
-    m_flow.boxOpened();
+    auto pause = std::make_shared<WindowPause>(m_module.windows.hold());
     m_module.messages.ask(this, AppTitle, QStringLiteral("Start over with every score at zero?"),
-                          [self = QPointer<Form1>(this)](bool yes) {
-                              if (!self)
-                                  return;
-                              if (yes && !self->gameLink()) {
+                          [self = QPointer<Form1>(this), pause](bool yes) {
+                              if (self && yes && !self->gameLink()) {
                                   self->m_module.startDate = QDate::currentDate();
                                   self->m_flow.startOver();
                               }
-                              self->m_flow.boxClosed();
+                              pause->release();
                           });
 }
 
 void Form1::mnuStatistics_Click() {
-    m_module.dialogOpen = true;
     auto* statistics = new frmStatistics(m_module, this);
     statistics->show();
     statistics->activateWindow();
@@ -558,14 +553,12 @@ void Form1::mnuExit_Click() {
 }
 
 void Form1::mnuHelpTopic_Click() {
-    m_module.dialogOpen = true;
     auto* help = new frmHelp(m_module, this);
     help->show();
     help->activateWindow();
 }
 
 void Form1::mnuAbout_Click() {
-    m_module.dialogOpen = true;
     auto* about = new frmAbout(m_module, this);
     about->show();
     about->activateWindow();

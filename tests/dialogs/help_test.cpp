@@ -15,7 +15,6 @@ namespace {
 class HelpTest : public test::DialogTest {
 protected:
     void SetUp() override {
-        module.dialogOpen = true;
         help = new frmHelp(module, &table);
         help->show();
     }
@@ -187,8 +186,9 @@ TEST_F(HelpTest, TheCombinationsStandHighestFirstInTheirColours) {
 }
 
 TEST_F(HelpTest, CloseReleasesTheTable) {
+    EXPECT_TRUE(module.windows.dialogOpen());
     QTest::mouseClick(help->cmdClose, Qt::LeftButton);
-    EXPECT_FALSE(module.dialogOpen);
+    EXPECT_FALSE(module.windows.dialogOpen());
     EXPECT_TRUE(table.isEnabled());
     flushDeletes();
     EXPECT_TRUE(help.isNull());

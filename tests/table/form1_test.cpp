@@ -24,7 +24,7 @@ TEST_F(LoadTest, IdleTableAfterLoad) {
     EXPECT_EQ(s.countdown, NoCard);
     EXPECT_FALSE(s.awaitingMove);
     EXPECT_FALSE(s.revealAll);
-    EXPECT_FALSE(table->module().dialogOpen);
+    EXPECT_FALSE(table->module().windows.dialogOpen());
     EXPECT_EQ(table->module().startDate, QDate::currentDate());
     EXPECT_EQ(s.cardWidth, 71);
     EXPECT_EQ(s.cardHeight, 96);
@@ -84,7 +84,7 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
     EXPECT_TRUE(table->mnuScore->isEnabled());
     // Deals follow each other; nothing enables New Game again.
     table->mnuNewGame->trigger();
-    EXPECT_FALSE(table->module().dialogOpen);
+    EXPECT_FALSE(table->module().windows.dialogOpen());
 }
 
 TEST_F(LoadTest, GreenWindowOfTheClassicSizeThatCanOnlyGrow) {
@@ -211,7 +211,7 @@ TEST_F(LoadTest, NewGameLobbyClosedWithoutPlayLeavesNewGame) {
     QTest::keyClick(table.get(), Qt::Key_F2);
     QWidget* lobby = openLobby();
     ASSERT_TRUE(lobby);
-    EXPECT_TRUE(table->module().dialogOpen);
+    EXPECT_TRUE(table->module().windows.dialogOpen());
     EXPECT_EQ(g().nYou, NoCard);
     EXPECT_EQ(g().aPlayerPoints[1][2], 0);
     EXPECT_FALSE(table->isEnabled());
@@ -219,7 +219,7 @@ TEST_F(LoadTest, NewGameLobbyClosedWithoutPlayLeavesNewGame) {
     table->Form_MouseDown(1, 0, 120, 400);
     QTest::mouseClick(lobby->findChild<QPushButton*>(QStringLiteral("cmdAbort")), Qt::LeftButton);
     EXPECT_FALSE(openLobby());
-    EXPECT_FALSE(table->module().dialogOpen);
+    EXPECT_FALSE(table->module().windows.dialogOpen());
     EXPECT_TRUE(table->isEnabled());
     EXPECT_TRUE(table->mnuNewGame->isEnabled());
     EXPECT_FALSE(table->mnuScore->isEnabled());
@@ -254,7 +254,7 @@ TEST_F(LoadTest, ClosingTheTableClosesAnOpenLobby) {
     ASSERT_TRUE(openLobby());
     table->close();
     EXPECT_FALSE(openLobby());
-    EXPECT_FALSE(table->module().dialogOpen);
+    EXPECT_FALSE(table->module().windows.dialogOpen());
     scheduler.advance(5000);
     EXPECT_EQ(table->dealNumber(), 0);
 }
