@@ -9,20 +9,17 @@
 #include "dialogs/frmstatistics.h"
 #include "network/frmstartconfig.h"
 #include "network/gamelink.h"
-#include "rules/selection.h"
 #include "services/linkopener.h"
 #include "services/messageboxes.h"
 #include "services/settings.h"
 #include "services/twips.h"
 #include "table/announcer.h"
-#include "table/cardglide.h"
 #include "table/lastplays.h"
 #include "table/speechbox.h"
 #include "table/spokenmoves.h"
 #include "table/spokentable.h"
 #include "table/tableaccessible.h"
 #include "table/tablelayout.h"
-#include "table/tableplace.h"
 #include "table/tablestory.h"
 #ifdef SABILOT_SPEECH
 #include "table/ttsspeaker.h"
@@ -34,13 +31,9 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPen>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
@@ -49,7 +42,6 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
-#include <vector>
 
 namespace sabilot {
 
@@ -57,8 +49,6 @@ namespace {
 
 const QString ComicSans = QStringLiteral("Comic Sans MS");
 const QString SansSerif = QStringLiteral("MS Sans Serif");
-constexpr QRgb White = 0xFFFFFF;
-const QColor TableGreen(0, 128, 0);
 
 QFont tableFont(const QString& family, qreal points, bool bold = false) {
     QFont f(family);
@@ -99,30 +89,6 @@ void setTextColour(QWidget* w, const QColor& c) {
     w->setPalette(pal);
 }
 
-// The card images the table shows, so that a new size renders them side by side.
-std::vector<CardImageRequest> shownCards(const GameState& g) {
-    std::vector<CardImageRequest> out;
-    if (!isSeat(g.nYou))
-        return out;
-    for (Seat s = 1; s <= 4; ++s) {
-        for (int slot = 0; slot < HandSlots; ++slot) {
-            const CardIndex c = g.hands[s][slot];
-            if (!isCard(c))
-                continue;
-            const bool marked = isSeat(g.turnSeat) && g.selected[g.turnSeat][slot];
-            if (s == g.nYou || g.revealAll)
-                out.push_back({faceIndex(c), marked ? ModeHighlight : ModeFace});
-            else
-                out.push_back({g.backDesign, ModeBack});
-        }
-    }
-    if (g.tablePlay)
-        for (const CardIndex c : *g.tablePlay)
-            if (isCard(c))
-                out.push_back({faceIndex(c), ModeFace});
-    return out;
-}
-
 } // namespace
 
 void installFontSubstitutions() {
@@ -134,108 +100,33 @@ void installFontSubstitutions() {
                                 QStringLiteral("Noto Sans"), QStringLiteral("FreeSans")});
 }
 
-// The persistent drawing surface: shows the table pixmap and takes the mouse-downs. The table
-// grows with it; the pixmap, the widgets on it and the mouse points all go through one scale.
-class TableSurface final : public QWidget {
-public:
-    explicit TableSurface(Form1& form)
-        : QWidget(&form)
-        , m_form(form)
-        , m_layout(new TableLayout(this)) {
-        setObjectName(QStringLiteral("surface"));
-        setMinimumSize(TableScale::Classic);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-    QSize sizeHint() const override { return TableScale::Classic; }
-    TableLayout& tableLayout() const { return *m_layout; }
-    const TableScale& scale() const { return m_layout->scale(); }
-    // The pixmap's pixels for each classic pixel: the scale on top of the screen's own.
-    qreal pixelRatio() const { return devicePixelRatioF() * scale().factor(); }
-
-protected:
-    void resizeEvent(QResizeEvent*) override {
-        const TableScale before = scale();
-        m_layout->setScale(TableScale(size()));
-        // A new factor renders the cards afresh at their new size; a new margin only
-        // repaints.
-        if (scale().factor() != before.factor())
-            m_form.paintTable();
-    }
-    void paintEvent(QPaintEvent*) override {
-        // A move to a screen of another scale renders the table afresh, crisp there too.
-        if (m_form.m_pixmap.devicePixelRatio() != pixelRatio())
-            m_form.paintTable();
-        QPainter p(this);
-        const QRect table = scale().toSurface(QRect(QPoint(), TableScale::Classic));
-        if (table != rect()) {
-            const QRegion margin = QRegion(rect()).subtracted(table);
-            for (const QRect& r : margin)
-                p.fillRect(r, TableGreen);
-        }
-        p.setTransform(scale().transform());
-        p.drawPixmap(0, 0, m_form.m_pixmap);
-        m_form.m_glide->paint(p, TableGreen);
-        // The focus frame lies over the pixmap, never in it: the table's picture stays as
-        // the mouse player sees it. Yellow outside, black inside, so it shows on the green
-        // and on a marked card alike; drawn in classic pixels, it grows with the table.
-        if (hasFocus()) {
-            const QRect r = m_form.focusRect();
-            if (!r.isEmpty()) {
-                p.setBrush(Qt::NoBrush);
-                p.setPen(QPen(QColor(255, 255, 0), 3));
-                p.drawRect(r.adjusted(1, 1, -2, -2));
-                p.setPen(QPen(Qt::black, 1));
-                p.drawRect(r.adjusted(3, 3, -4, -4));
-            }
-        }
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier) ||
-            !m_form.handKey(e->key()))
-            QWidget::keyPressEvent(e);
-    }
-    void focusInEvent(QFocusEvent* e) override {
-        QWidget::focusInEvent(e);
-        if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason)
-            m_form.m_keyboardHand = true;
-        update();
-    }
-    void focusOutEvent(QFocusEvent* e) override {
-        QWidget::focusOutEvent(e);
-        update();
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        const QPoint at = scale().toClassic(e->position());
-        m_form.Form_MouseDown(static_cast<int>(e->button()), static_cast<int>(e->modifiers()),
-                              at.x(), at.y());
-    }
-
-private:
-    Form1& m_form;
-    TableLayout* m_layout;
-};
-
 Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random, LinkOpener& links,
              QWidget* parent)
     : QMainWindow(parent)
     , m_module(scheduler, messages, random, links)
     , m_flow(m_g, m_module, *this) {
     installFontSubstitutions();
-    installTableAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, TableGreen);
+    pal.setColor(QPalette::Window, TableSurface::TableGreen);
     setPalette(pal);
     setAutoFillBackground(true);
 
-    m_surface = new TableSurface(*this);
+    m_surface = new TableSurface(this, m_g, m_flow, m_module.scheduler);
     setCentralWidget(m_surface);
-    m_glide = std::make_unique<CardGlide>(m_module.scheduler, *m_surface);
     buildControls();
+    m_surface->setSeatLabels(lblPName);
+    connect(m_surface, &TableSurface::painted, this, [this] {
+        m_story->follow(m_g, m_module, m_flow.dealt());
+        emit tablePainted();
+    });
+    connect(m_surface, &TableSurface::dropPressed, this, [this] {
+        if (cmdHit->isVisible() && cmdHit->isEnabled())
+            cmdHit->click();
+    });
     m_announcer = new Announcer(m_surface, m_module.scheduler);
     m_lastPlays = new LastPlays(this);
     addDockWidget(Qt::RightDockWidgetArea, m_lastPlays);
@@ -260,19 +151,11 @@ Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
 
     m_flow.setStrongWanted(mnuStrong->isChecked());
     Form_Load();
-    paintTable();
+    drawTable();
 }
 
 Form1::~Form1() {
     m_flow.stop();
-}
-
-QWidget* Form1::surface() const {
-    return m_surface;
-}
-
-const TableScale& Form1::tableScale() const {
-    return m_surface->scale();
 }
 
 void Form1::buildControls() {
@@ -534,7 +417,7 @@ void Form1::mnuHint_Click() {
                                         : QStringLiteral("Hint: Drop the marked cards");
     setStatus(text);
     m_announcer->announce(text);
-    notifyHandMark(m_surface, m_focusSlot);
+    notifyHandMark(m_surface, m_surface->focusSlot());
 }
 
 void Form1::mnuStrong_Click() {
@@ -623,7 +506,7 @@ void Form1::leaveNetworkGame() {
     setWindowTitle(QString::fromStdString(m_g.cTitle) +
                    QStringLiteral("   Press F2 to start the game"));
     mnuNewGame->setEnabled(true);
-    paintTable();
+    drawTable();
 }
 
 void Form1::StartPlaying() {
@@ -639,7 +522,7 @@ void Form1::cmdPass_Click() {
 }
 
 void Form1::drawTable() {
-    m_flow.drawTable();
+    m_surface->drawTable();
 }
 
 void Form1::clearSpeech() {
@@ -665,7 +548,7 @@ void Form1::clearHint() {
 }
 
 void Form1::localTurnBegun() {
-    keepFocusSlot();
+    m_surface->keepFocusSlot();
     m_surface->setFocus(Qt::OtherFocusReason);
     m_surface->update();
 
@@ -681,7 +564,7 @@ void Form1::localTurnBegun() {
     if (!g.firstMove && m_flow.turnSeconds() > 0)
         what += QStringLiteral("; %1 seconds").arg(m_flow.turnSeconds());
     m_announcer->announce(what);
-    notifyHandFocus(m_surface, m_focusSlot);
+    notifyHandFocus(m_surface, m_surface->focusSlot());
 }
 
 QString Form1::spokenSeat(Seat seat) const {
@@ -733,7 +616,7 @@ void Form1::setStatus(const QString& text) {
 void Form1::dealBegun() {
     m_announcer->newDeal();
     m_story->newDeal();
-    m_glide->stop();
+    m_surface->glide().stop();
     m_lastPlays->clear();
     mnuScore->setEnabled(true);
     mnuNewGame->setEnabled(false);
@@ -742,7 +625,7 @@ void Form1::dealBegun() {
 }
 
 void Form1::redraw() {
-    paintTable();
+    drawTable();
 }
 
 void Form1::showRefusal(const QString& text, std::function<void()> closed) {
@@ -761,7 +644,8 @@ void Form1::showResult(const QString& title, const QString& text, std::function<
     lines.prepend(title);
     m_announcer->announce(lines.join(QStringLiteral(". ")));
     // The winning play stays in sight, with room around it for what is written there.
-    const QRect cards = m_surface->scale().toSurface(tablePlayRect().adjusted(-16, -16, 16, 24));
+    const QRect cards =
+        m_surface->scale().toSurface(m_surface->tablePlayRect().adjusted(-16, -16, 16, 24));
     const QRect keepClear(m_surface->mapToGlobal(cards.topLeft()), cards.size());
     m_resultBox = m_module.messages.showBeside(this, keepClear, MessageIcon::Information, title,
                                                text, std::move(closed));
@@ -774,7 +658,7 @@ void Form1::closeResult() {
 void Form1::reportMove(Seat seat, bool isPass, const CardList& cards) {
     m_story->moveMade(seat, isPass);
     if (!isPass)
-        m_glide->start(m_g, seat, cards);
+        m_surface->glide().start(m_g, seat, cards);
     m_lastPlays->addMove(frmScore::seatName(m_module, m_g, seat), isPass, cards);
     m_announcer->announce(
         spokenSeat(seat) +
@@ -793,213 +677,8 @@ void Form1::reportDealScored(Seat winner) {
     emit dealScored(winner);
 }
 
-// Painting
-
-void Form1::ensurePixmap() {
-    // Painted in classic pixels, the cards come out at the table's size on this screen.
-    const qreal dpr = m_surface->pixelRatio();
-    const QSize size(qRound(SurfaceWidth * dpr), qRound(SurfaceHeight * dpr));
-    if (m_pixmap.size() != size || m_pixmap.devicePixelRatio() != dpr) {
-        m_pixmap = QPixmap(size);
-        m_pixmap.setDevicePixelRatio(dpr);
-        if (m_flow.dealt())
-            prepareCardPixmaps(shownCards(m_g), dpr);
-    }
-}
-
-void Form1::paintTable() {
-    keepFocusSlot();
-    ensurePixmap();
-    m_pixmap.fill(TableGreen);
-    GameState& g = m_g;
-    if (m_flow.dealt() && isSeat(g.nYou) && isSeat(g.turnSeat)) {
-        QPainter p(&m_pixmap);
-        if (g.topIndex[g.nYou] > 0)
-            g.handSpacing = static_cast<std::uint8_t>(std::min(220 / g.topIndex[g.nYou], 255));
-        if (g.handSpacing > 71)
-            g.handSpacing = 72;
-        const Hand& mine = g.hands[g.nYou];
-        const Hand& across = g.hands[g.acrossSeat];
-        const Hand& left = g.hands[g.nextSeat];
-        const Hand& right = g.hands[g.prevSeat];
-        const int back = g.backDesign;
-        // A fanned card mostly lies under the next one: paint only what shows of it, plus
-        // the strip under the next card's rounded corners. The picture is the same; a
-        // repaint moves less than half the pixels.
-        constexpr int CornerAllowance = 8;
-        auto drawCard = [&p](int x, int y, int card, int mode, bool covered, QSize shows) {
-            if (covered)
-                p.setClipRect(QRect(QPoint(x, y), shows));
-            else
-                p.setClipping(false);
-            cdtDraw(&p, x, y, card, mode, White);
-        };
-        const int hs = g.handSpacing;
-        const int sideStep = g.revealAll ? 20 : 15;
-        const QSize local(hs + CornerAllowance, CardPixelHeight);
-        const QSize top(20 + CornerAllowance, CardPixelHeight);
-        const QSize side(CardPixelWidth, sideStep + CornerAllowance);
-        for (int s = 0; s < HandSlots; ++s) {
-            const int m = g.selected[g.turnSeat][s] ? 2 : 0;
-            const bool last = s == HandSlots - 1;
-            if (isCard(mine[s]))
-                drawCard(110 + hs * s, 350, faceIndex(mine[s]), m, !last && isCard(mine[s + 1]),
-                         local);
-            if (isCard(across[s])) {
-                const bool covered = !last && isCard(across[s + 1]);
-                if (g.revealAll)
-                    drawCard(110 + 20 * s, 15, faceIndex(across[s]), m, covered, top);
-                else
-                    drawCard(110 + 20 * s, 15, back, 1, covered, top);
-            }
-            for (const auto& [hand, x] : {std::pair{&left, 10}, std::pair{&right, 465}}) {
-                const CardIndex c = (*hand)[s];
-                if (!isCard(c))
-                    continue;
-                const bool covered = !last && isCard((*hand)[s + 1]);
-                if (g.revealAll)
-                    drawCard(x, 65 + 20 * s, faceIndex(c), m, covered, side);
-                else
-                    drawCard(x, 65 + 15 * s, back, 1, covered, side);
-            }
-        }
-        p.setClipping(false);
-        if (g.tablePlay && !g.tablePlay->empty()) {
-            const int n = static_cast<int>(g.tablePlay->size());
-            for (int i = 0; i < n; ++i) {
-                const CardIndex c = (*g.tablePlay)[i];
-                if (isCard(c))
-                    cdtDraw(&p, tablePlayX(n, i), TablePlayY, faceIndex(c), 0, White);
-            }
-        }
-    }
-    m_story->follow(g, m_module, m_flow.dealt());
-    m_surface->update();
-    emit tablePainted();
-}
-
-// Selecting
-
-int Form1::slotAt(int X, int Y) const {
-    const GameState& g = m_g;
-    if (Y < 350 || !isSeat(g.nYou))
-        return -1;
-    int hit = -1;
-    for (int b = 0; b < HandSlots; ++b) {
-        if (g.hands[g.nYou][b] == NoCard)
-            continue;
-        const int left = 110 + b * g.handSpacing;
-        const int right = 109 + (b + 1) * g.handSpacing + (b == g.topIndex[g.nYou] ? 50 : 0);
-        if (left < X && X < right)
-            hit = b;
-    }
-    return hit;
-}
-
 void Form1::Form_MouseDown(int, int, int X, int Y) {
-    if (Y < 350 || !isSeat(m_g.nYou) || !m_flow.dealt())
-        return;
-    const int b = slotAt(X, Y);
-    if (b >= 0) {
-        toggleLocalSlot(m_g, b);
-        // The keyboard goes on from the card last clicked.
-        m_focusSlot = b;
-    }
-    m_keyboardHand = false;
-    drawTable();
-}
-
-// The keyboard
-
-void Form1::keepFocusSlot() {
-    const GameState& g = m_g;
-    if (!m_flow.dealt() || !isSeat(g.nYou)) {
-        m_focusSlot = -1;
-        return;
-    }
-    const Hand& hand = g.hands[g.nYou];
-    if (m_focusSlot >= 0 && m_focusSlot < HandSlots && isCard(hand[m_focusSlot]))
-        return;
-    // The focused card was played: the nearest card at or left of its place takes over.
-    int slot = std::min(m_focusSlot, HandSlots - 1);
-    while (slot >= 0 && !isCard(hand[slot]))
-        --slot;
-    if (slot < 0) {
-        slot = 0;
-        while (slot < HandSlots && !isCard(hand[slot]))
-            ++slot;
-    }
-    m_focusSlot = slot < HandSlots ? slot : -1;
-}
-
-QRect Form1::tablePlayRect() const {
-    const GameState& g = m_g;
-    if (!g.tablePlay || g.tablePlay->empty())
-        return {};
-    return sabilot::tablePlayRect(static_cast<int>(g.tablePlay->size()));
-}
-
-QRect Form1::focusRect() const {
-    const GameState& g = m_g;
-    if (!m_keyboardHand || m_focusSlot < 0 || !m_flow.dealt() || !isSeat(g.nYou))
-        return {};
-    const Hand& hand = g.hands[g.nYou];
-    if (!isCard(hand[m_focusSlot]))
-        return {};
-    const bool covered = m_focusSlot < HandSlots - 1 && isCard(hand[m_focusSlot + 1]);
-    const int width = covered ? std::max<int>(g.handSpacing, 8) : CardPixelWidth;
-    return QRect(110 + g.handSpacing * m_focusSlot, 350, width, CardPixelHeight);
-}
-
-bool Form1::handKey(int key) {
-    GameState& g = m_g;
-    if (!m_flow.dealt() || !isSeat(g.nYou))
-        return false;
-    static constexpr int HandKeys[] = {Qt::Key_Left,  Qt::Key_Right,  Qt::Key_Home, Qt::Key_End,
-                                       Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter};
-    if (std::find(std::begin(HandKeys), std::end(HandKeys), key) == std::end(HandKeys))
-        return false;
-    keepFocusSlot();
-    m_keyboardHand = true;
-    const Hand& hand = g.hands[g.nYou];
-    auto step = [&](int from, int by) {
-        for (int s = from + by; s >= 0 && s < HandSlots; s += by)
-            if (isCard(hand[s]))
-                return s;
-        return from;
-    };
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        if (m_focusSlot >= 0)
-            m_focusSlot = step(m_focusSlot, key == Qt::Key_Left ? -1 : 1);
-        break;
-    case Qt::Key_Home:
-        if (m_focusSlot >= 0)
-            m_focusSlot = step(-1, 1);
-        break;
-    case Qt::Key_End:
-        if (m_focusSlot >= 0)
-            m_focusSlot = step(HandSlots, -1);
-        break;
-    case Qt::Key_Space:
-        // A mark by key is a click on the card.
-        if (m_focusSlot >= 0)
-            toggleLocalSlot(g, m_focusSlot);
-        drawTable();
-        notifyHandMark(m_surface, m_focusSlot);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (cmdHit->isVisible() && cmdHit->isEnabled())
-            cmdHit->click();
-        return true;
-    default:
-        return false;
-    }
-    m_surface->update();
-    notifyHandFocus(m_surface, m_focusSlot);
-    return true;
+    m_surface->handClick(QPoint(X, Y));
 }
 
 } // namespace sabilot

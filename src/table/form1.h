@@ -9,10 +9,12 @@
 #include "table/remarks.h"
 #include "table/tableflow.h"
 #include "table/tablescale.h"
+#include "table/tablesurface.h"
 #include "table/tableview.h"
 
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -28,7 +30,6 @@ class QPushButton;
 namespace sabilot {
 
 class Announcer;
-class CardGlide;
 class GameLink;
 class LastPlays;
 class LinkOpener;
@@ -37,7 +38,6 @@ class RandomSource;
 class SpeechBox;
 class TableStory;
 class SpokenMoves;
-class TableSurface;
 
 // The card table: owns the game record, shows it and takes the player's clicks, keys and menu
 // choices. The chain of turns is its TableFlow; the window is that flow's view.
@@ -84,16 +84,16 @@ public:
     void Label1_Click();
     void txtWeb_Click();
 
-    // Repaints the table and goes on with the chain of turns.
+    // Repaints the table; the chain of turns goes on by itself.
     void drawTable();
     void clearSpeech() override;
 
     // What tests and the bot look at
-    QWidget* surface() const;
+    TableSurface* surface() const { return m_surface; }
     // Where the classic table lies on the surface at the window's size. Points, slots and
     // rectangles below are in classic pixels.
-    const TableScale& tableScale() const;
-    const QPixmap& tablePixmap() const { return m_pixmap; }
+    const TableScale& tableScale() const { return m_surface->scale(); }
+    const QPixmap& tablePixmap() const { return m_surface->pixmap(); }
     // A step of the turn chain is pending: a pause, a speech box, a remote move, a message box
     // or a handshake.
     bool chainBusy() const { return m_flow.chainBusy(); }
@@ -104,22 +104,22 @@ public:
     // The seed the strong computer seats of this deal decide with.
     std::uint64_t strongSeed() const { return m_flow.strongSeed(); }
     // The local hand's slot under the point of the surface, or -1.
-    int slotAt(int X, int Y) const;
+    int slotAt(int X, int Y) const { return m_surface->slotAt(QPoint(X, Y)); }
     // What was announced to a screen reader since the deal began, oldest first.
     const QStringList& dealLog() const;
     // The local slot the keyboard stands on, or -1 while the hand holds no card.
-    int focusSlot() const { return m_focusSlot; }
+    int focusSlot() const { return m_surface->focusSlot(); }
     // Where the cards on the table lie on the surface; empty while none lies there.
-    QRect tablePlayRect() const;
+    QRect tablePlayRect() const { return m_surface->tablePlayRect(); }
     // Where the focus frame is drawn: the part of the surface the focused card shows, or
     // nothing while the hand does not follow the keyboard.
-    QRect focusRect() const;
+    QRect focusRect() const { return m_surface->focusRect(); }
     // The lit seat and the label of the table play.
     const TableStory& story() const { return *m_story; }
     // The moves of the deal beside the table, switched in the View menu.
     LastPlays* lastPlays() const { return m_lastPlays; }
     // The cards of the last play on their way to the table.
-    const CardGlide& glide() const { return *m_glide; }
+    const CardGlide& glide() const { return m_surface->glide(); }
 
 signals:
     // Every move applied, as it is applied: the seat, a pass, or the cards laid on the table.
@@ -133,8 +133,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    friend class TableSurface;
-
     // The flow's view
     void showMoveButtons(bool drop, bool pass) override;
     void localTurnBegun() override;
@@ -158,15 +156,9 @@ private:
     void buildControls();
     // Takes a hint of a turn that has ended off the status line.
     void clearHint();
-    // The hand's keys on the surface: true when the key was the hand's.
-    bool handKey(int key);
-    // Keeps the keyboard on a card of the local hand after the hand changed.
-    void keepFocusSlot();
     // The name a screen reader says for a seat: the local seat is "You".
     QString spokenSeat(Seat seat) const;
     void buildMenu();
-    void paintTable();
-    void ensurePixmap();
 
     GameState m_g;
     CardModule m_module;
@@ -174,16 +166,11 @@ private:
     Announcer* m_announcer = nullptr;
     LastPlays* m_lastPlays = nullptr;
     SpokenMoves* m_spoken = nullptr;
-    QPixmap m_pixmap;
-    int m_focusSlot = -1;
-    // The focus frame shows once the keyboard moves on the hand, until the next click.
-    bool m_keyboardHand = false;
     quint64 m_refusalBox = 0;
     quint64 m_resultBox = 0;
     TableFlow m_flow;
     QString m_linkNotice; // the game link's last lost seat or stall, until it goes on
     std::unique_ptr<TableStory> m_story;
-    std::unique_ptr<CardGlide> m_glide;
 
 public:
     // Controls, under the names the game gives them (also their object names).

@@ -254,7 +254,7 @@ void TableFlow::showSeatNames(std::function<void()> done) {
 }
 
 void TableFlow::startPlayingNamed() {
-    drawTable();
+    redrawAndGoOn();
     // The opener moves first: at the very start the turn is not handed on.
     if (m_g.turnSeat == m_g.nYou) {
         requestMove();
@@ -320,7 +320,7 @@ void TableFlow::requestMove() {
                            }
                            takeMove(m);
                        }));
-    drawTable();
+    redrawAndGoOn();
 }
 
 void TableFlow::startLocalTurn() {
@@ -397,7 +397,7 @@ void TableFlow::makeMove(const Move& move) {
         m_view.reportMove(seat, true, CardList{});
         if (m_link)
             m_link->writeMove(g, true, CardList{});
-        ShowMessage(QStringLiteral("PASS"), 0, [this] { drawTable(); });
+        ShowMessage(QStringLiteral("PASS"), 0, [this] { redrawAndGoOn(); });
         return;
     }
     const CardList played = g.tablePlay.value_or(CardList{});
@@ -405,10 +405,10 @@ void TableFlow::makeMove(const Move& move) {
         m_link->writeMove(g, false, played);
     m_view.reportMove(seat, false, played);
     m_view.showCountdown(std::nullopt);
-    drawTable();
+    redrawAndGoOn();
 }
 
-void TableFlow::drawTable() {
+void TableFlow::redrawAndGoOn() {
     m_view.redraw();
     // Inside a wait of the chain (a click during a pause) the table only repaints; the
     // pending step continues the chain.

@@ -65,8 +65,6 @@ public:
     // The 50 ms tick: the idle remarks and the local turn clock, once a second.
     void Timer_Timer();
 
-    // Repaints the table and, unless a step is pending, goes on with the chain.
-    void drawTable();
     // Shows cMsg in a seat's speech box (aRand 0: the box of turnSeat; 1, 2, 3: top, left,
     // right) and takes it away again after 500 ms, or 1500 ms for a remark; then runs after.
     void ShowMessage(const QString& cMsg, int aRand, std::function<void()> after = {});
@@ -96,6 +94,8 @@ private:
     void takeMove(const Move& move);
     // Makes the move of turnSeat: lays it on the table or passes, reports it and repaints.
     void makeMove(const Move& move);
+    // Repaints the table and, unless a step is pending, goes on with the chain.
+    void redrawAndGoOn();
     // After a move has been drawn: the pause of a table play, then the end of the deal or
     // the next turn.
     void afterMoveShown();
