@@ -20,20 +20,16 @@
 #include "table/spokentable.h"
 #include "table/tableaccessible.h"
 #include "table/tablelayout.h"
+#include "table/tablemenu.h"
 #include "table/tablestory.h"
-#ifdef SABILOT_SPEECH
-#include "table/ttsspeaker.h"
-#endif
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
-#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
@@ -57,10 +53,7 @@ QFont tableFont(const QString& family, qreal points, bool bold = false) {
     return f;
 }
 
-const QString StrongKey = QStringLiteral("strongComputerPlayers");
-const QString TurnTimeKey = QStringLiteral("turnSeconds");
 const QString GeometryKey = QStringLiteral("tableGeometry");
-constexpr std::array<int, 3> TurnTimes = {20, 60, 0};
 
 // A clickable label on the table: its clicks are its own and never reach the hand below.
 class TableClickLabel final : public ClickLabel {
@@ -144,12 +137,12 @@ Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
             resize(tableWidth + (on ? room : 0), height());
         });
     });
-    buildMenu();
+    m_menu = new TableMenu(*this, *this, m_lastPlays->shownAction());
+    connectMenu();
     // The classic size is the smallest; the last size and maximised state come back.
     if (!restoreGeometry(programSettings().value(GeometryKey).toByteArray()))
         resize(sizeHint());
 
-    m_flow.setStrongWanted(mnuStrong->isChecked());
     Form_Load();
     drawTable();
 }
@@ -254,86 +247,23 @@ void Form1::buildControls() {
     setTabOrder(cmdHit, cmdPass);
 }
 
-void Form1::buildMenu() {
-    // The menu bar in the system's colours, not the table's green.
-    QPalette barPal = menuBar()->palette();
-    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText})
-        barPal.setColor(role, QGuiApplication::palette().color(role));
-    menuBar()->setPalette(barPal);
-    menuBar()->setAutoFillBackground(true);
-    QMenu* game = menuBar()->addMenu(QStringLiteral("&Game"));
-    mnuNewGame = game->addAction(QStringLiteral("&New Game"), this, [this] { mnuNewGame_Click(); });
-    mnuNewGame->setObjectName(QStringLiteral("mnuNewGame"));
-    mnuNewGame->setShortcut(QKeySequence(Qt::Key_F2));
-    mnuStartOver =
-        game->addAction(QStringLiteral("S&tart Over"), this, [this] { mnuStartOver_Click(); });
-    mnuStartOver->setObjectName(QStringLiteral("mnuStartOver"));
-    game->addSeparator();
-    mnuScore = game->addAction(QStringLiteral("&Score"), this, [this] { mnuScore_Click(); });
-    mnuScore->setObjectName(QStringLiteral("mnuScore"));
-    mnuStatistics =
-        game->addAction(QStringLiteral("Stat&istics"), this, [this] { mnuStatistics_Click(); });
-    mnuStatistics->setObjectName(QStringLiteral("mnuStatistics"));
-    mnuHint = game->addAction(QStringLiteral("&Hint"), this, [this] { mnuHint_Click(); });
-    mnuHint->setObjectName(QStringLiteral("mnuHint"));
-    mnuHint->setShortcut(QKeySequence(Qt::Key_H));
-    mnuStrong = game->addAction(QStringLiteral("Strong Computer Players"));
-    mnuStrong->setObjectName(QStringLiteral("mnuStrong"));
-    mnuStrong->setCheckable(true);
-    mnuStrong->setChecked(programSettings().value(StrongKey, false).toBool());
-    const QString strongTip =
-        QStringLiteral("Computer players think harder, from the next deal (single play only)");
-    mnuStrong->setToolTip(strongTip);
-    mnuStrong->setStatusTip(strongTip);
-    game->setToolTipsVisible(true);
-    connect(mnuStrong, &QAction::triggered, this, [this] { mnuStrong_Click(); });
-
-    QMenu* turnTime = game->addMenu(QStringLiteral("Turn Time"));
-    turnTime->menuAction()->setObjectName(QStringLiteral("mnuTurnTime"));
-    const QString turnTip = QStringLiteral("Your time for each turn (single play only)");
-    turnTime->menuAction()->setToolTip(turnTip);
-    turnTime->menuAction()->setStatusTip(turnTip);
-    turnTime->setToolTipsVisible(true);
-    auto* times = new QActionGroup(this);
-    const QString timeCaptions[3] = {QStringLiteral("&20 Seconds"), QStringLiteral("&60 Seconds"),
-                                     QStringLiteral("&No Limit")};
-    int chosen = programSettings().value(TurnTimeKey, TurnTimes[0]).toInt();
-    if (std::find(TurnTimes.begin(), TurnTimes.end(), chosen) == TurnTimes.end())
-        chosen = TurnTimes[0];
-    for (std::size_t i = 0; i < TurnTimes.size(); ++i) {
-        QAction* a = turnTime->addAction(timeCaptions[i]);
-        a->setObjectName(QStringLiteral("mnuTurnTime%1").arg(TurnTimes[i]));
-        a->setCheckable(true);
-        a->setChecked(TurnTimes[i] == chosen);
-        a->setToolTip(turnTip);
-        a->setStatusTip(turnTip);
-        times->addAction(a);
-        const int seconds = TurnTimes[i];
-        connect(a, &QAction::triggered, this, [this, seconds] { mnuTurnTime_Click(seconds); });
-        mnuTurnTime[i] = a;
-    }
-    m_flow.setTurnSeconds(chosen);
-#ifdef SABILOT_SPEECH
-    m_spoken = new SpokenMoves(
-        game, [] { return std::make_unique<TtsSpeaker>(); }, this);
-    mnuSpeak = m_spoken->action();
-    m_announcer->setShownListener([this](const QString& text) { m_spoken->announced(text); });
-#endif
-    game->addSeparator();
-    mnuExit = game->addAction(QStringLiteral("&Exit"), this, [this] { mnuExit_Click(); });
-    mnuExit->setObjectName(QStringLiteral("mnuExit"));
-
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    view->addAction(m_lastPlays->shownAction());
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    mnuHelpTopic =
-        help->addAction(QStringLiteral("&Help Topics"), this, [this] { mnuHelpTopic_Click(); });
-    mnuHelpTopic->setObjectName(QStringLiteral("mnuHelpTopic"));
-    help->addSeparator();
-    mnuAbout =
-        help->addAction(QStringLiteral("&About Sabilot"), this, [this] { mnuAbout_Click(); });
-    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+void Form1::connectMenu() {
+    const std::pair<QAction*, void (Form1::*)()> commands[] = {
+        {mnuNewGame, &Form1::mnuNewGame_Click},     {mnuStartOver, &Form1::mnuStartOver_Click},
+        {mnuScore, &Form1::mnuScore_Click},         {mnuStatistics, &Form1::mnuStatistics_Click},
+        {mnuHint, &Form1::mnuHint_Click},           {mnuExit, &Form1::mnuExit_Click},
+        {mnuHelpTopic, &Form1::mnuHelpTopic_Click}, {mnuAbout, &Form1::mnuAbout_Click}};
+    for (const auto& [item, handler] : commands)
+        connect(item, &QAction::triggered, this, handler);
+    // Each deal takes the strength as it starts; the clock takes the time from its next second.
+    connect(m_menu, &TableMenu::strongChosen, this,
+            [this](bool wanted) { m_flow.setStrongWanted(wanted); });
+    connect(m_menu, &TableMenu::turnTimeChosen, this,
+            [this](int seconds) { m_flow.setTurnSeconds(seconds); });
+    m_flow.setStrongWanted(m_menu->strongWanted());
+    m_flow.setTurnSeconds(m_menu->turnSeconds());
+    if (SpokenMoves* spoken = m_menu->spokenMoves())
+        m_announcer->setShownListener([spoken](const QString& text) { spoken->announced(text); });
 }
 
 void Form1::Form_Load() {
@@ -418,17 +348,6 @@ void Form1::mnuHint_Click() {
     setStatus(text);
     m_announcer->announce(text);
     notifyHandMark(m_surface, m_surface->focusSlot());
-}
-
-void Form1::mnuStrong_Click() {
-    // Each deal takes the choice as it starts.
-    m_flow.setStrongWanted(mnuStrong->isChecked());
-    programSettings().setValue(StrongKey, mnuStrong->isChecked());
-}
-
-void Form1::mnuTurnTime_Click(int seconds) {
-    m_flow.setTurnSeconds(seconds);
-    programSettings().setValue(TurnTimeKey, seconds);
 }
 
 void Form1::mnuExit_Click() {

@@ -8,6 +8,7 @@
 #include "services/scheduler.h"
 #include "table/remarks.h"
 #include "table/tableflow.h"
+#include "table/tablemenu.h"
 #include "table/tablescale.h"
 #include "table/tablesurface.h"
 #include "table/tableview.h"
@@ -37,11 +38,10 @@ class MessageBoxes;
 class RandomSource;
 class SpeechBox;
 class TableStory;
-class SpokenMoves;
 
 // The card table: owns the game record, shows it and takes the player's clicks, keys and menu
 // choices. The chain of turns is its TableFlow; the window is that flow's view.
-class Form1 : public QMainWindow, public LobbyTable, private TableView {
+class Form1 : public QMainWindow, public LobbyTable, public TableMenuItems, private TableView {
     Q_OBJECT
 public:
     // The drawing surface below the menu, at its classic and smallest size.
@@ -73,8 +73,6 @@ public:
     void mnuStartOver_Click();
     void mnuStatistics_Click();
     void mnuHint_Click();
-    void mnuStrong_Click();
-    void mnuTurnTime_Click(int seconds);
     void mnuExit_Click();
     void mnuHelpTopic_Click();
     void mnuAbout_Click();
@@ -158,14 +156,14 @@ private:
     void clearHint();
     // The name a screen reader says for a seat: the local seat is "You".
     QString spokenSeat(Seat seat) const;
-    void buildMenu();
+    void connectMenu();
 
     GameState m_g;
     CardModule m_module;
     TableSurface* m_surface = nullptr;
     Announcer* m_announcer = nullptr;
     LastPlays* m_lastPlays = nullptr;
-    SpokenMoves* m_spoken = nullptr;
+    TableMenu* m_menu = nullptr;
     quint64 m_refusalBox = 0;
     quint64 m_resultBox = 0;
     TableFlow m_flow;
@@ -184,19 +182,6 @@ public:
     QLabel* lblMsg = nullptr;
     // Speech boxes: top, left, right, bottom.
     std::array<SpeechBox*, 4> speech{};
-    QAction* mnuNewGame = nullptr;
-    QAction* mnuScore = nullptr;
-    QAction* mnuStartOver = nullptr;
-    QAction* mnuHint = nullptr;
-    QAction* mnuStatistics = nullptr;
-    QAction* mnuStrong = nullptr;
-    // Turn Time: 20 seconds, 60 seconds, no limit.
-    std::array<QAction*, 3> mnuTurnTime{};
-    // Speak Moves: null where the program was built without speech.
-    QAction* mnuSpeak = nullptr;
-    QAction* mnuExit = nullptr;
-    QAction* mnuHelpTopic = nullptr;
-    QAction* mnuAbout = nullptr;
 };
 
 // The Comic Sans MS and MS Sans Serif the table names, mapped to fonts this system has.
