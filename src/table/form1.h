@@ -7,6 +7,7 @@
 #include "services/cardmodule.h"
 #include "services/scheduler.h"
 #include "table/remarks.h"
+#include "table/tablecontrols.h"
 #include "table/tableflow.h"
 #include "table/tablemenu.h"
 #include "table/tablescale.h"
@@ -24,10 +25,6 @@
 #include <cstdint>
 #include <memory>
 
-class QAction;
-class QLabel;
-class QPushButton;
-
 namespace sabilot {
 
 class Announcer;
@@ -36,12 +33,16 @@ class LastPlays;
 class LinkOpener;
 class MessageBoxes;
 class RandomSource;
-class SpeechBox;
 class TableStory;
 
-// The card table: owns the game record, shows it and takes the player's clicks, keys and menu
-// choices. The chain of turns is its TableFlow; the window is that flow's view.
-class Form1 : public QMainWindow, public LobbyTable, public TableMenuItems, private TableView {
+// The card table: owns the game record and the chain of turns, its TableFlow, and is that
+// flow's view. The table itself is its TableSurface, the menus its TableMenu; the window holds
+// the controls over the table, opens the dialogs and follows the network game.
+class Form1 : public QMainWindow,
+              public LobbyTable,
+              public TableControls,
+              public TableMenuItems,
+              private TableView {
     Q_OBJECT
 public:
     // The drawing surface below the menu, at its classic and smallest size.
@@ -151,7 +152,6 @@ private:
     void reportDealScored(Seat winner) override;
     void reportTableCleared(Seat leader) override;
 
-    void buildControls();
     // Takes a hint of a turn that has ended off the status line.
     void clearHint();
     // The name a screen reader says for a seat: the local seat is "You".
@@ -169,22 +169,6 @@ private:
     TableFlow m_flow;
     QString m_linkNotice; // the game link's last lost seat or stall, until it goes on
     std::unique_ptr<TableStory> m_story;
-
-public:
-    // Controls, under the names the game gives them (also their object names).
-    QPushButton* cmdPass = nullptr;
-    QPushButton* cmdHit = nullptr;
-    std::array<QLabel*, 4> lblPName{};
-    QLabel* lblCountDown = nullptr;
-    QLabel* lblMano = nullptr;
-    QLabel* txtWeb = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* lblMsg = nullptr;
-    // Speech boxes: top, left, right, bottom.
-    std::array<SpeechBox*, 4> speech{};
 };
-
-// The Comic Sans MS and MS Sans Serif the table names, mapped to fonts this system has.
-void installFontSubstitutions();
 
 } // namespace sabilot
