@@ -18,7 +18,6 @@
 #include "table/spokenmoves.h"
 #include "table/spokentable.h"
 #include "table/tableaccessible.h"
-#include "table/tablelayout.h"
 #include "table/tablemenu.h"
 #include "table/tablestory.h"
 
@@ -32,7 +31,6 @@
 #include <QStyle>
 #include <QTimer>
 
-#include <algorithm>
 #include <memory>
 #include <utility>
 
