@@ -6,6 +6,7 @@
 #include "table/handlayout.h"
 #include "table/tablescale.h"
 
+#include <QColor>
 #include <QPixmap>
 #include <QRect>
 #include <QWidget>
@@ -53,7 +54,7 @@ public:
     void handClick(QPoint at);
     // The local hand's slot under the point, or -1.
     int slotAt(QPoint at) const;
-    // The local hand as the table shows it.
+    // The local hand as the table shows it, while a seat is taken.
     HandLayout handLayout() const { return HandLayout::of(m_g, m_g.nYou); }
     // The local slot the keyboard stands on, or -1 while the hand holds no card.
     int focusSlot() const { return m_focusSlot; }
