@@ -46,7 +46,8 @@ frmStartConfig::frmStartConfig(LobbyTable& table, FolderFs* fs)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_table(table)
     , m_lobby(table.state(), table.module(), fs ? *fs : realFolder())
-    , m_tasks(table.module().scheduler) {
+    , m_tasks(table.module().scheduler)
+    , m_pause(table.module().windows.hold()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmStartConfig"));
     setWindowTitle(QStringLiteral("New Game"));
@@ -219,7 +220,7 @@ void frmStartConfig::Form_Load() {
 void frmStartConfig::Form_Unload() {
     if (m_lobby.state() == Lobby::State::Closed || m_tableGone)
         return;
-    m_table.module().dialogOpen = false;
+    m_pause.release();
     m_table.module().lobbyName = txtName->text();
     m_table.module().lobbyPath = txtSharedPath->text();
     m_tasks.cancelAll();
@@ -291,7 +292,6 @@ void frmStartConfig::CreateGame() {
 }
 
 void frmStartConfig::cmdPlay_Click() {
-    m_table.module().dialogOpen = false;
     if (m_lobby.gameType() == Lobby::GameType::Single) {
         m_lobby.startSingle();
         return;
@@ -305,7 +305,6 @@ void frmStartConfig::cmdPlay_Click() {
 }
 
 void frmStartConfig::cmdAbort_Click() {
-    m_table.module().dialogOpen = false;
     m_table.tableWindow().setEnabled(true);
     close();
 }

@@ -5,6 +5,7 @@
 #include "network/lobby.h"
 #include "network/lobbytable.h"
 #include "services/scheduler.h"
+#include "services/windowpause.h"
 
 #include <QString>
 #include <QStringList>
@@ -84,6 +85,7 @@ private:
     LobbyTable& m_table;
     Lobby m_lobby;
     ScheduledTasks m_tasks;
+    WindowPause m_pause; // the table's clock stands still while the lobby is open
     bool m_boxOpen = false;
     bool m_tableGone = false;
 };

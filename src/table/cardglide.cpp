@@ -3,6 +3,7 @@
 
 #include "cards/cardfaces.h"
 #include "cards/gamestate.h"
+#include "table/handlayout.h"
 #include "table/tableplace.h"
 
 #include <QPainter>
@@ -22,16 +23,7 @@ void CardGlide::start(const GameState& g, Seat seat, const CardList& cards) {
     if (cards.empty() || !isSeat(seat))
         return;
     // From the middle of the hand, where the hand is painted (its card counts as it is now).
-    const int held = std::max(0, static_cast<int>(g.topIndex[seat]));
-    const int sideStep = g.revealAll ? 20 : 15;
-    if (seat == g.nYou)
-        m_from = QPoint(110 + g.handSpacing * held / 2, 350);
-    else if (seat == g.acrossSeat)
-        m_from = QPoint(110 + 20 * held / 2, 15);
-    else if (seat == g.nextSeat)
-        m_from = QPoint(10, 65 + sideStep * held / 2);
-    else
-        m_from = QPoint(465, 65 + sideStep * held / 2);
+    m_from = HandLayout::of(g, seat).middle();
     m_cards = cards;
     m_start = m_tasks.now();
     m_active = true;

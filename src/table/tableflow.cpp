@@ -45,10 +45,13 @@ TableFlow::TableFlow(GameState& g, CardModule& module, TableView& view)
     , m_view(view)
     , m_tasks(module.scheduler)
     , m_local(std::make_unique<LocalSeat>(*this)) {
+    m_windowsClosed =
+        QObject::connect(&module.windows, &WindowPauses::resumed, [this] { windowsClosed(); });
     restartTick();
 }
 
 TableFlow::~TableFlow() {
+    QObject::disconnect(m_windowsClosed);
     stop();
 }
 
@@ -120,22 +123,28 @@ void TableFlow::cancelChain() {
     closeRefusal();
 }
 
-void TableFlow::boxClosed() {
-    if (m_boxesOpen > 0)
-        --m_boxesOpen;
-    if (m_boxesOpen == 0 && m_pendingResult)
-        std::exchange(m_pendingResult, nullptr)();
+void TableFlow::windowsClosed() {
+    // After the closing window's own handling, as it would be on a tick; a window opened
+    // meanwhile keeps everything waiting.
+    m_tasks.after(0, [this] {
+        if (m_module.windows.dialogOpen())
+            return;
+        if (m_pendingResult)
+            std::exchange(m_pendingResult, nullptr)();
+        if (m_heldMove && m_wait == Wait::OtherMove) {
+            const Move move = *std::exchange(m_heldMove, std::nullopt);
+            m_wait = Wait::None;
+            takeMove(move);
+        }
+    });
 }
 
 void TableFlow::refusalClosed() {
-    if (!m_refusalOpen)
-        return;
-    m_refusalOpen = false;
-    boxClosed();
+    m_refusalPause.release();
 }
 
 void TableFlow::closeRefusal() {
-    if (!m_refusalOpen)
+    if (!m_refusalPause.held())
         return;
     m_view.closeRefusal();
     refusalClosed();
@@ -245,7 +254,7 @@ void TableFlow::showSeatNames(std::function<void()> done) {
 }
 
 void TableFlow::startPlayingNamed() {
-    drawTable();
+    redrawAndGoOn();
     // The opener moves first: at the very start the turn is not handed on.
     if (m_g.turnSeat == m_g.nYou) {
         requestMove();
@@ -304,14 +313,14 @@ void TableFlow::requestMove() {
                            m_g.awaitingMove = false;
                            // Read while another window is open, the move waits for it to
                            // close, as the clock does.
-                           if (m_module.dialogOpen) {
+                           if (m_module.windows.dialogOpen()) {
                                m_wait = Wait::OtherMove;
                                m_heldMove = m;
                                return;
                            }
                            takeMove(m);
                        }));
-    drawTable();
+    redrawAndGoOn();
 }
 
 void TableFlow::startLocalTurn() {
@@ -350,8 +359,7 @@ void TableFlow::drop() {
         g.errorText = refusalText(verdict);
         // One refusal at a time: a new one takes the place of the last.
         closeRefusal();
-        m_refusalOpen = true;
-        boxOpened();
+        m_refusalPause = m_module.windows.hold();
         m_view.showRefusal(QStringLiteral("Player ") + signedText(g.nYou) + QStringLiteral(": ") +
                                QString::fromStdString(g.errorText),
                            m_tasks.guard([this] { refusalClosed(); }));
@@ -389,7 +397,7 @@ void TableFlow::makeMove(const Move& move) {
         m_view.reportMove(seat, true, CardList{});
         if (m_link)
             m_link->writeMove(g, true, CardList{});
-        ShowMessage(QStringLiteral("PASS"), 0, [this] { drawTable(); });
+        ShowMessage(QStringLiteral("PASS"), 0, [this] { redrawAndGoOn(); });
         return;
     }
     const CardList played = g.tablePlay.value_or(CardList{});
@@ -397,10 +405,10 @@ void TableFlow::makeMove(const Move& move) {
         m_link->writeMove(g, false, played);
     m_view.reportMove(seat, false, played);
     m_view.showCountdown(std::nullopt);
-    drawTable();
+    redrawAndGoOn();
 }
 
-void TableFlow::drawTable() {
+void TableFlow::redrawAndGoOn() {
     m_view.redraw();
     // Inside a wait of the chain (a click during a pause) the table only repaints; the
     // pending step continues the chain.
@@ -466,8 +474,8 @@ void TableFlow::endOfDeal() {
                               m_link->readyHandshake(m_g, resume<>(t, [this] { StartPlaying(); }));
                           }));
     };
-    // Never a box over a box: the result waits for the table's other boxes to close.
-    if (m_boxesOpen > 0)
+    // Never a box over a window: the result waits for the windows over the table to close.
+    if (m_module.windows.dialogOpen())
         m_pendingResult = show;
     else
         show();
@@ -492,17 +500,9 @@ void TableFlow::startTurnClock() {
 }
 
 void TableFlow::Timer_Timer() {
-    // While another window or a box of the table is open the clock stands still and no move
-    // is taken.
-    if (m_module.dialogOpen || m_boxesOpen > 0)
+    // While another window or a box of the table is open the clock stands still.
+    if (m_module.windows.dialogOpen())
         return;
-    if (m_heldMove && m_wait == Wait::OtherMove) {
-        const Move move = *m_heldMove;
-        m_heldMove.reset();
-        m_wait = Wait::None;
-        takeMove(move);
-        return;
-    }
     GameState& g = m_g;
     if (++g.tickCount < 20)
         return;

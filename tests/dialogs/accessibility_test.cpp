@@ -44,7 +44,6 @@ QList<QWidget*> tabChain(QWidget* first) {
 class AccessibilityTest : public test::DialogTest {
 protected:
     template <class W, class... A> W* open(A&&... args) {
-        module.dialogOpen = true;
         auto* w = new W(std::forward<A>(args)..., module, &table);
         w->show();
         m_open = w;

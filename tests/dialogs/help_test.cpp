@@ -18,7 +18,6 @@ namespace {
 class HelpTest : public test::DialogTest {
 protected:
     void SetUp() override {
-        module.dialogOpen = true;
         help = new frmHelp(module, &table);
         help->show();
     }
@@ -229,8 +228,9 @@ TEST_F(HelpTest, EveryFeatureHasATopicThatSaysHowToUseIt) {
 }
 
 TEST_F(HelpTest, CloseReleasesTheTable) {
+    EXPECT_TRUE(module.windows.dialogOpen());
     QTest::mouseClick(help->cmdClose, Qt::LeftButton);
-    EXPECT_FALSE(module.dialogOpen);
+    EXPECT_FALSE(module.windows.dialogOpen());
     EXPECT_TRUE(table.isEnabled());
     flushDeletes();
     EXPECT_TRUE(help.isNull());

@@ -68,7 +68,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s score|about|help|statistics\n", argv[0]);
         return 2;
     }
-    module.dialogOpen = true;
     QObject::connect(dialog, &QObject::destroyed, &app, &QApplication::quit);
     dialog->show();
     dialog->activateWindow();
