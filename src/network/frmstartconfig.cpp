@@ -118,8 +118,11 @@ void frmStartConfig::buildControls() {
     lblMsg = new QLabel(this);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->setGeometry(twips(120, 2880, 3615, 495));
-    lblMsg->setTextFormat(Qt::PlainText);
+    lblMsg->setTextFormat(Qt::RichText);
     lblMsg->setWordWrap(true);
+    // "Read help for more info" is a link to the shared folder's help, by mouse or keyboard.
+    lblMsg->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(lblMsg, &QLabel::linkActivated, this, [this] { m_table.showSharedFolderHelp(*this); });
     // Text from the top, as the status lies partly behind the buttons.
     lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -248,6 +251,18 @@ void frmStartConfig::Timer1_Timer() {
     m_lobby.look();
 }
 
+namespace {
+
+// The lobby's message as the label shows it: escaped, with the pointer to help as a link.
+QString messageMarkup(const QString& message) {
+    const QString help = QStringLiteral("Read help for more info");
+    QString html = message.toHtmlEscaped();
+    html.replace(help, QStringLiteral("<a href=\"help\">") + help + QStringLiteral("</a>"));
+    return html;
+}
+
+} // namespace
+
 void frmStartConfig::showModel() {
     const Lobby::Stage stage = m_lobby.stage();
     const bool single = stage == Lobby::Stage::Single;
@@ -259,7 +274,7 @@ void frmStartConfig::showModel() {
                                                       lblSharePath, Line1, Shape1})
         w->setVisible(!single);
     cmdPlay->setText(single ? PlayNow : stage == Lobby::Stage::Searching ? Create : CloseCaption);
-    lblMsg->setText(m_lobby.message());
+    lblMsg->setText(messageMarkup(m_lobby.message()));
     if (txtName->text() != m_lobby.name())
         txtName->setText(m_lobby.name());
     if (txtSharedPath->text() != m_lobby.path())

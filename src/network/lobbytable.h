@@ -22,6 +22,8 @@ public:
     // The network game the lobby has seated this table in.
     virtual void setGameLink(std::unique_ptr<GameLink> link) = 0;
     virtual void StartPlaying() = 0;
+    // Help, open at how four players share a folder, over the lobby window.
+    virtual void showSharedFolderHelp(QWidget& lobby) = 0;
 };
 
 } // namespace sabilot

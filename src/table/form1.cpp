@@ -226,6 +226,14 @@ void Form1::mnuHelpTopic_Click() {
     help->activateWindow();
 }
 
+void Form1::showSharedFolderHelp(QWidget& lobby) {
+    // Over the lobby: the table is disabled while it is open, and so would be its children.
+    auto* help = new frmHelp(m_module, &lobby);
+    help->showTopic(frmHelp::SharedFolderTopic);
+    help->show();
+    help->activateWindow();
+}
+
 void Form1::mnuAbout_Click() {
     auto* about = new frmAbout(m_module, this);
     about->show();

@@ -62,6 +62,7 @@ public:
 
     // Starts a deal: called by the lobby and by the end of every deal.
     void StartPlaying() override;
+    void showSharedFolderHelp(QWidget& lobby) override;
     // A network game; null = single play, which never writes a game file.
     void setGameLink(std::unique_ptr<GameLink> link) override;
     GameLink* gameLink() const { return m_flow.gameLink(); }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "lobbyfixture.h"
 
+#include "dialogs/frmhelp.h"
 #include "network/foldergame.h"
 #include "network/gamefiles.h"
 #include "services/cardmodule.h"
@@ -86,7 +87,7 @@ TEST_F(LobbyTest, OpensInTheSingleLayout) {
     EXPECT_EQ(t.state().nYou, NoCard);
     EXPECT_EQ(lobby->windowTitle(), QStringLiteral("New Game"));
     EXPECT_TRUE(lobby->Option1->isChecked());
-    EXPECT_EQ(lobby->lblMsg->text(), QStringLiteral("Click PLAY NOW"));
+    EXPECT_EQ(shownText(lobby->lblMsg), QStringLiteral("Click PLAY NOW"));
     EXPECT_EQ(lobby->cmdPlay->text(), QStringLiteral("&Play Now"));
     EXPECT_EQ(lobby->cmdAbort->text(), QStringLiteral("&Close"));
     EXPECT_EQ(lobby->Label1->text(), QStringLiteral("Your Name :"));
@@ -110,7 +111,7 @@ TEST_F(LobbyTest, NetworkLayoutAndBack) {
     EXPECT_EQ(lobby->cmdPlay->pos(), QPoint(232, 208));
     EXPECT_EQ(lobby->cmdAbort->pos(), QPoint(320, 208));
     EXPECT_EQ(lobby->cmdPlay->text(), QStringLiteral("Create"));
-    EXPECT_EQ(lobby->lblMsg->text(),
+    EXPECT_EQ(shownText(lobby->lblMsg),
               QStringLiteral("Network Game. Required 4 players. Read help for more "
                              "info. Waiting for the 4th player"));
     EXPECT_EQ(lobby->Label3->text(), QStringLiteral("Connected Players"));
@@ -123,6 +124,18 @@ TEST_F(LobbyTest, NetworkLayoutAndBack) {
     EXPECT_EQ(lobby->width(), 161);
     EXPECT_EQ(lobby->cmdPlay->text(), QStringLiteral("&Play Now"));
     EXPECT_TRUE(lobby->txtSharedPath->isHidden());
+}
+
+TEST_F(LobbyTest, ReadHelpLeadsToTheSharedFolderTopic) {
+    lobby->Option2->click();
+    ASSERT_TRUE(lobby->lblMsg->text().contains(QStringLiteral("<a href")));
+    emit lobby->lblMsg->linkActivated(QStringLiteral("help"));
+    auto* help = lobby->findChild<frmHelp*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isEnabled());
+    EXPECT_EQ(help->lstContents->currentRow(), frmHelp::SharedFolderTopic);
+    help->close();
 }
 
 TEST_F(LobbyTest, PlayNowStartsASinglePlayerGameAndWritesNoFile) {
@@ -246,15 +259,15 @@ TEST_F(LobbyTest, AnUnreachableFolderIsReportedAndRetried) {
     const QString missing = QDir(dir.path()).filePath(QStringLiteral("later"));
     lobby->txtSharedPath->setText(missing);
     scheduler.advance(1000);
-    EXPECT_TRUE(lobby->lblMsg->text().contains(QStringLiteral("cannot be read")))
-        << lobby->lblMsg->text().toStdString();
+    EXPECT_TRUE(shownText(lobby->lblMsg).contains(QStringLiteral("cannot be read")))
+        << shownText(lobby->lblMsg).toStdString();
     lobby->cmdPlay->click();
-    EXPECT_TRUE(lobby->lblMsg->text().contains(QStringLiteral("cannot be reached")));
+    EXPECT_TRUE(shownText(lobby->lblMsg).contains(QStringLiteral("cannot be reached")));
     QDir().mkpath(missing);
     writeFile(QDir(missing).filePath(QStringLiteral("Bob._p2")), "1Bob\r\n");
     scheduler.advance(1000);
     EXPECT_EQ(one.table->state().nYou, 2);
-    EXPECT_TRUE(lobby->lblMsg->text().startsWith(QStringLiteral("Network Game.")));
+    EXPECT_TRUE(shownText(lobby->lblMsg).startsWith(QStringLiteral("Network Game.")));
 }
 
 TEST_F(LobbyTest, JoinsAGameWithAFreeSeatOverAFinishedOne) {
@@ -386,8 +399,8 @@ TEST_F(LobbyTest, TheLobbySaysWhenItsHostStopsAnswering) {
     const GameFileNames zed = zedsHostStopsAfterBobSat();
     // The heartbeat has stood still as long by the folder's clock.
     makeOld(zed.heartbeat(1), 20);
-    EXPECT_TRUE(lobby->lblMsg->text().contains(QStringLiteral("1 has stopped answering")))
-        << lobby->lblMsg->text().toStdString();
+    EXPECT_TRUE(shownText(lobby->lblMsg).contains(QStringLiteral("1 has stopped answering")))
+        << shownText(lobby->lblMsg).toStdString();
 
     Instance two(scheduler, 2);
     QPointer<frmStartConfig> other = two.openLobby(&fs);
@@ -403,11 +416,11 @@ TEST_F(LobbyTest, TheLobbySaysWhenItsHostStopsAnswering) {
 // The host stops answering and then beats again: the lobby takes its word back.
 TEST_F(LobbyTest, TheLobbyClearsTheLostHostOnceItBeatsAgain) {
     const GameFileNames zed = zedsHostStopsAfterBobSat();
-    ASSERT_TRUE(lobby->lblMsg->text().contains(QStringLiteral("stopped answering")));
+    ASSERT_TRUE(shownText(lobby->lblMsg).contains(QStringLiteral("stopped answering")));
     writeFile(zed.heartbeat(1), "9999\r\n");
     scheduler.advance(2000);
-    EXPECT_FALSE(lobby->lblMsg->text().contains(QStringLiteral("stopped answering")))
-        << lobby->lblMsg->text().toStdString();
+    EXPECT_FALSE(shownText(lobby->lblMsg).contains(QStringLiteral("stopped answering")))
+        << shownText(lobby->lblMsg).toStdString();
     EXPECT_EQ(lobby->cmdPlay->text(), QStringLiteral("&Close"));
 }
 
@@ -470,7 +483,7 @@ TEST(Lobby, AFolderThatCannotBeWrittenAtCreateIsSaidAndTriedAgain) {
     lobby->txtSharedPath->setText(dir.path());
     lobby->cmdPlay->click();
     scheduler.advance(3000);
-    EXPECT_EQ(lobby->lblMsg->text(),
+    EXPECT_EQ(shownText(lobby->lblMsg),
               QStringLiteral("The shared folder %1 cannot be written; trying again")
                   .arg(QDir::toNativeSeparators(dir.path())));
     EXPECT_EQ(one.table->state().nYou, NoCard);
@@ -478,7 +491,7 @@ TEST(Lobby, AFolderThatCannotBeWrittenAtCreateIsSaidAndTriedAgain) {
     scheduler.advance(1000);
     EXPECT_EQ(one.table->state().nYou, 1);
     EXPECT_EQ(readAll(QDir(dir.path()).filePath(QStringLiteral("Ann._p2"))), "1Ann\r\n");
-    EXPECT_TRUE(lobby->lblMsg->text().startsWith(QStringLiteral("Network Game.")));
+    EXPECT_TRUE(shownText(lobby->lblMsg).startsWith(QStringLiteral("Network Game.")));
     lobby->close();
     flushDeletes();
 }

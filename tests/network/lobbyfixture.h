@@ -13,8 +13,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,13 @@ struct Instance {
         return out;
     }
 };
+
+// A label's text as the player reads it, without the markup of its links.
+inline QString shownText(const QLabel* label) {
+    QTextDocument doc;
+    doc.setHtml(label->text());
+    return doc.toPlainText();
+}
 
 inline QByteArray readAll(const QString& path) {
     QFile f(path);
