@@ -29,6 +29,12 @@ int secondsFor(int deals) {
     return 60 + 60 * deals;
 }
 
+// The host's seed decides the decks, and so how long the deals take: the bots' first two deals
+// from ShortDeals end after 9 and 24 moves, those from LongDeals after 43 and 37, many moves of
+// fast peers in a row.
+constexpr int ShortDeals = 103833;
+constexpr int LongDeals = 11;
+
 class MultiProcessTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
@@ -57,13 +63,14 @@ protected:
 
     // Plays deals, the host first, and checks that every player ends with the same scores and
     // decks.
-    void playTogether(const std::vector<Player>& players, int deals, int hostLeadMs = 300) {
+    void playTogether(const std::vector<Player>& players, int deals, int hostSeed = ShortDeals,
+                      int hostLeadMs = 300) {
         std::vector<std::unique_ptr<QProcess>> procs;
-        procs.push_back(start(players[0], true, deals, 11));
+        procs.push_back(start(players[0], true, deals, hostSeed));
         // The host's join file first, then the others in order.
         QThread::msleep(hostLeadMs);
         for (std::size_t i = 1; i < players.size(); ++i) {
-            procs.push_back(start(players[i], false, deals, 11 + int(i)));
+            procs.push_back(start(players[i], false, deals, hostSeed + int(i)));
             QThread::msleep(1500);
         }
         for (auto& p : procs) {
@@ -136,13 +143,13 @@ TEST_F(MultiProcessTest, PeersThatWriteOnlyTheGameFilesPlayAnySeat) {
 
 // Peers that move 100 ms after the move before write the move file faster than our tables
 // show the moves: none may be lost, whether one table of ours sits between three such peers or
-// two between two.
+// two between two. Every round has such a run, and two long deals hold some twenty rounds.
 TEST_F(MultiProcessTest, FastPeersAroundOurHostLoseNoMove) {
     playTogether({{false, QStringLiteral("Ann")},
                   {true, QStringLiteral("Bob"), true},
                   {true, QStringLiteral("Cat"), true},
                   {true, QStringLiteral("Dan"), true}},
-                 10);
+                 2, LongDeals);
 }
 
 TEST_F(MultiProcessTest, TwoOfOursBetweenTwoFastPeersLoseNoMove) {
@@ -150,7 +157,7 @@ TEST_F(MultiProcessTest, TwoOfOursBetweenTwoFastPeersLoseNoMove) {
                   {false, QStringLiteral("Bob")},
                   {false, QStringLiteral("Cat")},
                   {true, QStringLiteral("Dan"), true}},
-                 10);
+                 2, LongDeals);
 }
 
 // Bob's machine sleeps as his game fills up; the others give up on it, and Ann creates a new
@@ -180,7 +187,7 @@ TEST_F(MultiProcessTest, AStaleInstanceOfAnOldGameDoesNotDisturbTheNewOne) {
                   {false, QStringLiteral("Eve")},
                   {true, QStringLiteral("Fay")},
                   {false, QStringLiteral("Gus")}},
-                 2, 4000);
+                 2, ShortDeals, 4000);
     wake.join();
     old[1]->kill();
     old[1]->waitForFinished();

@@ -3,10 +3,10 @@
 // of their own join. Prints the window's longest event-loop stall over the deals and how long
 // the other seats' moves took from being written to being applied on this table.
 //
-//   sabilot-slowdeal --folder MOUNTED --backing DIR [--deals N]
+//   sabilot-slowdeal --folder MOUNTED --backing DIR [--deals N] [--seed S]
 //
 // BACKING is the folder the slow one passes through to: the move records' times are read
-// there, off the measured folder.
+// there, off the measured folder. The seed of this table, the host, decides the decks.
 #include "cards/random.h"
 #include "network/frmstartconfig.h"
 #include "services/linkopener.h"
@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
           QStringLiteral("dir")},
          {QStringLiteral("deals"), QStringLiteral("deals to play"), QStringLiteral("n"),
           QStringLiteral("1")},
+         {QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("s"),
+          QStringLiteral("7")},
          {QStringLiteral("timeout"), QStringLiteral("seconds before giving up"),
           QStringLiteral("s"), QStringLiteral("500")}});
     p.process(app);
@@ -78,7 +80,7 @@ int main(int argc, char** argv) {
 
     QtScheduler scheduler;
     RecordingMessageBoxes messages(scheduler);
-    SeededRandom random(7);
+    SeededRandom random(p.value(QStringLiteral("seed")).toULongLong());
     NoLinks links;
     Form1 table(scheduler, messages, random, links);
     table.show();

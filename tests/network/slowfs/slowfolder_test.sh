@@ -3,15 +3,17 @@
 # Mounts a FUSE folder that delays every operation and plays deals of a network game on it,
 # printing the window's stalls and the moves' delays. Skipped (77) where FUSE cannot mount.
 #
-#   slowfolder_test.sh SLOWDEAL [DELAY_MS] [DEALS] [ATTR_CACHE_S]
+#   slowfolder_test.sh SLOWDEAL [DELAY_MS] [DEALS] [ATTR_CACHE_S] [SEED]
 #
 # ATTR_CACHE_S: how long the kernel keeps names and attributes (0, the default: every look goes
-# to the folder; the file clients of real servers keep them about a second).
+# to the folder; the file clients of real servers keep them about a second). SEED: the host's,
+# which decides the decks (7, the default).
 set -uo pipefail
 bench=$1
 delay=${2:-20}
 deals=${3:-1}
 cache=${4:-0}
+seed=${5:-7}
 here=$(dirname "$0")
 
 skip() {
@@ -45,4 +47,4 @@ if ! mountpoint -q "$work/mnt"; then
     skip "FUSE cannot mount here (it needs root or the fuse group)"
 fi
 echo "A shared folder taking $delay ms per operation, attributes kept $cache s, $deals deal(s):"
-"$bench" --folder "$work/mnt" --backing "$work/backing" --deals "$deals"
+"$bench" --folder "$work/mnt" --backing "$work/backing" --deals "$deals" --seed "$seed"
