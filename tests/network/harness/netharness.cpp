@@ -6,6 +6,9 @@
 //   netharness --folder DIR --name NAME --expect-full
 //   netharness --folder DIR --name NAME --create --expect-refused
 //   netharness --folder DIR --name NAME --take-seat --at EPOCH_MS
+//
+// --log FILE writes what the table went through, one line each with the wall clock in ms:
+// every move applied, every status text, lost seat, stall and message box.
 #include "cards/random.h"
 #include "network/foldergame.h"
 #include "network/frmstartconfig.h"
@@ -77,7 +80,9 @@ int main(int argc, char** argv) {
          {QStringLiteral("at"), QStringLiteral("wall clock time to take the seat at"),
           QStringLiteral("ms"), QStringLiteral("0")},
          {QStringLiteral("timeout"), QStringLiteral("seconds before giving up"),
-          QStringLiteral("s"), QStringLiteral("240")}});
+          QStringLiteral("s"), QStringLiteral("240")},
+         {QStringLiteral("log"), QStringLiteral("what happened, with times"),
+          QStringLiteral("file")}});
     p.process(app);
     const QString folder = p.value(QStringLiteral("folder"));
     const QString name = p.value(QStringLiteral("name"));
@@ -147,8 +152,49 @@ int main(int argc, char** argv) {
         rc = 0;
         app.quit();
     });
+    QFile log(p.value(QStringLiteral("log")));
+    if (p.isSet(QStringLiteral("log")) && !log.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return 5;
+    auto note = [&](QString what) {
+        // One line each: a box's lines are joined.
+        what.replace(QLatin1Char('\n'), QStringLiteral(" | "));
+        if (log.isOpen())
+            log.write(QStringLiteral("%1 %2\n")
+                          .arg(QDateTime::currentMSecsSinceEpoch())
+                          .arg(what)
+                          .toUtf8());
+    };
+    QObject::connect(
+        &table, &Form1::moveMade, &table, [&](int seat, bool isPass, const CardList& cards) {
+            QStringList played;
+            for (CardIndex c : cards)
+                played << QString::number(c);
+            note(QStringLiteral("move %1 %2 %3")
+                     .arg(table.dealNumber())
+                     .arg(seat)
+                     .arg(isPass ? QStringLiteral("pass") : played.join(QLatin1Char(','))));
+        });
+    QObject::connect(&table, &Form1::dealScored, &table,
+                     [&](int winner) { note(QStringLiteral("scored %1").arg(winner)); });
+    GameLink* heard = nullptr;
+    qsizetype boxesLogged = 0;
+    auto listen = [&] {
+        if (table.gameLink() != heard && (heard = table.gameLink())) {
+            note(QStringLiteral("seat %1").arg(table.state().nYou));
+            QObject::connect(heard, &GameLink::status, &table,
+                             [&](const QString& text) { note(QStringLiteral("status ") + text); });
+            QObject::connect(heard, &GameLink::seatLost, &table, [&](int, const QString& text) {
+                note(QStringLiteral("lost ") + text);
+            });
+            QObject::connect(heard, &GameLink::stalled, &table,
+                             [&](const QString& text) { note(QStringLiteral("stalled ") + text); });
+        }
+        for (; boxesLogged < messages.shown.size(); ++boxesLogged)
+            note(QStringLiteral("box ") + messages.shown[boxesLogged].text);
+    };
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &table, [&] {
+        listen();
         if (expectFull || expectRefused) {
             for (const auto& shown : messages.shown) {
                 if (expectFull && shown.text == QStringLiteral("Sorry only 4 players allowed")) {
