@@ -7,6 +7,8 @@
 //   netharness --folder DIR --name NAME --create --expect-refused
 //   netharness --folder DIR --name NAME --take-seat --at EPOCH_MS
 //
+// --real-boxes MS shows real message boxes and presses OK on each MS ms after it is shown; a box
+// that goes before is logged as closed by itself.
 // --log FILE writes what the table went through, one line each with the wall clock in ms:
 // every move applied, every status text, lost seat, stall and message box.
 #include "cards/random.h"
@@ -18,20 +20,26 @@
 #include "support/tablebot.h"
 #include "table/form1.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 using namespace sabilot;
 
@@ -49,6 +57,47 @@ QString pointsLine(const GameState& g) {
             out << QString::number(g.aPlayerPoints[p][q]);
     return out.join(QLatin1Char(' '));
 }
+
+// Sees every message box come and go, whoever closes it.
+class BoxWatch final : public QObject {
+public:
+    std::function<void(const QString&)> note;
+    int pressAfterMs = 0;
+
+    void press() {
+        // A click hides its box at once, which changes m_shown: the due ones first.
+        QList<QMessageBox*> due;
+        for (auto it = m_shown.cbegin(); it != m_shown.cend(); ++it) {
+            if (it.value().elapsed() >= pressAfterMs && !m_pressed.contains(it.key()))
+                due << it.key();
+        }
+        for (QMessageBox* box : due) {
+            m_pressed.insert(box);
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                ok->click();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show && !m_shown.contains(box)) {
+            m_shown[box].start();
+            note(QStringLiteral("box ") + box->text());
+        } else if (box && event->type() == QEvent::Hide && m_shown.contains(box)) {
+            const qint64 ms = m_shown.take(box).elapsed();
+            if (!m_pressed.remove(box))
+                note(QStringLiteral("box-closed-by-itself after %1 ms: %2")
+                         .arg(ms)
+                         .arg(box->text()));
+        }
+        return false;
+    }
+
+private:
+    QHash<QMessageBox*, QElapsedTimer> m_shown;
+    QSet<QMessageBox*> m_pressed;
+};
 
 } // namespace
 
@@ -82,7 +131,9 @@ int main(int argc, char** argv) {
          {QStringLiteral("timeout"), QStringLiteral("seconds before giving up"),
           QStringLiteral("s"), QStringLiteral("240")},
          {QStringLiteral("log"), QStringLiteral("what happened, with times"),
-          QStringLiteral("file")}});
+          QStringLiteral("file")},
+         {QStringLiteral("real-boxes"), QStringLiteral("real boxes, OK pressed after ms"),
+          QStringLiteral("ms")}});
     p.process(app);
     const QString folder = p.value(QStringLiteral("folder"));
     const QString name = p.value(QStringLiteral("name"));
@@ -112,9 +163,11 @@ int main(int argc, char** argv) {
 
     QtScheduler scheduler;
     RecordingMessageBoxes messages(scheduler);
+    QtMessageBoxes realBoxes;
+    const bool real = p.isSet(QStringLiteral("real-boxes"));
     SeededRandom random(p.value(QStringLiteral("seed")).toULongLong());
     NoLinks links;
-    Form1 table(scheduler, messages, random, links);
+    Form1 table(scheduler, real ? static_cast<MessageBoxes&>(realBoxes) : messages, random, links);
     table.show();
     TableBot bot(table);
 
@@ -192,9 +245,15 @@ int main(int argc, char** argv) {
         for (; boxesLogged < messages.shown.size(); ++boxesLogged)
             note(QStringLiteral("box ") + messages.shown[boxesLogged].text);
     };
+    BoxWatch boxWatch;
+    boxWatch.note = note;
+    boxWatch.pressAfterMs = p.value(QStringLiteral("real-boxes")).toInt();
+    if (real)
+        app.installEventFilter(&boxWatch);
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &table, [&] {
         listen();
+        boxWatch.press();
         if (expectFull || expectRefused) {
             for (const auto& shown : messages.shown) {
                 if (expectFull && shown.text == QStringLiteral("Sorry only 4 players allowed")) {
