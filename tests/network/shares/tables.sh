@@ -9,7 +9,8 @@
 # PLAYERS names what sits at seats 1..4: o = a table of ours (the harness), p = the minimal
 # peer, f = the minimal peer moving 100 ms after the move before. Default oooo.
 # SABILOT_BUILD names the build folder (default build/test of this checkout); JOIN_GAP_S the
-# seconds between two joiners (default 1.5; 4 on a synced folder).
+# seconds between two joiners (default 1.5; 4 on a synced folder); HARNESS_ARGS more options of
+# our tables (--real-boxes 2000: real message boxes, OK pressed after 2 s).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 kind=$1 delay=$2 jitter=$3 deals=$4 players=${5:-oooo}
@@ -36,7 +37,8 @@ for n in 1 2 3 4; do
         --log "$results/$name.log" --seed $((10 + n)))
     ((n == 1)) && args+=(--create)
     if [ "$who" = o ]; then
-        cmd=("$harness" "${args[@]}" --timeout "$limit")
+        # shellcheck disable=SC2206 # options, split on blanks
+        cmd=("$harness" "${args[@]}" --timeout "$limit" ${HARNESS_ARGS:-})
         # The host's folder calls are counted; strace follows the folder worker thread too.
         ((n == 1)) && cmd=(strace -f -ttt -qq -e trace=%file -o "$results/$name.strace" "${cmd[@]}")
     else
