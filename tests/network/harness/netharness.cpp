@@ -210,6 +210,7 @@ int main(int argc, char** argv) {
         return 5;
     auto note = [&](QString what) {
         // One line each: a box's lines are joined.
+        what.replace(QStringLiteral("\r\n"), QStringLiteral(" | "));
         what.replace(QLatin1Char('\n'), QStringLiteral(" | "));
         if (log.isOpen())
             log.write(QStringLiteral("%1 %2\n")

@@ -28,7 +28,7 @@ def read_log(path):
     seat, moves, events = None, defaultdict(list), []
     if not path.exists():
         return seat, moves, events
-    for line in path.read_text(errors="replace").splitlines():
+    for line in path.read_bytes().decode(errors="replace").split("\n"):
         parts = line.split(" ", 2)
         if len(parts) < 2:
             continue

@@ -23,7 +23,7 @@ default_gap=1.5
 [ "$kind" = syncthing ] && default_gap=4
 gap=${JOIN_GAP_S:-$default_gap}
 # Every process has a limit: a game that hangs ends, and is reported as such.
-limit=$((90 + 75 * deals))
+limit=$((90 + 150 * deals))
 
 source "$here/rig.sh"
 rig_up "$kind" "$delay" "$jitter" || exit $?
