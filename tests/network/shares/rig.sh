@@ -54,7 +54,10 @@ rig_down() {
     for p in "${RIG_PIDS[@]}"; do
         kill -9 -- -"$p" 2>/dev/null || kill -9 "$p" 2>/dev/null
     done
+    # What a daemon forked into a session of its own (sshd's connections) is still in a rig
+    # namespace: those pids go too.
     for ns in "${RIG_NETNS[@]}"; do
+        ip netns pids "$ns" 2>/dev/null | xargs -r kill -9 2>/dev/null
         ip netns del "$ns" 2>/dev/null
     done
     [ -n "$RIG_TMP" ] && [ -z "${RIG_KEEP:-}" ] && rm -rf "$RIG_TMP"
