@@ -257,6 +257,31 @@ TEST_F(MoveTest, ALateRewriteNeverHidesTheNewerMove) {
     EXPECT_TRUE(got->isPass);
 }
 
+// Known fault, disabled until mended. Seat 2's record lands, its move file does not (the share
+// refuses a rename over a file that another machine is reading, and the write is retried). The
+// round goes on; then the retried write puts seat 2's old pass into the move file. That is no
+// new move: seat 2 has not moved again.
+TEST_F(MoveTest, DISABLED_AMoveFileWrittenLateAfterNewerMovesIsNoNewMove) {
+    writer->writeMove(g, true, {});
+    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({1, true, {}})));
+    ASSERT_TRUE(reader->readMove(g));
+    reader->writeMove(g, true, {});
+    // Seats 3 and 4 pass in the move file, seat 1 (this table) passes too.
+    for (int seat : {3, 4, 1}) {
+        GameState turn = g;
+        turn.turnSeat = static_cast<Seat>(seat);
+        if (seat != 1) {
+            writeFile(path("Ann.pmv"), qbytes(writeMoveFile({turn.turnSeat, true, {}})));
+            ASSERT_TRUE(reader->readMove(turn)) << seat;
+        }
+        reader->writeMove(turn, true, {});
+        scheduler.advance(100);
+    }
+    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, true, {}})));
+    scheduler.advance(1000);
+    EXPECT_FALSE(reader->readMove(g)) << "seat 2's old pass was taken as its next move";
+}
+
 TEST_F(MoveTest, AMoveMissedInTheMoveFileIsTakenFromAnotherInstancesRecord) {
     // Seat 2 is another program that writes only the move file. Seat 3, ours, read its move;
     // seat 1 looked too late: the next move already lies in the move file.

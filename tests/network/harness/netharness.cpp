@@ -6,6 +6,11 @@
 //   netharness --folder DIR --name NAME --expect-full
 //   netharness --folder DIR --name NAME --create --expect-refused
 //   netharness --folder DIR --name NAME --take-seat --at EPOCH_MS
+//
+// --real-boxes MS shows real message boxes and presses OK on each MS ms after it is shown; a box
+// that goes before is logged as closed by itself.
+// --log FILE writes what the table went through, one line each with the wall clock in ms:
+// every move applied, every status text, lost seat, stall and message box.
 #include "cards/random.h"
 #include "network/foldergame.h"
 #include "network/frmstartconfig.h"
@@ -15,20 +20,26 @@
 #include "support/tablebot.h"
 #include "table/form1.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 using namespace sabilot;
 
@@ -46,6 +57,47 @@ QString pointsLine(const GameState& g) {
             out << QString::number(g.aPlayerPoints[p][q]);
     return out.join(QLatin1Char(' '));
 }
+
+// Sees every message box come and go, whoever closes it.
+class BoxWatch final : public QObject {
+public:
+    std::function<void(const QString&)> note;
+    int pressAfterMs = 0;
+
+    void press() {
+        // A click hides its box at once, which changes m_shown: the due ones first.
+        QList<QMessageBox*> due;
+        for (auto it = m_shown.cbegin(); it != m_shown.cend(); ++it) {
+            if (it.value().elapsed() >= pressAfterMs && !m_pressed.contains(it.key()))
+                due << it.key();
+        }
+        for (QMessageBox* box : due) {
+            m_pressed.insert(box);
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                ok->click();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show && !m_shown.contains(box)) {
+            m_shown[box].start();
+            note(QStringLiteral("box ") + box->text());
+        } else if (box && event->type() == QEvent::Hide && m_shown.contains(box)) {
+            const qint64 ms = m_shown.take(box).elapsed();
+            if (!m_pressed.remove(box))
+                note(QStringLiteral("box-closed-by-itself after %1 ms: %2")
+                         .arg(ms)
+                         .arg(box->text()));
+        }
+        return false;
+    }
+
+private:
+    QHash<QMessageBox*, QElapsedTimer> m_shown;
+    QSet<QMessageBox*> m_pressed;
+};
 
 } // namespace
 
@@ -77,7 +129,11 @@ int main(int argc, char** argv) {
          {QStringLiteral("at"), QStringLiteral("wall clock time to take the seat at"),
           QStringLiteral("ms"), QStringLiteral("0")},
          {QStringLiteral("timeout"), QStringLiteral("seconds before giving up"),
-          QStringLiteral("s"), QStringLiteral("240")}});
+          QStringLiteral("s"), QStringLiteral("240")},
+         {QStringLiteral("log"), QStringLiteral("what happened, with times"),
+          QStringLiteral("file")},
+         {QStringLiteral("real-boxes"), QStringLiteral("real boxes, OK pressed after ms"),
+          QStringLiteral("ms")}});
     p.process(app);
     const QString folder = p.value(QStringLiteral("folder"));
     const QString name = p.value(QStringLiteral("name"));
@@ -107,9 +163,11 @@ int main(int argc, char** argv) {
 
     QtScheduler scheduler;
     RecordingMessageBoxes messages(scheduler);
+    QtMessageBoxes realBoxes;
+    const bool real = p.isSet(QStringLiteral("real-boxes"));
     SeededRandom random(p.value(QStringLiteral("seed")).toULongLong());
     NoLinks links;
-    Form1 table(scheduler, messages, random, links);
+    Form1 table(scheduler, real ? static_cast<MessageBoxes&>(realBoxes) : messages, random, links);
     table.show();
     TableBot bot(table);
 
@@ -147,8 +205,56 @@ int main(int argc, char** argv) {
         rc = 0;
         app.quit();
     });
+    QFile log(p.value(QStringLiteral("log")));
+    if (p.isSet(QStringLiteral("log")) && !log.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return 5;
+    auto note = [&](QString what) {
+        // One line each: a box's lines are joined.
+        what.replace(QStringLiteral("\r\n"), QStringLiteral(" | "));
+        what.replace(QLatin1Char('\n'), QStringLiteral(" | "));
+        if (log.isOpen())
+            log.write(QStringLiteral("%1 %2\n")
+                          .arg(QDateTime::currentMSecsSinceEpoch())
+                          .arg(what)
+                          .toUtf8());
+    };
+    QObject::connect(
+        &table, &Form1::moveMade, &table, [&](int seat, bool isPass, const CardList& cards) {
+            QStringList played;
+            for (CardIndex c : cards)
+                played << QString::number(c);
+            note(QStringLiteral("move %1 %2 %3")
+                     .arg(table.dealNumber())
+                     .arg(seat)
+                     .arg(isPass ? QStringLiteral("pass") : played.join(QLatin1Char(','))));
+        });
+    QObject::connect(&table, &Form1::dealScored, &table,
+                     [&](int winner) { note(QStringLiteral("scored %1").arg(winner)); });
+    GameLink* heard = nullptr;
+    qsizetype boxesLogged = 0;
+    auto listen = [&] {
+        if (table.gameLink() != heard && (heard = table.gameLink())) {
+            note(QStringLiteral("seat %1").arg(table.state().nYou));
+            QObject::connect(heard, &GameLink::status, &table,
+                             [&](const QString& text) { note(QStringLiteral("status ") + text); });
+            QObject::connect(heard, &GameLink::seatLost, &table, [&](int, const QString& text) {
+                note(QStringLiteral("lost ") + text);
+            });
+            QObject::connect(heard, &GameLink::stalled, &table,
+                             [&](const QString& text) { note(QStringLiteral("stalled ") + text); });
+        }
+        for (; boxesLogged < messages.shown.size(); ++boxesLogged)
+            note(QStringLiteral("box ") + messages.shown[boxesLogged].text);
+    };
+    BoxWatch boxWatch;
+    boxWatch.note = note;
+    boxWatch.pressAfterMs = p.value(QStringLiteral("real-boxes")).toInt();
+    if (real)
+        app.installEventFilter(&boxWatch);
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &table, [&] {
+        listen();
+        boxWatch.press();
         if (expectFull || expectRefused) {
             for (const auto& shown : messages.shown) {
                 if (expectFull && shown.text == QStringLiteral("Sorry only 4 players allowed")) {

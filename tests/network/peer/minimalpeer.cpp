@@ -6,6 +6,9 @@
 // With --fast it makes its move 100 ms after it sees the one before, not 500 ms.
 //
 //   minimalpeer --folder DIR --name NAME [--create] --deals K --out FILE [--seed S] [--fast]
+//               [--log FILE]
+//
+// --log FILE writes every move applied, with the wall clock in ms.
 #include "cards/deal.h"
 #include "cards/random.h"
 #include "rules/computer.h"
@@ -30,6 +33,12 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string prefix; // Player1Name
+
+long long wallMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 void sleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -133,7 +142,7 @@ std::optional<std::optional<CardList>> readMove(const GameState& g, bool opening
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string folder, name, outPath;
+    std::string folder, name, outPath, logPath;
     bool create = false;
     bool fast = false;
     int deals = 2;
@@ -155,7 +164,12 @@ int main(int argc, char** argv) {
             outPath = next();
         else if (a == "--seed")
             seed = std::stoull(next());
+        else if (a == "--log")
+            logPath = next();
     }
+    std::ofstream log;
+    if (!logPath.empty())
+        log.open(logPath, std::ios::binary);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4) +
                           std::chrono::seconds(60 * deals);
     auto late = [&] { return std::chrono::steady_clock::now() > deadline; };
@@ -199,6 +213,8 @@ int main(int argc, char** argv) {
             break;
         sleepMs(10);
     }
+    if (log.is_open())
+        log << wallMs() << " seat " << int(you) << std::endl;
     if (you == 1) {
         std::vector<std::string> names;
         for (int s = 1; s <= 4; ++s)
@@ -259,6 +275,16 @@ int main(int argc, char** argv) {
             g.lastWasPass = false;
             applyMove(g, Move{slots});
             writeMove(g.turnSeat, slots ? g.tablePlay : std::nullopt);
+            if (log.is_open()) {
+                log << wallMs() << " move " << deal << ' ' << int(g.turnSeat) << ' ';
+                if (!slots) {
+                    log << "pass";
+                } else {
+                    for (std::size_t i = 0; i < g.tablePlay->size(); ++i)
+                        log << (i ? "," : "") << int((*g.tablePlay)[i]);
+                }
+                log << std::endl;
+            }
             opening = false;
             sleepMs(fast ? 100 : 500);
             if (g.nPlayerWinner)

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+// Known faults of network play, each shown by a case that fails today. They are DISABLED_
+// until the fix lands; run them with --gtest_also_run_disabled_tests. A fix enables its case.
+#include "fourtables.h"
+
+#include "network/foldergame.h"
+
+#include <QLabel>
+
+namespace sabilot::test {
+namespace {
+
+class KnownFaultsTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override { flushDeletes(); }
+    QString path(const char* name) const {
+        return QDir(dir.path()).filePath(QString::fromLatin1(name));
+    }
+    // Opens a joiner's lobby on the folder and lets it look once.
+    Instance& joiner(const char* name) {
+        frmStartConfig* lobby = four.openLobby(1, &fs, QString::fromLatin1(name));
+        EXPECT_TRUE(lobby);
+        scheduler.advance(1000);
+        return *four.instances[1];
+    }
+
+    QTemporaryDir dir;
+    ManualScheduler scheduler;
+    RealFolder fs;
+    FourTables four{scheduler, dir.path()};
+};
+
+// A join file that is no live game: another program's game abandoned a day ago (its files write
+// no heartbeat and have not changed since), or a stray file whose join line names another
+// creator than its name. Nobody plays there, so a joiner must not sit down in it.
+TEST_F(KnownFaultsTest, DISABLED_AJoinFileThatIsNoLiveGameSeatsNobody) {
+    const struct {
+        const char* file;
+        QByteArray content;
+        int ageSeconds;
+    } cases[] = {
+        {"Abe._p2", " 2Bob\r\n", 86400},
+        {"-rf._p2", "1Eve\r\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + (" holding " + c.content.toStdString()));
+        writeFile(path(c.file), c.content);
+        if (c.ageSeconds)
+            makeOld(path(c.file), c.ageSeconds);
+        Instance& bob = joiner("Bob");
+        EXPECT_EQ(bob.table->state().nYou, NoCard);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QString::fromLatin1(c.file)});
+        bob.lobby->close();
+        flushDeletes();
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(QDir(dir.path()).filePath(name));
+    }
+}
+
+// Another user deletes the game's files in the middle of a deal. Every table must say that the
+// files are gone, not blame a player who did nothing; and what a table writes (its heartbeat,
+// its moves) must not stop for good.
+TEST_F(KnownFaultsTest, DISABLED_GameFilesDeletedInADealAreSaidSoAndBlameNoPlayer) {
+    four.seatAll(&fs);
+    four.connectStatus();
+    ASSERT_TRUE(scheduler.runUntil(
+        [&] {
+            for (auto& bot : four.bots)
+                bot->playIfMyTurn();
+            return four.history[0].moves.back().size() >= 6;
+        },
+        120000));
+    for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("Ann.*")}, QDir::Files))
+        ASSERT_TRUE(QFile::remove(path(name.toLatin1().constData())));
+    four.play(99, 30000);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(FourTables::Names[i]);
+        EXPECT_TRUE(four.history[i].lost.empty()) << "a player is blamed";
+        EXPECT_FALSE(four.table(i).lblMsg->text().contains(QStringLiteral("stopped answering")))
+            << four.table(i).lblMsg->text().toStdString();
+        EXPECT_TRUE(four.table(i).lblMsg->text().contains(QStringLiteral("deleted")))
+            << four.table(i).lblMsg->text().toStdString();
+        EXPECT_TRUE(four.table(i).mnuNewGame->isEnabled()) << "the player cannot leave";
+    }
+    // Each table still beats: its heartbeat file is written again.
+    for (const char* beat : {"Ann._h1", "Ann._h2", "Ann._h3", "Ann._h4"})
+        EXPECT_TRUE(QFile::exists(path(beat))) << beat;
+}
+
+} // namespace
+} // namespace sabilot::test
