@@ -119,6 +119,10 @@ void Form1::connectMenu() {
             [this](bool wanted) { m_flow.setStrongWanted(wanted); });
     connect(m_menu, &TableMenu::turnTimeChosen, this,
             [this](int seconds) { m_flow.setTurnSeconds(seconds); });
+    connect(m_menu, &TableMenu::cardBackChosen, this,
+            [this](int design) { applyCardBack(design); });
+    connect(mnuFullScreen, &QAction::triggered, this, [this](bool on) { mnuFullScreen_Click(on); });
+    m_flow.setCardBack(m_menu->cardBack());
     m_flow.setStrongWanted(m_menu->strongWanted());
     m_flow.setTurnSeconds(m_menu->turnSeconds());
     if (SpokenMoves* spoken = m_menu->spokenMoves())
@@ -220,6 +224,32 @@ void Form1::mnuExit_Click() {
     close();
 }
 
+void Form1::mnuFullScreen_Click(bool on) {
+    if (on) {
+        m_wasMaximized = isMaximized();
+        showFullScreen();
+    } else if (m_wasMaximized)
+        showMaximized();
+    else
+        showNormal();
+}
+
+void Form1::changeEvent(QEvent* event) {
+    // Full screen may also end by the window manager: the item follows the window.
+    if (event->type() == QEvent::WindowStateChange && mnuFullScreen)
+        mnuFullScreen->setChecked(isFullScreen());
+    QMainWindow::changeEvent(event);
+}
+
+void Form1::applyCardBack(int design) {
+    m_flow.setCardBack(design);
+    // A chosen back shows at once; Any keeps this deal's back and draws anew from the next.
+    if (design != 0) {
+        m_g.backDesign = static_cast<std::uint8_t>(design);
+        drawTable();
+    }
+}
+
 void Form1::mnuHelpTopic_Click() {
     auto* help = new frmHelp(m_module, this);
     help->show();
@@ -241,6 +271,26 @@ void Form1::mnuAbout_Click() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+    // Three other tables wait on this seat in a network deal: leaving it is asked first.
+    if (gameLink() && m_flow.dealt() && !m_leaveAgreed) {
+        event->ignore();
+        auto pause = std::make_shared<WindowPause>(m_module.windows.hold());
+        m_module.messages.ask(
+            this, AppTitle,
+            QStringLiteral("Leave the network game? The other players wait for this seat."),
+            [self = QPointer<Form1>(this), pause](bool yes) {
+                pause->release();
+                if (!self || !yes)
+                    return;
+                self->m_leaveAgreed = true;
+                // After the question's own event has been handled.
+                QTimer::singleShot(0, self, [self] {
+                    if (self)
+                        self->close();
+                });
+            });
+        return;
+    }
     // The lobby has no parent: left open it would keep the program running past its table.
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (auto* lobby = qobject_cast<frmStartConfig*>(w); lobby && lobby->isVisible())

@@ -77,6 +77,7 @@ public:
     void mnuStatistics_Click();
     void mnuHint_Click();
     void mnuExit_Click();
+    void mnuFullScreen_Click(bool on);
     void mnuHelpTopic_Click();
     void mnuAbout_Click();
     void cmdHit_Click();
@@ -132,6 +133,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // The flow's view
@@ -156,6 +158,8 @@ private:
 
     // Takes a hint of a turn that has ended off the status line.
     void clearHint();
+    // The card back chosen in the View menu, for this deal and the ones after it.
+    void applyCardBack(int design);
     // One of the table's sounds, when Game, Sounds is ticked.
     void playSound(Sound sound);
     // The name a screen reader says for a seat: the local seat is "You".
@@ -168,6 +172,10 @@ private:
     Announcer* m_announcer = nullptr;
     LastPlays* m_lastPlays = nullptr;
     TableMenu* m_menu = nullptr;
+    // The player has agreed to leave a network deal the other tables wait on.
+    bool m_leaveAgreed = false;
+    // Full screen goes back to a maximised window when it came from one.
+    bool m_wasMaximized = false;
     quint64 m_refusalBox = 0;
     quint64 m_resultBox = 0;
     TableFlow m_flow;

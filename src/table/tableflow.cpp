@@ -188,7 +188,9 @@ void TableFlow::StartPlaying() {
 
 void TableFlow::beginInit(std::function<void()> dealt) {
     // Also every field of the deal the state reset covers: selections, clock, counters.
-    resetForDeal(m_g, drawBackDesign(m_module.random));
+    // Drawn whatever the choice, so the deal itself does not depend on the back.
+    const std::uint8_t drawn = drawBackDesign(m_module.random);
+    resetForDeal(m_g, m_cardBack != 0 ? static_cast<std::uint8_t>(m_cardBack) : drawn);
     m_moved = false;
     m_view.showBuenaMano(false);
     if (!m_tickTask)

@@ -44,6 +44,8 @@ public:
     // second of the clock. A network game always gives DefaultTurnSeconds.
     static constexpr int DefaultTurnSeconds = 20;
     void setTurnSeconds(int seconds) { m_turnSeconds = seconds; }
+    // The back of every deal from the next one on (53..62), or 0 for one drawn each deal.
+    void setCardBack(int design) { m_cardBack = design; }
     int turnSeconds() const { return m_link ? DefaultTurnSeconds : m_turnSeconds; }
     // A network game; null = single play, which never writes a game file.
     void setGameLink(std::unique_ptr<GameLink> link);
@@ -145,6 +147,7 @@ private:
 
     bool m_strongWanted = false;
     int m_turnSeconds = DefaultTurnSeconds;
+    int m_cardBack = 0;
     bool m_strongDeal = false;
     std::uint64_t m_strongSeed = 0;
     StrongMoves m_strong;

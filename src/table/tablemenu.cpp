@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "table/tablemenu.h"
 
+#include "cards/cardfaces.h"
 #include "services/settings.h"
 #include "table/spokenmoves.h"
 #include "table/tablesounds.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +28,13 @@ namespace {
 
 const QString StrongKey = QStringLiteral("strongComputerPlayers");
 const QString TurnTimeKey = QStringLiteral("turnSeconds");
+const QString CardBackKey = QStringLiteral("cardBack");
+// The ten backs in design order.
+const std::array<QString, LastBackDesign - FirstBackDesign + 1> BackNames = {
+    QStringLiteral("&Lattice"), QStringLiteral("St&ripes"), QStringLiteral("&Dots"),
+    QStringLiteral("&Frames"),  QStringLiteral("&Checks"),  QStringLiteral("&Waves"),
+    QStringLiteral("A&rgyle"),  QStringLiteral("S&tars"),   QStringLiteral("Sc&ales"),
+    QStringLiteral("Tarta&n")};
 constexpr std::array<int, 3> TurnTimes = {20, 60, 0};
 
 QAction* named(QAction* action, const QString& name) {
@@ -49,10 +58,17 @@ TableMenu::TableMenu(QMainWindow& window, TableMenuItems& items, QAction* lastPl
     buildGame(window);
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->addAction(lastPlaysShown);
+    buildCardBack(view);
+    view->addSeparator();
+    m_items.mnuFullScreen =
+        named(view->addAction(QStringLiteral("F&ull Screen")), QStringLiteral("mnuFullScreen"));
+    m_items.mnuFullScreen->setCheckable(true);
+    m_items.mnuFullScreen->setShortcut(QKeySequence(Qt::Key_F11));
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     m_items.mnuHelpTopic =
         named(help->addAction(QStringLiteral("&Help Topics")), QStringLiteral("mnuHelpTopic"));
+    m_items.mnuHelpTopic->setShortcut(QKeySequence(Qt::Key_F1));
     help->addSeparator();
     m_items.mnuAbout =
         named(help->addAction(QStringLiteral("&About Sabilot")), QStringLiteral("mnuAbout"));
@@ -98,6 +114,7 @@ void TableMenu::buildGame(QMainWindow& window) {
 #endif
     game->addSeparator();
     m.mnuExit = named(game->addAction(QStringLiteral("&Exit")), QStringLiteral("mnuExit"));
+    m.mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
 void TableMenu::buildTurnTime(QMenu* game) {
@@ -128,6 +145,37 @@ void TableMenu::buildTurnTime(QMenu* game) {
             emit turnTimeChosen(seconds);
         });
         m_items.mnuTurnTime[i] = a;
+    }
+}
+
+void TableMenu::buildCardBack(QMenu* view) {
+    QMenu* backs = view->addMenu(QStringLiteral("Card &Back"));
+    backs->menuAction()->setObjectName(QStringLiteral("mnuCardBack"));
+    auto* group = new QActionGroup(this);
+    m_cardBack = programSettings().value(CardBackKey, 0).toInt();
+    if (m_cardBack < FirstBackDesign || m_cardBack > LastBackDesign)
+        m_cardBack = 0;
+    auto add = [&](const QString& caption, int design) {
+        QAction* a = named(backs->addAction(caption), QStringLiteral("mnuCardBack%1").arg(design));
+        a->setCheckable(true);
+        a->setChecked(design == m_cardBack);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, design] {
+            m_cardBack = design;
+            programSettings().setValue(CardBackKey, design);
+            emit cardBackChosen(design);
+        });
+        return a;
+    };
+    add(QStringLiteral("&Any"), 0);
+    backs->addSeparator();
+    for (int design = FirstBackDesign; design <= LastBackDesign; ++design) {
+        QAction* a = add(BackNames[design - FirstBackDesign], design);
+        // Painted when the menu first opens, so start-up pays nothing for them.
+        connect(backs, &QMenu::aboutToShow, a, [a, backs, design] {
+            if (a->icon().isNull())
+                a->setIcon(QIcon(cardPixmap(design, ModeBack, backs->devicePixelRatioF())));
+        });
     }
 }
 

@@ -28,6 +28,8 @@ struct TableMenuItems {
     // Speak Moves: null where the program was built without speech.
     QAction* mnuSpeak = nullptr;
     QAction* mnuExit = nullptr;
+    // View, Full Screen (F11).
+    QAction* mnuFullScreen = nullptr;
     QAction* mnuHelpTopic = nullptr;
     QAction* mnuAbout = nullptr;
 };
@@ -41,6 +43,8 @@ public:
     TableMenu(QMainWindow& window, TableMenuItems& items, QAction* lastPlaysShown);
 
     bool strongWanted() const;
+    // View, Card Back: the back of every deal (53..62), or 0 for any back, drawn each deal.
+    int cardBack() const { return m_cardBack; }
     // The local player's seconds for a turn in single play, 0 for no limit.
     int turnSeconds() const { return m_turnSeconds; }
     // Says the table's announcements aloud; null without speech.
@@ -51,13 +55,16 @@ public:
 signals:
     void strongChosen(bool wanted);
     void turnTimeChosen(int seconds);
+    void cardBackChosen(int design);
 
 private:
     void buildGame(QMainWindow& window);
     void buildTurnTime(QMenu* game);
+    void buildCardBack(QMenu* view);
 
     TableMenuItems& m_items;
     int m_turnSeconds = 0;
+    int m_cardBack = 0;
     SpokenMoves* m_spoken = nullptr;
     TableSounds* m_sounds = nullptr;
 };

@@ -68,7 +68,9 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
     game.insert(game.size() - 2, QStringLiteral("Sounds"));
 #endif
     EXPECT_EQ(captions(menus[0]->menu()), game);
-    EXPECT_EQ(captions(menus[1]->menu()), QStringList({QStringLiteral("&Last Plays")}));
+    EXPECT_EQ(captions(menus[1]->menu()),
+              QStringList({QStringLiteral("&Last Plays"), QStringLiteral("Card &Back"),
+                           QStringLiteral("-"), QStringLiteral("F&ull Screen")}));
     EXPECT_EQ(captions(menus[2]->menu()),
               QStringList({QStringLiteral("&Help Topics"), QStringLiteral("-"),
                            QStringLiteral("&About Sabilot")}));
@@ -78,6 +80,9 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
     EXPECT_FALSE(table->mnuStartOver->isEnabled());
     EXPECT_FALSE(table->mnuHint->isEnabled());
     EXPECT_EQ(table->mnuHint->shortcut(), QKeySequence(Qt::Key_H));
+    EXPECT_EQ(table->mnuHelpTopic->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(table->mnuExit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(table->mnuFullScreen->shortcut(), QKeySequence(Qt::Key_F11));
     EXPECT_TRUE(table->mnuExit->isEnabled());
     EXPECT_TRUE(table->mnuHelpTopic->isEnabled());
     EXPECT_TRUE(table->mnuAbout->isEnabled());

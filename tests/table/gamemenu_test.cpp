@@ -3,6 +3,7 @@
 #include "tablefixture.h"
 
 #include "rules/validate.h"
+#include "services/settings.h"
 
 #include <QAction>
 #include <QTest>
@@ -154,6 +155,29 @@ TEST_F(GameMenuTest, HintMarksAPlayTheTableTakesOnlyOnTheLocalTurn) {
             << "the hint went with its turn";
     }
     EXPECT_GE(hints, 3);
+}
+
+TEST_F(GameMenuTest, AChosenCardBackIsEveryDealsAndLeavesTheDealAsItWas) {
+    auto choose = [&](int design) {
+        auto* item = table->findChild<QAction*>(QStringLiteral("mnuCardBack%1").arg(design));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+    };
+    choose(60);
+    const Deck deck = deckWithOpener(1, 2);
+    // The draw for a back of its own is still made: the deck dealt is the scripted one.
+    startSingle(deck);
+    EXPECT_EQ(g().backDesign, 60);
+    Hand dealt{};
+    std::copy_n(deck.begin(), HandSlots, dealt.begin());
+    sortHand(dealt);
+    EXPECT_EQ(g().hands[1], dealt);
+    // Chosen in a deal, a back shows at once; Any keeps the deal's back until the next.
+    choose(58);
+    EXPECT_EQ(g().backDesign, 58);
+    choose(0);
+    EXPECT_EQ(g().backDesign, 58);
+    EXPECT_EQ(programSettings().value(QStringLiteral("cardBack")).toInt(), 0);
 }
 
 } // namespace
