@@ -209,6 +209,26 @@ TEST_F(NetworkFlowTest, ALostSeatLetsNewGameLeaveTheGame) {
             w->close();
 }
 
+TEST_F(NetworkFlowTest, ExitInADealAsksFirstAndNoKeepsTheSeat) {
+    startNetwork(2);
+    deliverDeckAndNames(deckWithOpener(31, 1));
+    messages.answerYes = false;
+    table->mnuExit_Click();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.last().icon, MessageIcon::Question);
+    messages.answerAll();
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_FALSE(log.left);
+    EXPECT_FALSE(table->module().windows.dialogOpen());
+    messages.answerYes = true;
+    table->mnuExit_Click();
+    messages.answerAll();
+    scheduler.advance(0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(table->isVisible());
+    EXPECT_TRUE(log.left);
+}
+
 TEST_F(NetworkFlowTest, TheNameLabelOfTheSeatOnTurnIsLitAndTheTablePlayNamesItsSeat) {
     log.autoPlay = true;
     startNetwork(2);
