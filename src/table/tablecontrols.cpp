@@ -94,7 +94,14 @@ void TableControls::buildControls(TableSurface& surface) {
     lblCountDown = passiveLabel(s, QStringLiteral("lblCountDown"), twips(1920, 4440, 1095, 735));
     lblCountDown->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblCountDown->setFont(tableFont(SansSerif, 18, true));
-    setTextColour(lblCountDown, QColor(255, 0, 0));
+    // Red on a dark plate: pure red on the green read at 1.3:1, this at 5.6:1.
+    setTextColour(lblCountDown, ClockRed);
+    {
+        QPalette pal = lblCountDown->palette();
+        pal.setColor(QPalette::Window, ClockPlate);
+        lblCountDown->setPalette(pal);
+        lblCountDown->setAutoFillBackground(true);
+    }
 
     lblMano = passiveLabel(s, QStringLiteral("lblMano"), twips(2880, 3960, 2175, 375));
     lblMano->setText(QStringLiteral("Buena Mano"));
@@ -110,7 +117,8 @@ void TableControls::buildControls(TableSurface& surface) {
     QFont webFont = tableFont(ComicSans, 8.25);
     webFont.setUnderline(true);
     web->setFont(webFont);
-    setTextColour(web, QColor(0, 0, 255));
+    // Pale yellow reads on the green at 4.9:1; the classic blue read at 1.7:1.
+    setTextColour(web, LinkYellow);
     web->setCursor(Qt::PointingHandCursor);
     txtWeb = web;
 

@@ -3,6 +3,8 @@
 
 #include "dialogs/clicklabel.h"
 
+#include <QColor>
+
 #include <array>
 
 class QLabel;
@@ -16,6 +18,11 @@ class TableSurface;
 // The controls laid over the table, under the names the game gives them (also their object
 // names), at their classic places.
 struct TableControls {
+    // Colours of the clock and the link, chosen to read on the table's green.
+    static inline const QColor ClockRed{255, 96, 96};
+    static inline const QColor ClockPlate{32, 32, 32};
+    static inline const QColor LinkYellow{255, 255, 170};
+
     QPushButton* cmdPass = nullptr;
     QPushButton* cmdHit = nullptr;
     std::array<QLabel*, 4> lblPName{};

@@ -11,10 +11,25 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 namespace sabilot::test {
 namespace {
 
 using LoadTest = TableTest;
+
+// The contrast ratio of two colours, 1 to 21.
+double contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto lin = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 TEST_F(LoadTest, IdleTableAfterLoad) {
     const GameState& s = g();
@@ -159,8 +174,13 @@ TEST_F(LoadTest, FontsAndColours) {
     EXPECT_TRUE(font("txtWeb").underline());
     EXPECT_EQ(table->lblMano->text(), QStringLiteral("Buena Mano"));
     EXPECT_EQ(table->lblMano->palette().color(QPalette::WindowText), QColor(0, 255, 255));
-    EXPECT_EQ(table->lblCountDown->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    EXPECT_EQ(table->txtWeb->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    // The clock and the link read at 4.5:1 or better against what lies behind them.
+    const QPalette clock = table->lblCountDown->palette();
+    EXPECT_TRUE(table->lblCountDown->autoFillBackground());
+    EXPECT_GE(contrast(clock.color(QPalette::WindowText), clock.color(QPalette::Window)), 4.5);
+    EXPECT_GE(
+        contrast(table->txtWeb->palette().color(QPalette::WindowText), TableSurface::TableGreen),
+        4.5);
     EXPECT_EQ(table->lblPName[0]->palette().color(QPalette::WindowText), QColor(Qt::white));
     // The Comic Sans MS the table asks for resolves to a font this system has.
     EXPECT_FALSE(QFont::substitutes(QStringLiteral("Comic Sans MS")).isEmpty());
