@@ -27,6 +27,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
@@ -123,6 +125,13 @@ void Form1::connectMenu() {
             [this](int design) { applyCardBack(design); });
     connect(mnuFullScreen, &QAction::triggered, this, [this](bool on) { mnuFullScreen_Click(on); });
     m_flow.setCardBack(m_menu->cardBack());
+    // An open menu stops the clock as an open window does.
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+        auto pause = std::make_shared<WindowPause>();
+        connect(menu, &QMenu::aboutToShow, this,
+                [this, pause] { *pause = m_module.windows.hold(); });
+        connect(menu, &QMenu::aboutToHide, this, [pause] { pause->release(); });
+    }
     m_flow.setStrongWanted(m_menu->strongWanted());
     m_flow.setTurnSeconds(m_menu->turnSeconds());
     if (SpokenMoves* spoken = m_menu->spokenMoves())

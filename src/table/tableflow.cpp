@@ -530,8 +530,11 @@ void TableFlow::idleRemarkSecond() {
 void TableFlow::turnClockSecond() {
     GameState& g = m_g;
     const int limit = turnSeconds();
-    if (limit == 0)
+    if (limit == 0) {
+        // No Limit chosen in the turn: the count shown so far goes.
+        m_view.showCountdown(std::nullopt);
         return;
+    }
     ++g.countdown;
     m_view.showCountdown(signedText(limit + 1 - g.countdown));
     if (g.countdown <= limit)

@@ -6,6 +6,7 @@
 #include "services/settings.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QTest>
 
 namespace sabilot::test {
@@ -178,6 +179,30 @@ TEST_F(GameMenuTest, AChosenCardBackIsEveryDealsAndLeavesTheDealAsItWas) {
     choose(0);
     EXPECT_EQ(g().backDesign, 58);
     EXPECT_EQ(programSettings().value(QStringLiteral("cardBack")).toInt(), 0);
+}
+
+TEST_F(GameMenuTest, TheClockStandsStillWhileAMenuIsOpenAndNoLimitTakesItAway) {
+    startSingle(deckWithOpener(4, 1));
+    bot->clickSlot(slotOf("3C"));
+    bot->pressDrop();
+    ASSERT_TRUE(runToMyTurn());
+    scheduler.advance(2000);
+    ASSERT_EQ(table->lblCountDown->text(), QStringLiteral(" 19"));
+    QMenu* turnTime =
+        table->mnuTurnTime[0]->associatedObjects().isEmpty()
+            ? nullptr
+            : qobject_cast<QMenu*>(table->mnuTurnTime[0]->associatedObjects().first());
+    ASSERT_NE(turnTime, nullptr);
+    emit turnTime->aboutToShow();
+    scheduler.advance(30000);
+    EXPECT_EQ(table->lblCountDown->text(), QStringLiteral(" 19"));
+    // No Limit chosen in the open menu: the count goes as the menu closes.
+    table->mnuTurnTime[2]->trigger();
+    emit turnTime->aboutToHide();
+    scheduler.advance(1000);
+    EXPECT_TRUE(table->lblCountDown->isHidden() || table->lblCountDown->text().isEmpty());
+    scheduler.advance(60000);
+    EXPECT_TRUE(bot->myTurn());
 }
 
 } // namespace
