@@ -125,6 +125,11 @@ void Form1::connectMenu() {
             [this](int design) { applyCardBack(design); });
     connect(mnuFullScreen, &QAction::triggered, this, [this](bool on) { mnuFullScreen_Click(on); });
     m_flow.setCardBack(m_menu->cardBack());
+    // On the local turn the keyboard goes back to the hand when the last window over it closes.
+    connect(&m_module.windows, &WindowPauses::resumed, this, [this] {
+        if (!cmdHit->isHidden())
+            m_surface->setFocus(Qt::OtherFocusReason);
+    });
     // An open menu stops the clock as an open window does.
     for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
         auto pause = std::make_shared<WindowPause>();
@@ -400,9 +405,8 @@ void Form1::clearHint() {
 }
 
 void Form1::localTurnBegun() {
-    m_surface->keepFocusSlot();
+    m_surface->showFocusFrame();
     m_surface->setFocus(Qt::OtherFocusReason);
-    m_surface->update();
 
     const GameState& g = m_g;
     QString what;

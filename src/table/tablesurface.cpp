@@ -235,6 +235,12 @@ void TableSurface::keepFocusSlot() {
     m_focusSlot = slot < HandSlots ? slot : -1;
 }
 
+void TableSurface::showFocusFrame() {
+    keepFocusSlot();
+    m_keyboardHand = true;
+    update();
+}
+
 QRect TableSurface::focusRect() const {
     if (!m_keyboardHand || m_focusSlot < 0 || !handShown() ||
         !isCard(m_g.hands[m_g.nYou][m_focusSlot]))

@@ -60,6 +60,8 @@ public:
     int focusSlot() const { return m_focusSlot; }
     // Keeps the keyboard on a card of the local hand after the hand changed.
     void keepFocusSlot();
+    // The turn has come to the hand: the frame shows where the keyboard stands, until a click.
+    void showFocusFrame();
     // Where the focus frame is drawn: the part the focused card shows, or nothing while the
     // hand does not follow the keyboard.
     QRect focusRect() const;

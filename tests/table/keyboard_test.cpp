@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tablefixture.h"
 
+#include "dialogs/frmscore.h"
 #include "network/frmstartconfig.h"
 #include "rules/computer.h"
 #include "rules/playdeal.h"
@@ -170,6 +171,20 @@ TEST_F(KeyboardTest, ArrowsHomeAndEndStayOnTheHandAndTabReachesTheButtons) {
     EXPECT_TRUE(bot->myTurn());
     EXPECT_TRUE(moves.empty());
     EXPECT_EQ(mouse.count, 0);
+}
+
+TEST_F(KeyboardTest, TheTurnShowsTheFrameAndAClosedWindowGivesTheKeysBackToTheHand) {
+    startSingle(deckWithOpener(21, 1));
+    ASSERT_TRUE(runToMyTurn());
+    // Drawn as the turn begins, before any key.
+    EXPECT_FALSE(table->focusRect().isEmpty());
+    table->mnuScore_Click();
+    QWidget* score = table->findChild<frmScore*>();
+    ASSERT_NE(score, nullptr);
+    table->cmdHit->setFocus();
+    score->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(table->surface()->window()->focusWidget(), table->surface());
 }
 
 TEST_F(KeyboardTest, TheFocusFrameIsNotTheMarkAndLeavesThePictureAlone) {
