@@ -34,6 +34,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -73,11 +74,24 @@ Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
         m_story->follow(m_g, m_module, m_flow.dealt());
         emit tablePainted();
     });
-    connect(m_surface, &TableSurface::dropPressed, this, [this] {
-        if (cmdHit->isVisible() && cmdHit->isEnabled())
-            cmdHit->click();
-    });
     m_announcer = new Announcer(m_surface, m_module.scheduler);
+    connect(m_surface, &TableSurface::dropPressed, this, [this] {
+        if (!cmdHit->isVisible() || !cmdHit->isEnabled())
+            return;
+        if (!markedAny()) {
+            m_announcer->announce(QStringLiteral("Nothing marked: Space marks a card, Return "
+                                                 "drops the marked cards"));
+            return;
+        }
+        cmdHit->click();
+    });
+    // What Space did, said: the reader says nothing of a mark on its own.
+    connect(m_surface, &TableSurface::markToggled, this, [this](int slot) {
+        const Seat you = m_g.nYou;
+        m_announcer->announce(cardName(m_g.hands[you][slot]) + (m_g.selected[you][slot]
+                                                                    ? QStringLiteral(" marked")
+                                                                    : QStringLiteral(" unmarked")));
+    });
     m_lastPlays = new LastPlays(this);
     addDockWidget(Qt::RightDockWidgetArea, m_lastPlays);
     // The panel takes its room beside the table, so the table keeps its scale when it opens
@@ -368,6 +382,12 @@ void Form1::leaveNetworkGame() {
 
 void Form1::StartPlaying() {
     m_flow.StartPlaying();
+}
+
+bool Form1::markedAny() const {
+    const Seat you = m_g.nYou;
+    return isSeat(you) && std::any_of(m_g.selected[you].begin(), m_g.selected[you].end(),
+                                      [](bool m) { return m; });
 }
 
 void Form1::cmdHit_Click() {

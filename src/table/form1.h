@@ -158,6 +158,8 @@ private:
 
     // Takes a hint of a turn that has ended off the status line.
     void clearHint();
+    // Some card of the local hand is marked.
+    bool markedAny() const;
     // The card back chosen in the View menu, for this deal and the ones after it.
     void applyCardBack(int design);
     // One of the table's sounds, when Game, Sounds is ticked.

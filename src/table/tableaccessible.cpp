@@ -63,7 +63,11 @@ public:
         if (t != QAccessible::Name)
             return QString();
         const GameState& g = m_surface.state();
-        return isSeat(g.nYou) ? cardName(g.hands[g.nYou][m_slot]) : QString();
+        if (!isSeat(g.nYou))
+            return QString();
+        // Said on reaching the card, as the reader says no selected state there.
+        return cardName(g.hands[g.nYou][m_slot]) +
+               (g.selected[g.nYou][m_slot] ? QStringLiteral(", marked") : QString());
     }
     QRect rect() const override {
         if (!isSeat(m_surface.state().nYou))

@@ -284,6 +284,8 @@ bool TableSurface::handKey(int key) {
             toggleLocalSlot(m_g, m_focusSlot);
         drawTable();
         notifyHandMark(this, m_focusSlot);
+        if (m_focusSlot >= 0)
+            emit markToggled(m_focusSlot);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

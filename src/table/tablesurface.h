@@ -72,6 +72,8 @@ signals:
     void painted();
     // Return or Enter on the hand: the player drops the marked cards.
     void dropPressed();
+    // Space marked or unmarked the card of slot.
+    void markToggled(int slot);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

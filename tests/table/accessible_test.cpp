@@ -91,9 +91,16 @@ TEST_F(AccessibleTest, TheHandIsAListOfCardsWithTheirMarks) {
         EXPECT_FALSE(item->state().selected);
     }
     // The keyboard's card is the focused one; Space marks it.
+    // Return with nothing marked says what to do.
+    QTest::keyClick(table->surface(), Qt::Key_Return);
+    EXPECT_TRUE(table->dealLog().last().startsWith(QStringLiteral("Nothing marked")));
     QTest::keyClick(table->surface(), Qt::Key_Space);
     EXPECT_TRUE(hand->child(0)->state().selected);
     EXPECT_TRUE(hand->child(0)->state().focused);
+    // The mark is said as Space makes it, and with the card when the keys come back to it.
+    const QString first = cardName(g().hands[1][0]);
+    EXPECT_EQ(table->dealLog().last(), first + QStringLiteral(" marked"));
+    EXPECT_EQ(hand->child(0)->text(QAccessible::Name), first + QStringLiteral(", marked"));
     EXPECT_EQ(s->focusChild(), hand->child(0));
     QTest::keyClick(table->surface(), Qt::Key_Right);
     EXPECT_TRUE(hand->child(1)->state().focused);
