@@ -17,7 +17,7 @@ const QString SpeakKey = QStringLiteral("speakMoves");
 SpokenMoves::SpokenMoves(QMenu* menu, MakeSpeaker makeSpeaker, QObject* parent)
     : QObject(parent)
     , m_makeSpeaker(std::move(makeSpeaker)) {
-    m_action = menu->addAction(QStringLiteral("Speak Moves"));
+    m_action = menu->addAction(QStringLiteral("Spea&k Moves"));
     m_action->setObjectName(QStringLiteral("mnuSpeak"));
     m_action->setCheckable(true);
     m_action->setChecked(programSettings().value(SpeakKey, false).toBool());

@@ -89,7 +89,7 @@ void TableMenu::buildGame(QMainWindow& window) {
     m.mnuHint = named(game->addAction(QStringLiteral("&Hint")), QStringLiteral("mnuHint"));
     m.mnuHint->setShortcut(QKeySequence(Qt::Key_H));
 
-    m.mnuStrong = named(game->addAction(QStringLiteral("Strong Computer Players")),
+    m.mnuStrong = named(game->addAction(QStringLiteral("Str&ong Computer Players")),
                         QStringLiteral("mnuStrong"));
     m.mnuStrong->setCheckable(true);
     m.mnuStrong->setChecked(programSettings().value(StrongKey, false).toBool());
@@ -118,7 +118,7 @@ void TableMenu::buildGame(QMainWindow& window) {
 }
 
 void TableMenu::buildTurnTime(QMenu* game) {
-    QMenu* turnTime = game->addMenu(QStringLiteral("Turn Time"));
+    QMenu* turnTime = game->addMenu(QStringLiteral("T&urn Time"));
     turnTime->menuAction()->setObjectName(QStringLiteral("mnuTurnTime"));
     const QString turnTip = QStringLiteral("Your time for each turn (single play only)");
     turnTime->menuAction()->setToolTip(turnTip);

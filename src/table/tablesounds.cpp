@@ -18,7 +18,7 @@ const QString SoundsKey = QStringLiteral("sounds");
 TableSounds::TableSounds(QMenu* menu, MakePlayer makePlayer, QObject* parent)
     : QObject(parent)
     , m_makePlayer(std::move(makePlayer)) {
-    m_action = menu->addAction(QStringLiteral("Sounds"));
+    m_action = menu->addAction(QStringLiteral("Soun&ds"));
     m_action->setObjectName(QStringLiteral("mnuSounds"));
     m_action->setCheckable(true);
     const QString tip = QStringLiteral("Plays a sound for each card laid, each pass, your turn "

@@ -74,13 +74,13 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
     };
     QStringList game({QStringLiteral("&New Game"), QStringLiteral("S&tart Over"),
                       QStringLiteral("-"), QStringLiteral("&Score"), QStringLiteral("Stat&istics"),
-                      QStringLiteral("&Hint"), QStringLiteral("Strong Computer Players"),
-                      QStringLiteral("Turn Time"), QStringLiteral("-"), QStringLiteral("&Exit")});
+                      QStringLiteral("&Hint"), QStringLiteral("Str&ong Computer Players"),
+                      QStringLiteral("T&urn Time"), QStringLiteral("-"), QStringLiteral("&Exit")});
 #ifdef SABILOT_SPEECH
-    game.insert(8, QStringLiteral("Speak Moves"));
+    game.insert(8, QStringLiteral("Spea&k Moves"));
 #endif
 #ifdef SABILOT_SOUNDS
-    game.insert(game.size() - 2, QStringLiteral("Sounds"));
+    game.insert(game.size() - 2, QStringLiteral("Soun&ds"));
 #endif
     EXPECT_EQ(captions(menus[0]->menu()), game);
     EXPECT_EQ(captions(menus[1]->menu()),

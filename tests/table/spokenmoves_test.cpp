@@ -52,7 +52,7 @@ protected:
 
 TEST_F(SpokenMovesTest, OffByDefaultSaysNothingAndLoadsNoEngine) {
     auto item = makeItem();
-    EXPECT_EQ(item->action()->text(), QStringLiteral("Speak Moves"));
+    EXPECT_EQ(item->action()->text(), QStringLiteral("Spea&k Moves"));
     EXPECT_TRUE(item->action()->isCheckable());
     EXPECT_FALSE(item->action()->isChecked());
     announcer->announce(QStringLiteral("Player 2 passed"));
@@ -95,7 +95,7 @@ TEST_F(TableTest, SpeakMovesInTheGameMenuOnlyWithSpeech) {
     ASSERT_TRUE(game);
     QAction* found = nullptr;
     for (QAction* a : game->actions())
-        if (a->text() == QStringLiteral("Speak Moves"))
+        if (a->text() == QStringLiteral("Spea&k Moves"))
             found = a;
 #ifdef SABILOT_SPEECH
     ASSERT_TRUE(found);

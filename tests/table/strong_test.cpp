@@ -169,7 +169,7 @@ TEST_F(StrongTest, MenuItemIsCheckableOffByDefaultAndRemembered) {
     QAction* item = table->findChild<QAction*>(QStringLiteral("mnuStrong"));
     ASSERT_EQ(item, table->mnuStrong);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(), QStringLiteral("Strong Computer Players"));
+    EXPECT_EQ(item->text(), QStringLiteral("Str&ong Computer Players"));
     EXPECT_TRUE(item->isCheckable());
     EXPECT_FALSE(item->isChecked());
     EXPECT_TRUE(item->toolTip().contains(QStringLiteral("single play")));

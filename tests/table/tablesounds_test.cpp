@@ -53,7 +53,7 @@ protected:
 
 TEST_F(TableSoundsTest, OffByDefaultPlaysNothingAndHoldsNoDevice) {
     auto item = makeItem();
-    EXPECT_EQ(item->action()->text(), QStringLiteral("Sounds"));
+    EXPECT_EQ(item->action()->text(), QStringLiteral("Soun&ds"));
     EXPECT_TRUE(item->action()->isCheckable());
     EXPECT_FALSE(item->action()->isChecked());
     item->play(Sound::CardLaid);
