@@ -3,7 +3,7 @@
 // screen's, or a window twice the classic size), a resize of the window up to the repainted
 // surface, a click on a card up to the repainted surface, a frame of a glide, and a whole deal
 // played by the bot in virtual time.
-#include "cards/deal.h"
+#include "cards/deck.h"
 #include "cards/random.h"
 #include "services/linkopener.h"
 #include "services/messageboxes.h"
@@ -62,8 +62,8 @@ struct Table {
         g.tablePlay = CardList{3, 4, 5, 6, 7};
         for (Seat s = 1; s <= 4; ++s)
             for (int i = 0; i < HandSlots; ++i)
-                if (g.hands[s][i] == NoCard)
-                    g.hands[s][i] = static_cast<CardIndex>(i);
+                if (g.deal.hand(s)[i] == NoCard)
+                    g.deal.hand(s)[i] = static_cast<CardIndex>(i);
         g.revealAll = false;
     }
     ManualScheduler scheduler;

@@ -3,6 +3,8 @@
 
 #include "cards/card.h"
 #include "cards/cardlist.h"
+#include "cards/deck.h"
+#include "rules/deal.h"
 
 #include <array>
 #include <cstdint>
@@ -11,43 +13,32 @@
 
 namespace sabilot {
 
-inline constexpr int HandSlots = 13;
-using Hand = std::array<CardIndex, HandSlots>;
-// Positions 0..51 in dealing order; position 52 always holds NoCard.
-using Deck = std::array<CardIndex, 53>;
-
-// The table window's record of the game. Seat-indexed arrays use index 1..4.
+// The table window's record of the game: the deal, and what the table keeps of its own around
+// it. Seat-indexed arrays use index 1..4.
 struct GameState {
     // Seats and players
     Seat nYou = 1;
     Seat prevSeat = 4;
     Seat nextSeat = 2;
     Seat acrossSeat = 3;
-    Seat turnSeat = 1;
+    // The winner of the deal just ended, until the score board has shown it.
     Seat nPlayerWinner = 0;
     std::string Player1Name;
 
-    // Hands and the move being chosen
-    SeatArray<Hand> hands = emptyHands();
-    SeatArray<std::int16_t> topIndex = {12, 12, 12, 12, 12};
-    SeatArray<std::uint8_t> moveCount{};
-    SeatArray<std::array<bool, HandSlots>> selected{};
+    Deal deal;
+
+    // What the table shows of the deal: the turn and the play on the table stay as they were
+    // while a move is shown, until the turn is handed on.
+    Seat turnSeat = 1;
+    std::optional<CardList> tablePlay; // absent = the seat to move leads
+
+    // The local player's choice
+    std::uint8_t moveCount = 0; // 0 nothing, 1..5 cards chosen, NoCard a pass
+    std::array<bool, HandSlots> selected{};
     std::array<std::uint8_t, 5> selOrder = {NoCard, NoCard, NoCard, NoCard, NoCard};
     std::uint8_t selCount = 0;
     std::optional<CardList> myPlay;
-    std::optional<CardList> otherPlay; // slot numbers; absent = pass
-    Deck deck = emptyDeck();
-
-    // Table and turn
-    std::optional<CardList> tablePlay; // absent = the seat to move leads
-    bool firstMove = true;
-    std::uint8_t passRun = 0;
-    bool lastWasPass = false;
-    bool advancePending = false;
-    bool awaitingMove = false;
     std::string errorText;
-    // Bit c set: card c has been laid on the table this deal. Every seat has seen these.
-    std::uint64_t playedCards = 0;
 
     // Clock and remarks
     std::uint8_t countdown = NoCard;
@@ -63,32 +54,32 @@ struct GameState {
     std::uint8_t handSpacing = 18;
     std::uint8_t backDesign = 53;
     bool revealAll = false;
-    std::int32_t cardWidth = 0;
-    std::int32_t cardHeight = 0;
-
-    // Card tables, and the score of the five cards validateMove judged last
-    CardTables tables{};
-    std::int16_t comboScore = 0;
-
-    static constexpr SeatArray<Hand> emptyHands() {
-        SeatArray<Hand> h{};
-        for (auto& hand : h)
-            hand.fill(NoCard);
-        return h;
-    }
-    static constexpr Deck emptyDeck() {
-        Deck d{};
-        d.fill(NoCard);
-        return d;
-    }
 };
 
-// Cards held by a seat (topIndex + 1), never negative.
-inline int cardsHeld(const GameState& g, Seat s) {
-    return g.topIndex[s] + 1;
+// Whether slot of a hand is painted marked: the table marks the cards chosen by the seat it
+// shows on turn, and only the local player chooses at this table.
+inline bool shownMarked(const GameState& g, int slot) {
+    return isSeat(g.nYou) && g.turnSeat == g.nYou && g.selected[slot];
 }
 
 // A player's total: the sum of the seat's row.
 int playerTotal(const GameState& g, Seat s);
+
+// The points of a deal into the running scores, which stay antisymmetric.
+void addDealPoints(GameState& g, const DealResult& result);
+
+// prevSeat, nextSeat and acrossSeat from nYou.
+void setSeatNeighbours(GameState& g);
+
+// The table's part of the start of a deal: every per-deal field of its own to its initial
+// value. aPlayerPoints and revealAll carry over.
+void resetForDeal(GameState& g, std::uint8_t backDesign);
+
+// Deals deck: the local hand sorted, the other hands in deal order, the holder of the 3 of
+// clubs on turn.
+void dealFromDeck(GameState& g, const Deck& deck);
+
+// The local selection cleared: no card marked, nothing chosen.
+void clearSelections(GameState& g);
 
 } // namespace sabilot

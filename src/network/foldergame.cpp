@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "network/foldergame.h"
 
-#include "network/remotemove.h"
 #include "services/cardmodule.h"
 
 #include <QFileInfo>
@@ -35,6 +34,17 @@ template <class F> F take(F& f) {
     F out = std::move(f);
     f = nullptr;
     return out;
+}
+
+// The move of a record, when it is the move of the seat on turn and the deal accepts it: so
+// the last move of an earlier deal never passes as the opening of a new one.
+std::optional<Move> acceptedMove(const Deal& deal, const MoveRecord& record) {
+    if (record.seat != deal.turn())
+        return std::nullopt;
+    const Move move = record.isPass ? Move::pass() : Move::play(record.cards);
+    if (!deal.judge(move).accepted)
+        return std::nullopt;
+    return move;
 }
 
 } // namespace
@@ -707,12 +717,12 @@ void FolderGame::pollNames() {
     scheduleWait([this] { pollNames(); });
 }
 
-void FolderGame::writeMove(const GameState& g, bool isPass, const CardList& cards) {
+void FolderGame::writeMove(Seat seat, const Move& made) {
     if (m_left)
         return;
     ++m_seq;
     m_waitStarted = false;
-    const MoveRecord move{g.turnSeat, isPass, cards};
+    const MoveRecord move{seat, made.isPass(), made.cards.value_or(CardList{})};
     progress();
     noteApplied(move);
     const RecordMark mark = recordMark();
@@ -721,7 +731,7 @@ void FolderGame::writeMove(const GameState& g, bool isPass, const CardList& card
     // late rewrite can ever replace a newer move.
     const QByteArray content = bytes(writeMoveRecord(move, mark));
     const QString record = m_files.moveRecord(m_deal, m_seq);
-    if (g.turnSeat != m_you) {
+    if (seat != m_you) {
         // A peer that writes only the move file leaves no record of its move; keeping one for
         // it lets an instance of ours that missed the move while it lay there catch up. A
         // record of this game's deal that is there already must be this very move.
@@ -818,33 +828,33 @@ void FolderGame::noteApplied(const MoveRecord& move) {
     std::erase_if(m_seen, [](const SeenMove& s) { return s.baseline; });
 }
 
-void FolderGame::awaitMove(const GameState& g, std::function<void(const RemoteMove&)> done) {
+void FolderGame::awaitMove(const Deal& deal, std::function<void(const Move&)> done) {
     if (m_left)
         return;
     m_moveDone = std::move(done);
-    m_awaited = &g;
+    m_awaited = &deal;
     takeAwaited();
 }
 
 void FolderGame::takeAwaited() {
-    if (const std::optional<RemoteMove> move = readMove(*m_awaited)) {
+    if (const std::optional<Move> move = readMove(*m_awaited)) {
         m_awaited = nullptr;
         if (auto done = take(m_moveDone))
             done(*move);
     }
 }
 
-std::optional<RemoteMove> FolderGame::readMove(const GameState& g) {
-    if (m_left || g.turnSeat == m_you || !isSeat(g.turnSeat))
+std::optional<Move> FolderGame::readMove(const Deal& deal) {
+    if (m_left || deal.turn() == m_you || !isSeat(deal.turn()))
         return std::nullopt;
-    const Seat seat = g.turnSeat;
+    const Seat seat = deal.turn();
     if (!m_waitStarted) {
         m_waitStarted = true;
         startWaitClock(seatText(seat));
     }
     readMoveVersion();
 
-    std::optional<CheckedMove> found;
+    std::optional<Move> found;
     // Among our instances each move also has a file of its own, so none is ever missed. It
     // counts only when it follows the very moves this table has made.
     const QString recordName = m_files.moveRecord(m_deal, m_seq + 1);
@@ -853,9 +863,8 @@ std::optional<RemoteMove> FolderGame::readMove(const GameState& g) {
         const std::optional<MoveRecordFile> r = readMoveRecord(view(record.bytes));
         const RecordMark mark = recordMark();
         if (r && r->mark == mark) {
-            const CheckedMove c = checkRemoteMove(g, r->move, m_seq == 0);
-            if (c.check == MoveCheck::Accepted)
-                found = c;
+            if (const std::optional<Move> m = acceptedMove(deal, r->move))
+                found = m;
         } else if (r && r->mark.game == mark.game && r->mark.deal == mark.deal) {
             historiesDiffer(recordName);
         } else {
@@ -869,11 +878,8 @@ std::optional<RemoteMove> FolderGame::readMove(const GameState& g) {
             ++it;
             continue;
         }
-        const CheckedMove c = checkRemoteMove(g, it->move, m_seq == 0);
-        if (c.check == MoveCheck::Accepted) {
-            found = c;
+        if ((found = acceptedMove(deal, it->move)))
             break;
-        }
         // What stood there at our first look may be a move of another game; a new version
         // that fails is worth a word.
         if (!it->baseline) {
@@ -905,15 +911,12 @@ std::optional<RemoteMove> FolderGame::readMove(const GameState& g) {
         say(QString());
     }
     finishWait();
-    RemoteMove out;
-    out.isPass = found->isPass;
-    out.handSlots = found->handSlots;
-    return out;
+    return found;
 }
 
 // The end of a deal
 
-void FolderGame::readyHandshake(const GameState&, std::function<void()> done) {
+void FolderGame::readyHandshake(std::function<void()> done) {
     if (m_left)
         return;
     m_readyDone = std::move(done);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "network/frmstartconfig.h"
 
+#include "cards/gamestate.h"
 #include "network/gamefiles.h"
 #include "services/cardmodule.h"
 #include "services/keybuttons.h"

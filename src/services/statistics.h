@@ -8,7 +8,7 @@
 
 namespace sabilot {
 
-struct GameState;
+struct DealResult;
 
 // Single play and network games are counted apart.
 enum class GameKind { Single, Network };
@@ -34,10 +34,8 @@ struct Statistics {
     void save(GameKind kind) const;
     // Both kinds back to nothing.
     static void resetAll();
-    // The deal just scored in g, counted for seat.
-    static void recordDeal(GameKind kind, const GameState& g, Seat seat);
-    // What seat won or lost in the deal just scored in g.
-    static int dealPoints(const GameState& g, Seat seat);
+    // The deal of result, counted for seat.
+    static void recordDeal(GameKind kind, const DealResult& result, Seat seat);
 
     friend bool operator==(const Statistics&, const Statistics&) = default;
 };

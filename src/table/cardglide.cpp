@@ -21,8 +21,10 @@ void CardGlide::start(const GameState& g, Seat seat, const CardList& cards) {
     stop();
     if (cards.empty() || !isSeat(seat))
         return;
-    // From the middle of the hand, where the hand is painted (its card counts as it is now).
-    const int held = std::max(0, static_cast<int>(g.topIndex[seat]));
+    // From the middle of the hand, where the hand is painted (its card counts as it is now;
+    // a winning play from where its cards were).
+    const int left = g.deal.over() ? static_cast<int>(cards.size()) : g.deal.held(seat);
+    const int held = std::max(0, left - 1);
     const int sideStep = g.revealAll ? 20 : 15;
     if (seat == g.nYou)
         m_from = QPoint(110 + g.handSpacing * held / 2, 350);

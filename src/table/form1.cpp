@@ -106,10 +106,10 @@ std::vector<CardImageRequest> shownCards(const GameState& g) {
         return out;
     for (Seat s = 1; s <= 4; ++s) {
         for (int slot = 0; slot < HandSlots; ++slot) {
-            const CardIndex c = g.hands[s][slot];
+            const CardIndex c = g.deal.hand(s)[slot];
             if (!isCard(c))
                 continue;
-            const bool marked = isSeat(g.turnSeat) && g.selected[g.turnSeat][slot];
+            const bool marked = shownMarked(g, slot);
             if (s == g.nYou || g.revealAll)
                 out.push_back({faceIndex(c), marked ? ModeHighlight : ModeFace});
             else
@@ -484,17 +484,13 @@ void Form1::Form_Load() {
     int width = 0;
     int height = 0;
     cdtInit(width, height);
-    g.cardWidth = width;
-    g.cardHeight = height;
     m_facesReleased = false;
     m_module.dialogOpen = false;
-    buildTables(g.tables);
     lblMano->hide();
     txtTalk->hide();
     lblTalk->hide();
     g.revealAll = false;
     clearSpeech();
-    g.passRun = 0;
     g.countdown = NoCard;
     lblCountDown->hide();
     cmdHit->hide();
@@ -507,7 +503,6 @@ void Form1::Form_Load() {
         row.fill(0);
     for (QLabel* l : lblPName)
         l->hide();
-    g.awaitingMove = false;
     g.nYou = 1;
 }
 
@@ -710,14 +705,14 @@ void Form1::localTurnBegun() {
 
     const GameState& g = m_g;
     QString what;
-    if (g.firstMove)
+    if (g.deal.opening())
         what = QStringLiteral("Your turn: open the deal");
     else if (g.tablePlay && !g.tablePlay->empty())
         what = QStringLiteral("Your turn: beat ") + playPhrase(*g.tablePlay);
     else
         what = QStringLiteral("Your turn: lead");
     // The opening has no clock.
-    if (!g.firstMove && m_flow.turnSeconds() > 0)
+    if (!g.deal.opening() && m_flow.turnSeconds() > 0)
         what += QStringLiteral("; %1 seconds").arg(m_flow.turnSeconds());
     m_announcer->announce(what);
     notifyHandFocus(m_surface, m_focusSlot);
@@ -853,14 +848,14 @@ void Form1::paintTable() {
     GameState& g = m_g;
     if (m_flow.dealt() && isSeat(g.nYou) && isSeat(g.turnSeat)) {
         QPainter p(&m_pixmap);
-        if (g.topIndex[g.nYou] > 0)
-            g.handSpacing = static_cast<std::uint8_t>(std::min(220 / g.topIndex[g.nYou], 255));
+        if (const int top = g.deal.held(g.nYou) - 1; top > 0)
+            g.handSpacing = static_cast<std::uint8_t>(std::min(220 / top, 255));
         if (g.handSpacing > 71)
             g.handSpacing = 72;
-        const Hand& mine = g.hands[g.nYou];
-        const Hand& across = g.hands[g.acrossSeat];
-        const Hand& left = g.hands[g.nextSeat];
-        const Hand& right = g.hands[g.prevSeat];
+        const Hand& mine = g.deal.hand(g.nYou);
+        const Hand& across = g.deal.hand(g.acrossSeat);
+        const Hand& left = g.deal.hand(g.nextSeat);
+        const Hand& right = g.deal.hand(g.prevSeat);
         const int back = g.backDesign;
         // A fanned card mostly lies under the next one: paint only what shows of it, plus
         // the strip under the next card's rounded corners. The picture is the same; a
@@ -879,7 +874,7 @@ void Form1::paintTable() {
         const QSize top(20 + CornerAllowance, CardPixelHeight);
         const QSize side(CardPixelWidth, sideStep + CornerAllowance);
         for (int s = 0; s < HandSlots; ++s) {
-            const int m = g.selected[g.turnSeat][s] ? 2 : 0;
+            const int m = shownMarked(g, s) ? 2 : 0;
             const bool last = s == HandSlots - 1;
             if (isCard(mine[s]))
                 drawCard(110 + hs * s, 350, faceIndex(mine[s]), m, !last && isCard(mine[s + 1]),
@@ -925,10 +920,10 @@ int Form1::slotAt(int X, int Y) const {
         return -1;
     int hit = -1;
     for (int b = 0; b < HandSlots; ++b) {
-        if (g.hands[g.nYou][b] == NoCard)
+        if (g.deal.hand(g.nYou)[b] == NoCard)
             continue;
         const int left = 110 + b * g.handSpacing;
-        const int right = 109 + (b + 1) * g.handSpacing + (b == g.topIndex[g.nYou] ? 50 : 0);
+        const int right = 109 + (b + 1) * g.handSpacing + (b == g.deal.held(g.nYou) - 1 ? 50 : 0);
         if (left < X && X < right)
             hit = b;
     }
@@ -956,7 +951,7 @@ void Form1::keepFocusSlot() {
         m_focusSlot = -1;
         return;
     }
-    const Hand& hand = g.hands[g.nYou];
+    const Hand& hand = g.deal.hand(g.nYou);
     if (m_focusSlot >= 0 && m_focusSlot < HandSlots && isCard(hand[m_focusSlot]))
         return;
     // The focused card was played: the nearest card at or left of its place takes over.
@@ -982,7 +977,7 @@ QRect Form1::focusRect() const {
     const GameState& g = m_g;
     if (!m_keyboardHand || m_focusSlot < 0 || !m_flow.dealt() || !isSeat(g.nYou))
         return {};
-    const Hand& hand = g.hands[g.nYou];
+    const Hand& hand = g.deal.hand(g.nYou);
     if (!isCard(hand[m_focusSlot]))
         return {};
     const bool covered = m_focusSlot < HandSlots - 1 && isCard(hand[m_focusSlot + 1]);
@@ -1000,7 +995,7 @@ bool Form1::handKey(int key) {
         return false;
     keepFocusSlot();
     m_keyboardHand = true;
-    const Hand& hand = g.hands[g.nYou];
+    const Hand& hand = g.deal.hand(g.nYou);
     auto step = [&](int from, int by) {
         for (int s = from + by; s >= 0 && s < HandSlots; s += by)
             if (isCard(hand[s]))

@@ -56,7 +56,7 @@ public:
         if (t != QAccessible::Name)
             return QString();
         const GameState& g = m_form.state();
-        return isSeat(g.nYou) ? cardName(g.hands[g.nYou][m_slot]) : QString();
+        return isSeat(g.nYou) ? cardName(g.deal.hand(g.nYou)[m_slot]) : QString();
     }
     QRect rect() const override {
         const GameState& g = m_form.state();
@@ -70,7 +70,7 @@ public:
         const GameState& g = m_form.state();
         st.focusable = true;
         st.selectable = true;
-        st.selected = isSeat(g.nYou) && g.selected[g.nYou][m_slot];
+        st.selected = isSeat(g.nYou) && g.selected[m_slot];
         st.focused = m_form.surface()->hasFocus() && m_form.focusSlot() == m_slot;
         return st;
     }
@@ -112,7 +112,7 @@ public:
         if (!isSeat(g.nYou))
             return out;
         for (int s = 0; s < HandSlots; ++s)
-            if (isCard(g.hands[g.nYou][s]))
+            if (isCard(g.deal.hand(g.nYou)[s]))
                 out.push_back(s);
         return out;
     }
@@ -201,7 +201,7 @@ public:
                     if (!isSeat(seat) || form.dealNumber() == 0)
                         return name;
                     int cards = 0;
-                    for (CardIndex c : g.hands[seat])
+                    for (CardIndex c : g.deal.hand(seat))
                         cards += isCard(c) ? 1 : 0;
                     return QStringLiteral("%1: %2 %3")
                         .arg(name)

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cards/gamestate.h"
-#include "rules/playflow.h"
+#include "rules/deal.h"
 #include "services/scheduler.h"
 #include "table/seatplayer.h"
 #include "table/strongmoves.h"
@@ -93,11 +93,12 @@ private:
     void showSeatNames(std::function<void()> done);
     void startPlayingNamed();
     void nextTurn();
+    // A move has been made and shown, and the table does not show the turn handed on yet.
+    bool turnToHandOn() const;
     // The one place that says where the move of a seat comes from.
     SeatPlayer& playerOf(Seat seat);
     void requestMove();
     void startLocalTurn();
-    void takeMove(const Move& move);
     // Makes the move of turnSeat: lays it on the table or passes, reports it and repaints.
     void makeMove(const Move& move);
     // After a move has been drawn: the pause of a table play, then the end of the deal or

@@ -2,7 +2,7 @@
 #include "lobbyfixture.h"
 #include "slowfolder.h"
 
-#include "cards/deal.h"
+#include "cards/deck.h"
 #include "network/folderlink.h"
 #include "network/folderworker.h"
 #include "network/gamefiles.h"
@@ -105,9 +105,9 @@ TEST_F(FolderThreadTest, NoCallbackAfterLeaving) {
     std::unique_ptr<FolderLink> waiting = link(4);
     int calls = 0;
     std::optional<Deck> got;
-    left->exchangeDeck(GameState::emptyDeck(), [&](const Deck&) { ++calls; });
-    dropped->exchangeDeck(GameState::emptyDeck(), [&](const Deck&) { ++calls; });
-    waiting->exchangeDeck(GameState::emptyDeck(), [&](const Deck& d) { got = d; });
+    left->exchangeDeck(emptyDeck(), [&](const Deck&) { ++calls; });
+    dropped->exchangeDeck(emptyDeck(), [&](const Deck&) { ++calls; });
+    waiting->exchangeDeck(emptyDeck(), [&](const Deck& d) { got = d; });
     int lost = 0;
     QObject::connect(left.get(), &GameLink::seatLost, left.get(), [&] { ++lost; });
     QTest::qWait(50);

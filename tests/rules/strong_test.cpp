@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cards/deal.h"
+#include "cards/deck.h"
 #include "cards/random.h"
 #include "referee.h"
 #include "rules/computer.h"
@@ -169,12 +169,12 @@ TEST(LegalPlays, AreExactlyTheSubsetsTheLocalSeatWouldBeAllowed) {
     for (int trial = 0; trial < 150; ++trial) {
         const Deck deck = shuffleDeck(random);
         // Eight cards with holes between them, and a table from another hand's plays.
-        Hand h = GameState::emptyHands()[1];
+        Hand h = emptyHands()[1];
         for (int i = 0; i < 8; ++i)
             h[static_cast<std::size_t>(i + i / 3)] = deck[i];
         std::optional<CardList> table;
         if (trial % 3 != 0) {
-            Hand other = GameState::emptyHands()[1];
+            Hand other = emptyHands()[1];
             std::copy_n(deck.begin() + 13, HandSlots, other.begin());
             const auto offers = legalPlays(other, std::nullopt, false);
             table = cardsAt(

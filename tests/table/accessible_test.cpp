@@ -84,7 +84,7 @@ TEST_F(AccessibleTest, TheHandIsAListOfCardsWithTheirMarks) {
     for (int i = 0; i < 13; ++i) {
         QAccessibleInterface* item = hand->child(i);
         EXPECT_EQ(item->role(), QAccessible::ListItem);
-        EXPECT_EQ(item->text(QAccessible::Name), cardName(g().hands[1][i]));
+        EXPECT_EQ(item->text(QAccessible::Name), cardName(g().deal.hand(1)[i]));
         EXPECT_EQ(item->parent(), hand);
         EXPECT_EQ(hand->indexOfChild(item), i);
         EXPECT_FALSE(item->state().selected);

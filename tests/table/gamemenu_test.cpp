@@ -137,7 +137,7 @@ TEST_F(GameMenuTest, HintMarksAPlayTheTableTakesOnlyOnTheLocalTurn) {
         const GameState& s = g();
         CardList marked;
         for (std::uint8_t slot = 0; slot < HandSlots; ++slot)
-            if (s.selected[1][slot])
+            if (s.selected[slot])
                 marked.push_back(slot);
         const std::size_t before = moves.size();
         if (marked.empty()) {

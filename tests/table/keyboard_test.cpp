@@ -81,7 +81,7 @@ TEST_F(KeyboardTest, AWholeDealByKeysAloneMakesTheEnginesMoves) {
             for (CardIndex slot : *choice) {
                 goTo(slot);
                 key(Qt::Key_Space);
-                EXPECT_TRUE(g().selected[g().nYou][slot]) << int(slot);
+                EXPECT_TRUE(g().selected[slot]) << int(slot);
             }
             key(Qt::Key_Return);
             ++drops;
@@ -188,11 +188,11 @@ TEST_F(KeyboardTest, TheFocusFrameIsNotTheMarkAndLeavesThePictureAlone) {
     EXPECT_EQ(shown.pixelColor(edge), QColor(255, 255, 0));
     // The table's own picture has no frame, and marks nothing.
     EXPECT_NE(before.pixelColor(edge), QColor(255, 255, 0));
-    EXPECT_FALSE(g().selected[1][2]);
+    EXPECT_FALSE(g().selected[2]);
 
     // Marked and focused: the mark is painted into the picture, the frame still over it.
     key(Qt::Key_Space);
-    EXPECT_TRUE(g().selected[1][2]);
+    EXPECT_TRUE(g().selected[2]);
     EXPECT_NE(table->tablePixmap().toImage(), before);
     EXPECT_EQ(table->surface()->grab().toImage().pixelColor(edge), QColor(255, 255, 0));
 }

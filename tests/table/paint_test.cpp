@@ -134,14 +134,14 @@ QImage referenceTable(const GameState& g, qreal dpr) {
     const int hs = g.handSpacing;
     for (int s = 0; s < 13; ++s) {
         const int m = g.selected[g.turnSeat][s] ? 2 : 0;
-        if (isCard(g.hands[g.nYou][s]))
-            cdtDraw(&p, 110 + hs * s, 350, faceIndex(g.hands[g.nYou][s]), m, 0xFFFFFF);
-        const CardIndex a = g.hands[g.acrossSeat][s];
+        if (isCard(g.deal.hand(g.nYou)[s]))
+            cdtDraw(&p, 110 + hs * s, 350, faceIndex(g.deal.hand(g.nYou)[s]), m, 0xFFFFFF);
+        const CardIndex a = g.deal.hand(g.acrossSeat)[s];
         if (isCard(a))
             cdtDraw(&p, 110 + 20 * s, 15, g.revealAll ? faceIndex(a) : g.backDesign,
                     g.revealAll ? m : 1, 0xFFFFFF);
         for (const auto& [seat, x] : {std::pair{g.nextSeat, 10}, std::pair{g.prevSeat, 465}}) {
-            const CardIndex c = g.hands[seat][s];
+            const CardIndex c = g.deal.hand(seat)[s];
             if (isCard(c))
                 cdtDraw(&p, x, 65 + (g.revealAll ? 20 : 15) * s,
                         g.revealAll ? faceIndex(c) : g.backDesign, g.revealAll ? m : 1, 0xFFFFFF);

@@ -93,16 +93,16 @@ TEST_F(PlayTest, OpeningRefusalsThenTheOpeningPlay) {
     for (const Case& c : refused) {
         for (const char* name : c.cards)
             bot->clickSlot(slotOf(name));
-        const Hand before = g().hands[1];
+        const Hand before = g().deal.hand(1);
         messages.shown.clear();
         bot->pressDrop();
         ASSERT_EQ(messages.shown.size(), 1) << c.text;
         EXPECT_EQ(messages.shown[0].text, QString::fromLatin1(c.text));
         EXPECT_EQ(messages.shown[0].title, QStringLiteral("Sabilot"));
         EXPECT_FALSE(g().tablePlay.has_value()) << c.text;
-        EXPECT_EQ(g().hands[1], before);
+        EXPECT_EQ(g().deal.hand(1), before);
         for (const char* name : c.cards)
-            EXPECT_TRUE(g().selected[1][slotOf(name)]) << name;
+            EXPECT_TRUE(g().selected[slotOf(name)]) << name;
         EXPECT_FALSE(table->cmdHit->isHidden());
         EXPECT_TRUE(moves.empty());
         for (const char* name : c.cards)
@@ -115,7 +115,7 @@ TEST_F(PlayTest, OpeningRefusalsThenTheOpeningPlay) {
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].seat, 1);
     EXPECT_EQ(moves[0].cards, CardList({card("3C")}));
-    EXPECT_EQ(g().topIndex[1], 11);
+    EXPECT_EQ((g().deal.held(1) - 1), 11);
     EXPECT_TRUE(table->cmdHit->isHidden());
     // The play lies 500 ms, then seat 2 moves.
     scheduler.advance(499);
@@ -138,9 +138,9 @@ TEST_F(PlayTest, FollowingRefusalsKeepTheClockRunning) {
     // Following a single, a second click moves the mark: two cards cannot even be chosen.
     bot->clickSlot(slotOf("4C"));
     bot->clickSlot(slotOf("5C"));
-    EXPECT_EQ(g().moveCount[1], 1);
-    EXPECT_FALSE(g().selected[1][slotOf("4C")]);
-    EXPECT_TRUE(g().selected[1][slotOf("5C")]);
+    EXPECT_EQ(g().moveCount, 1);
+    EXPECT_FALSE(g().selected[slotOf("4C")]);
+    EXPECT_TRUE(g().selected[slotOf("5C")]);
     const CardIndex onTable = (*g().tablePlay)[0];
     if (kTables.strengthOf[onTable] > kTables.strengthOf[card("5C")]) {
         bot->pressDrop();
@@ -346,7 +346,7 @@ TEST_F(PlayTest, AClickDuringAPauseRepaintsButStartsNoSecondChain) {
     scheduler.advance(200);
     // Marks are taken while other seats move, and the table repaints at once.
     bot->clickSlot(slotOf("9C"));
-    EXPECT_TRUE(g().selected[1][slotOf("9C")]);
+    EXPECT_TRUE(g().selected[slotOf("9C")]);
     EXPECT_EQ(paints, 1);
     bot->clickSlot(slotOf("9C"));
     bot->clickSlot(slotOf("TC"));
@@ -359,7 +359,7 @@ TEST_F(PlayTest, AClickDuringAPauseRepaintsButStartsNoSecondChain) {
     EXPECT_EQ(moves[1].at, t + 500);
     // The other seat's play clears the local marks.
     if (!moves[1].pass) {
-        EXPECT_FALSE(g().selected[1][slotOf("TC")]);
+        EXPECT_FALSE(g().selected[slotOf("TC")]);
     }
     ASSERT_TRUE(runToMyTurn());
     for (std::size_t i = 1; i < moves.size(); ++i)
@@ -459,7 +459,7 @@ TEST_F(PlayTest, ManyDealsInARowThroughTheResultBox) {
         [&](int seat, bool pass, const CardList& cards) {
             if (pass)
                 return;
-            const Hand& h = g().hands[seat];
+            const Hand& h = g().deal.hand(seat);
             for (CardIndex c : cards) {
                 EXPECT_FALSE(seen[c]) << "card played twice";
                 seen[c] = true;

@@ -100,12 +100,12 @@ TEST_P(ScaledTableTest, AClickMarksTheCardUnderItAndAFrameSitsOnTheKeyboardsCard
     const QPoint card = onSurface(TableBot::cardPoint(*table, 3));
     ASSERT_TRUE(surface->rect().contains(card));
     QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, card);
-    EXPECT_TRUE(g().selected[1][3]);
+    EXPECT_TRUE(g().selected[3]);
     // The last pixel column of a card's strip is still that card.
     const QPoint edge = onSurface(QPointF(110 + 5 * g().handSpacing + g().handSpacing - 1.5, 400));
     QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, edge);
-    EXPECT_TRUE(g().selected[1][5]);
-    EXPECT_FALSE(g().selected[1][6]);
+    EXPECT_TRUE(g().selected[5]);
+    EXPECT_FALSE(g().selected[6]);
     // A click in a margin is on no card.
     if (scale.origin().x() > 0) {
         QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier,

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cards/deal.h"
+#include "cards/deck.h"
 #include "cards/random.h"
 #include "rules/playdeal.h"
 #include "services/linkopener.h"
@@ -65,7 +65,7 @@ inline CardIndex card(const char* name) {
 
 // A deck from the four hands in dealing order, seat 1 first.
 inline Deck deckOf(const std::vector<std::vector<const char*>>& hands) {
-    Deck d = GameState::emptyDeck();
+    Deck d = emptyDeck();
     int p = 0;
     for (const auto& hand : hands)
         for (const char* c : hand)
@@ -147,7 +147,7 @@ protected:
     }
     // The slot of the local hand holding c.
     int slotOf(const char* c) {
-        const Hand& h = g().hands[g().nYou];
+        const Hand& h = g().deal.hand(g().nYou);
         return static_cast<int>(std::find(h.begin(), h.end(), card(c)) - h.begin());
     }
     bool shown(QWidget* w) const { return !w->isHidden(); }
