@@ -20,6 +20,7 @@ struct DealResult {
     SeatArray<int> cardsLeft{}; // the winner's is 0
     SeatArray<int> points{};    // change of each seat's total
     int moves = 0;              // plays and passes
+    friend bool operator==(const DealResult&, const DealResult&) = default;
 };
 
 // What one move did.
