@@ -104,6 +104,8 @@ public:
     bool strongDeal() const { return m_flow.strongDeal(); }
     // The seed the strong computer seats of this deal decide with.
     std::uint64_t strongSeed() const { return m_flow.strongSeed(); }
+    // The deck this deal was dealt from; no card before the first deal.
+    const Deck& dealtDeck() const { return m_flow.dealtDeck(); }
     // The local hand's slot under the point of the surface, or -1.
     int slotAt(int X, int Y) const;
     // What was announced to a screen reader since the deal began, oldest first.

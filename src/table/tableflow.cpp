@@ -198,6 +198,7 @@ void TableFlow::shuffleAndDeal(std::function<void()> dealt) {
             return;
         }
         dealFromDeck(m_g, d);
+        m_deck = d;
         m_dealt = true;
         dealt();
     };

@@ -83,6 +83,7 @@ public:
     int dealNumber() const { return m_dealNumber; }
     bool strongDeal() const { return m_strongDeal; }
     std::uint64_t strongSeed() const { return m_strongSeed; }
+    const Deck& dealtDeck() const { return m_deck; }
 
 private:
     enum class Wait { None, Step, LocalMove, OtherMove, Exchange, ResultBox, Handshake };
@@ -132,6 +133,7 @@ private:
     bool m_ended = false; // the end of the current deal has begun
     bool m_moved = false; // a move of this deal has been made: an empty table is a clear
     int m_dealNumber = 0;
+    Deck m_deck = emptyDeck();
 
     Wait m_wait = Wait::None;
     quint64 m_token = 0;

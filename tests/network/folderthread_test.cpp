@@ -84,8 +84,8 @@ TEST_F(FolderThreadTest, FourRealTimeTablesSitDownAndDealWithNoFolderCallOnTheWi
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return std::all_of(tables.begin(), tables.end(), [&](const auto& t) {
-                return t->table.dealNumber() >= 1 && isValidDeck(t->table.state().deck) &&
-                       t->table.state().deck == tables[0]->table.state().deck;
+                return t->table.dealNumber() >= 1 && isValidDeck(t->table.dealtDeck()) &&
+                       t->table.dealtDeck() == tables[0]->table.dealtDeck();
             });
         },
         20000));

@@ -123,11 +123,11 @@ TEST_F(AccessibleTest, TheHandIsAListOfCardsWithTheirMarks) {
 TEST_F(AccessibleTest, EveryEventOfADealIsAnnouncedInOrder) {
     Deck deck = deckWithOpener(103, 2);
     sortHand(std::span(deck).first(13));
-    GameState engine = computerDealState(deck);
-    std::vector<Move> expected;
+    Deal engine(deck);
+    std::vector<ReportedMove> expected;
     struct Moves final : DealObserver {
-        std::vector<Move>& out;
-        explicit Moves(std::vector<Move>& o)
+        std::vector<ReportedMove>& out;
+        explicit Moves(std::vector<ReportedMove>& o)
             : out(o) {}
         void onEvent(const DealEvent& e) override {
             if (e.kind != DealEvent::Kind::Clear)
@@ -145,7 +145,7 @@ TEST_F(AccessibleTest, EveryEventOfADealIsAnnouncedInOrder) {
     }
     const QStringList log = table->dealLog();
     QStringList said;
-    for (const Move& m : expected) {
+    for (const ReportedMove& m : expected) {
         const QString who =
             m.seat == 1 ? QStringLiteral("You") : table->lblPName[m.seat - 1]->text();
         said.append(who + (m.pass ? QStringLiteral(" passed")

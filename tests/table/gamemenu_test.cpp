@@ -32,11 +32,11 @@ protected:
     // of it, the first of which opened with the 3 of clubs.
     bool freshDeal() {
         std::size_t left = 0;
-        for (const Move& m : moves)
+        for (const ReportedMove& m : moves)
             left += m.cards.size();
         int held = 0;
         for (Seat s = 1; s <= 4; ++s)
-            held += cardsHeld(g(), s);
+            held += g().deal.held(s);
         return g().nPlayerWinner == 0 && held + static_cast<int>(left) == CardCount &&
                (moves.empty() || moves.front().cards.contains(card("3C")));
     }

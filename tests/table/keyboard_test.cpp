@@ -61,7 +61,7 @@ TEST_F(KeyboardTest, AWholeDealByKeysAloneMakesTheEnginesMoves) {
     // so that the engine's seat 1 and the table's local hand hold the same slots.
     Deck deck = deckWithOpener(103, 2);
     sortHand(std::span(deck).first(13));
-    GameState engine = computerDealState(deck);
+    Deal engine(deck);
     EngineMoves expected;
     playComputerDeal(engine, &expected);
 
@@ -75,7 +75,8 @@ TEST_F(KeyboardTest, AWholeDealByKeysAloneMakesTheEnginesMoves) {
             break;
         ASSERT_EQ(focused(), table->surface()) << "the hand takes the keyboard on the turn";
         ASSERT_GE(table->focusSlot(), 0);
-        const std::optional<CardList> choice = chooseComputerMove(g()).handSlots;
+        const std::optional<CardList> choice =
+            chooseComputerSlots(g().deal.hand(1), g().deal.held(1), g().deal.tablePlay());
         const std::size_t before = moves.size();
         if (choice && !choice->empty()) {
             for (CardIndex slot : *choice) {
@@ -157,7 +158,7 @@ TEST_F(KeyboardTest, ArrowsHomeAndEndStayOnTheHandAndTabReachesTheButtons) {
     key(Qt::Key_Home);
     EXPECT_EQ(table->focusSlot(), 0);
     // Moving marks nothing.
-    for (bool m : g().selected[1])
+    for (bool m : g().selected)
         EXPECT_FALSE(m);
 
     key(Qt::Key_Tab);

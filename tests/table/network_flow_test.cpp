@@ -112,7 +112,7 @@ TEST_F(NetworkFlowTest, DeckNamesAndRemoteMovesThroughTheLink) {
     EXPECT_FALSE(table->mnuNewGame->isEnabled());
 
     deliverDeckAndNames(deck);
-    EXPECT_EQ(g().deck, deck);
+    EXPECT_EQ(table->dealtDeck(), deck);
     Hand mine;
     std::copy_n(deck.begin() + 13, 13, mine.begin());
     sortHand(mine);
@@ -126,7 +126,6 @@ TEST_F(NetworkFlowTest, DeckNamesAndRemoteMovesThroughTheLink) {
         EXPECT_FALSE(l->isHidden());
 
     // Seat 1 opens from the folder: the table waits until its move is there.
-    EXPECT_TRUE(g().awaitingMove);
     EXPECT_TRUE(table->chainBusy());
     scheduler.advance(500);
     EXPECT_TRUE(moves.empty());
@@ -136,7 +135,6 @@ TEST_F(NetworkFlowTest, DeckNamesAndRemoteMovesThroughTheLink) {
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].seat, 1);
     EXPECT_EQ(moves[0].cards, CardList({card("3C")}));
-    EXPECT_FALSE(g().awaitingMove);
     ASSERT_EQ(log.written.size(), 1u);
     EXPECT_EQ(log.written[0].seat, 1);
     EXPECT_EQ(log.written[0].cards, CardList({card("3C")}));

@@ -42,15 +42,15 @@ TEST_F(PlayTest, DealStartsWithTheSortedLocalHandAndTheOpener) {
     const Deck deck = deckWithOpener(11, 3);
     startSingle(deck);
     const GameState& s = g();
-    EXPECT_EQ(s.deck, deck);
+    EXPECT_EQ(table->dealtDeck(), deck);
     Hand mine;
     std::copy_n(deck.begin(), 13, mine.begin());
     sortHand(mine);
-    EXPECT_EQ(s.hands[1], mine);
+    EXPECT_EQ(s.deal.hand(1), mine);
     // The computer hands lie in deal order until their seat first plays; seat 3 has.
     for (Seat seat : {2, 4})
         for (int d = 0; d < 13; ++d)
-            EXPECT_EQ(s.hands[seat][d], deck[13 * (seat - 1) + d]);
+            EXPECT_EQ(s.deal.hand(seat)[d], deck[13 * (seat - 1) + d]);
     EXPECT_EQ(s.backDesign, 53);
     // Seat 3 opens at once: its play is on the table, nobody's buttons are up.
     ASSERT_EQ(moves.size(), 1u);
@@ -168,7 +168,7 @@ TEST_F(PlayTest, PassesClearTheTableAndTheLocalPlayerLeads) {
     ASSERT_EQ(moves.size(), before + 4);
     const qint64 expected[3] = {t + 500, t + 1500, t + 2500};
     for (int i = 0; i < 3; ++i) {
-        const Move& m = moves[before + 1 + i];
+        const ReportedMove& m = moves[before + 1 + i];
         EXPECT_EQ(m.seat, 2 + i);
         EXPECT_TRUE(m.pass);
         EXPECT_EQ(m.at, expected[i]);
@@ -375,7 +375,7 @@ TEST_F(PlayTest, BotDealsMatchTheEngineAndScoreZeroSum) {
         // local hand and the engine's seat 1 hold the same slots.
         Deck deck = deckWithOpener(100 + deal, static_cast<Seat>(deal % 4 + 1));
         sortHand(std::span(deck).first(13));
-        GameState engine = computerDealState(deck);
+        Deal engine(deck);
         EngineMoves expected;
         const DealResult result = playComputerDeal(engine, &expected);
 
@@ -389,7 +389,7 @@ TEST_F(PlayTest, BotDealsMatchTheEngineAndScoreZeroSum) {
             scheduler.runUntil([&] { return table->dealNumber() == deal; }, 1000);
             ASSERT_EQ(table->dealNumber(), deal);
         }
-        EXPECT_EQ(g().deck, deck);
+        EXPECT_EQ(table->dealtDeck(), deck);
         playUntilResult(deal);
         EXPECT_EQ(bot->refusals(), 0);
 
@@ -481,12 +481,12 @@ TEST_F(PlayTest, ManyDealsInARowThroughTheResultBox) {
         moves.clear();
         if (deal > 1) {
             ASSERT_TRUE(scheduler.runUntil([&] { return table->dealNumber() == deal; }, 1000));
-            EXPECT_TRUE(isValidDeck(g().deck));
+            EXPECT_TRUE(isValidDeck(table->dealtDeck()));
         }
         playUntilResult(deal);
         int left = 0;
         for (Seat s = 1; s <= 4; ++s)
-            left += cardsHeld(g(), s);
+            left += g().deal.held(s);
         EXPECT_EQ(cardsPlayed + left, 52) << "deal " << deal;
         for (std::size_t i = 1; i < moves.size(); ++i)
             EXPECT_EQ(moves[i].at - moves[i - 1].at, moves[i - 1].pass ? 1000 : 500);

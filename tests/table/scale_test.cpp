@@ -110,7 +110,7 @@ TEST_P(ScaledTableTest, AClickMarksTheCardUnderItAndAFrameSitsOnTheKeyboardsCard
     if (scale.origin().x() > 0) {
         QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier,
                           QPoint(scale.origin().x() / 2, card.y()));
-        EXPECT_EQ(std::count(g().selected[1].begin(), g().selected[1].end(), true), 2);
+        EXPECT_EQ(std::count(g().selected.begin(), g().selected.end(), true), 2);
     }
 
     QTest::keyClick(surface, Qt::Key_Right); // from slot 5, the card last clicked

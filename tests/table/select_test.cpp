@@ -75,7 +75,7 @@ TEST_F(SelectTest, HitZonesAreStrictAndTheLastCardIsWider) {
     for (const HitCase& c : cases) {
         if (c.y < 350)
             continue;
-        const auto before = g().selected[1];
+        const auto before = g().selected;
         const int paintsBefore = paints;
         click(c.x, c.y);
         EXPECT_EQ(paints, paintsBefore + 1) << c.x;
