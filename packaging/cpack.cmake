@@ -26,5 +26,9 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-comic-neue, fonts-dejavu-core")
 if(SABILOT_SPEECH AND Qt6TextToSpeech_FOUND)
     string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", qt6-speech-flite-plugin")
 endif()
+# The sounds reach the speakers only through a PulseAudio server, or PipeWire's in its place.
+if(SABILOT_SOUNDS AND Qt6Multimedia_FOUND)
+    string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", pipewire-pulse | pulseaudio")
+endif()
 
 include(CPack)

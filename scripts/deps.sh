@@ -12,6 +12,8 @@ play=(
     qt6-base-dev
     # Speak Moves; the speech headers include one of qt6-declarative-dev without depending on it.
     qt6-speech-dev qt6-declarative-dev qt6-speech-flite-plugin
+    # Sounds; the library plays through a PulseAudio server (or PipeWire's) and ships its plugins.
+    qt6-multimedia-dev
     fonts-comic-neue fonts-dejavu-core fonts-dejavu-extra
 )
 package=(
@@ -25,7 +27,7 @@ test=(
     chromium
     xvfb xauth xdotool imagemagick
     dbus at-spi2-core python3-gi gir1.2-atspi-2.0
-    # A sound server with a null sink for the speech engine's test.
+    # A sound server with a null sink for the tests of speech and sounds.
     pulseaudio
     # A passthrough folder that delays every operation, for the slow-folder deal.
     python3-fusepy

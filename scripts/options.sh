@@ -3,7 +3,7 @@
 # Configures every combination of the SABILOT_* options, each in a folder of its own under
 # BUILD_DIR (default build/options): FUZZ=ON with clang, GUI=OFF where Qt cannot be found.
 # Then builds the combination without the GUI, with its tests and benchmarks, checks that none
-# of its programs links Qt, and runs its tests.
+# of its programs links Qt, and runs its tests; and builds the game without Qt Multimedia.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=${BUILD_DIR:-build/options}
@@ -57,3 +57,16 @@ for program in tools/sim/sabilot-sim tests/rules/rules_test tests/rules/sim_test
 done
 echo "the build without the GUI links no Qt"
 ctest --test-dir "$noqt" --output-on-failure -j "$(nproc)"
+
+# The game where Qt Multimedia cannot be found: it builds, links no multimedia library and has
+# no Sounds item.
+nosounds="$root/guiON-nomultimedia"
+cmake -S . -B "$nosounds" -G Ninja -DSABILOT_WERROR=ON -DSABILOT_BENCH=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Multimedia=ON >"$nosounds.log"
+cmake --build "$nosounds" --target sabilot table_test
+if ldd "$nosounds/src/app/sabilot" | grep -i multimedia; then
+    echo "the build without Qt Multimedia links it" >&2
+    exit 1
+fi
+"$nosounds/tests/table/table_test" --gtest_filter='*Sound*'
+echo "the build without Qt Multimedia has no sounds"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cards/random.h"
+#include "dialogs/accessibility.h"
 #include "services/hyperlinkconnect.h"
 #include "services/messageboxes.h"
 #include "services/scheduler.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     icon.addFile(QStringLiteral(":/icons/sabilot-256.png"));
     QApplication::setWindowIcon(icon);
     sabilot::installFontSubstitutions();
+    // Every text box, the lobby's too, is read whole by a screen reader from the start.
+    sabilot::installDialogAccessibility();
 
     sabilot::QtScheduler scheduler;
     sabilot::QtMessageBoxes messages;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/dialogwindow.h"
 
+#include "dialogs/accessibility.h"
+
 #include "services/cardmodule.h"
 #include "services/keybuttons.h"
 
@@ -16,7 +18,9 @@ DialogWindow::DialogWindow(CardModule& module, QWidget* mainWindow, TableWhileOp
     : QWidget(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_module(module)
     , m_mainWindow(mainWindow)
-    , m_table(table) {
+    , m_table(table)
+    , m_pause(module.windows.hold()) {
+    installDialogAccessibility();
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(clientSize);
     // The layouts are in pixels, made for the classic dialog font.
@@ -53,17 +57,10 @@ void DialogWindow::showEvent(QShowEvent* event) {
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {
-    // The about box leaves the table usable, so another window may still be open over it.
-    bool othersOpen = false;
-    if (m_mainWindow) {
-        for (const DialogWindow* w :
-             m_mainWindow->findChildren<DialogWindow*>(Qt::FindDirectChildrenOnly))
-            othersOpen = othersOpen || (w != this && w->isVisible());
-    }
-    if (!othersOpen)
-        m_module.dialogOpen = false;
     if (m_table == TableWhileOpen::Disabled && m_mainWindow)
         m_mainWindow->setEnabled(true);
+    // The table is usable again before its clock goes on.
+    m_pause.release();
     event->accept();
 }
 

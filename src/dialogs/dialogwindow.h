@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "services/windowpause.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -11,8 +13,8 @@ namespace sabilot {
 class CardModule;
 
 // What the program's dialogs share: a fixed window over the table with only a title bar,
-// deleted when closed. Closing clears dialogOpen and, for a window that holds the table
-// disabled, enables the table again, however the window was closed.
+// deleted when closed. It holds the table's clock while it is open; closing, however the
+// window was closed, enables a table it held disabled and lets the clock go on.
 class DialogWindow : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +35,7 @@ protected:
 
 private:
     TableWhileOpen m_table;
+    WindowPause m_pause;
     QPointer<QPushButton> m_defaultButton;
     QPointer<QPushButton> m_closeButton;
 };

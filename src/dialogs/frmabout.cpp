@@ -172,7 +172,7 @@ frmAbout::frmAbout(CardModule& m, QWidget* mainWindow)
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     version->setPalette(red);
     version->adjustSize();
-    auto* platform = label(QStringLiteral("for Windows 95/98"), this, {8, 120});
+    auto* platform = label(QStringLiteral("for Linux, with Qt 6"), this, {8, 120});
     platform->setFont(comic(9.75));
     platform->adjustSize();
     for (QWidget* w : {static_cast<QWidget*>(version), static_cast<QWidget*>(platform)})
@@ -193,8 +193,11 @@ frmAbout::frmAbout(CardModule& m, QWidget* mainWindow)
         f.setBold(true);
         link->setFont(f);
         link->makeLink();
+        link->takeKeys();
         link->adjustSize();
     }
+    lblEmail->setAccessibleName(QStringLiteral("Email: ") + contactAddress);
+    lblSiteURL->setAccessibleName(QStringLiteral("Web Site: ") + siteAddress);
     // Where the dialog font is wider than the classic one, an address moves clear of its caption.
     lblEmail->move(std::max(56, emailCaption->geometry().right() + 4), 184);
     lblSiteURL->move(std::max(80, siteCaption->geometry().right() + 4), 208);
@@ -224,6 +227,8 @@ frmAbout::frmAbout(CardModule& m, QWidget* mainWindow)
     connect(lblSiteURL, &ClickLabel::clicked, this, &frmAbout::lblSiteURL_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     setKeyButtons(cmdClose, cmdClose);
+    // Tab goes on to the links; the window opens on Close, so Return closes it.
+    cmdClose->setFocus();
 
     Form_Load();
 }

@@ -17,7 +17,7 @@
 
 namespace sabilot {
 
-const std::array<QString, 9> frmHelp::topics = {
+const std::array<QString, frmHelp::TopicCount> frmHelp::topics = {
     QStringLiteral("   What is Sabilot?"),
     QStringLiteral("   Card Ranks"),
     QStringLiteral("   How to play the game?"),
@@ -27,6 +27,18 @@ const std::array<QString, 9> frmHelp::topics = {
     QStringLiteral("   Pass button"),
     QStringLiteral("   Counter"),
     QStringLiteral("   About"),
+    QStringLiteral("   Keys"),
+    QStringLiteral("   Hint"),
+    QStringLiteral("   Undo"),
+    QStringLiteral("   Resume"),
+    QStringLiteral("   Strong Computer Players"),
+    QStringLiteral("   Turn Time"),
+    QStringLiteral("   Speak Moves"),
+    QStringLiteral("   Last Plays"),
+    QStringLiteral("   Statistics"),
+    QStringLiteral("   Card Backs"),
+    QStringLiteral("   Sounds"),
+    QStringLiteral("   Shared Folder"),
 };
 
 namespace {
@@ -91,6 +103,87 @@ QString topicText(int position) {
                               "automatically PASS your turn");
     case 8:
         return QStringLiteral("Sabilot Info.");
+    case 9:
+        return QStringLiteral("Your hand takes the keys when your turn begins:") + Break +
+               QStringLiteral("Left and Right (Home and End) - move the yellow frame over your "
+                              "cards") +
+               Break + QStringLiteral("Space - mark or unmark the framed card") + Break +
+               QStringLiteral("Return - drop the marked cards") + Break +
+               QStringLiteral("Alt+P - pass") + Break +
+               QStringLiteral("Tab - go on to the buttons") + Break + Break +
+               QStringLiteral("F2 - New Game") + Break + QStringLiteral("H - Hint") + Break +
+               QStringLiteral("Ctrl+Z - Undo") + Break +
+               QStringLiteral("Ctrl+N - a new deal in single play") + Break +
+               QStringLiteral("F11 - full screen and back") + Break +
+               QStringLiteral("F1 - this help") + Break + QStringLiteral("Ctrl+Q - Exit") + Break +
+               Break + QStringLiteral("Escape closes every window that has a Close button.");
+    case 10:
+        return QStringLiteral("Game -> Hint (H) marks, on your turn in single play, the cards the "
+                              "strong computer player would play from your seat, seeing only what "
+                              "you see; then click Drop. When it would pass, the status line says "
+                              "so.");
+    case 11:
+        return QStringLiteral("Game -> Undo (Ctrl+Z) takes back, in single play, your last move "
+                              "and the computer moves made since, and gives you the turn again.");
+    case 12:
+        return QStringLiteral("An unfinished single player deal is not lost on Exit: at the next "
+                              "start it comes back, dealt as it was, with the scores and the "
+                              "clock.");
+    case 13:
+        return QStringLiteral(
+                   "Game -> Strong Computer Players makes the computer seats think: from "
+                   "the next deal each one tries every move it may make against many "
+                   "guesses of the cards it has not seen, and plays the best. It sees "
+                   "only what a player in its seat would.") +
+               Break + Break +
+               QStringLiteral("The choice is remembered and applies to single play only.");
+    case 14:
+        return QStringLiteral("Game -> Turn Time gives you 20 seconds for each turn, 60 seconds or "
+                              "no limit. The choice is remembered and applies to single play "
+                              "only; a network game always has 20 seconds.");
+    case 15:
+        return QStringLiteral("Game -> Speak Moves reads every move, your turn and the result of a "
+                              "deal aloud, for a player without a screen reader; a screen reader "
+                              "hears them anyway. It is off at first and remembered, and is there "
+                              "when the program was built with speech.");
+    case 16:
+        return QStringLiteral("View -> Last Plays opens a panel at the right of the table with "
+                              "every move of the deal and each Buena Mano in order. The choice is "
+                              "remembered.");
+    case 17:
+        return QStringLiteral("Game -> Statistics shows the deals you finished, single play and "
+                              "network games apart: deals played and won, the share won, points in "
+                              "total and per deal, wins doubled by a 2, and the best and the worst "
+                              "deal.") +
+               Break + Break +
+               QStringLiteral("The record is kept between runs; Reset clears it after you "
+                              "confirm.");
+    case 18:
+        return QStringLiteral("View -> Card Back chooses the back of the cards: Any gives a new "
+                              "back at random each deal, as at first; or choose the one back you "
+                              "like. The choice is remembered.");
+    case 19:
+        return QStringLiteral("Game -> Sounds plays a sound when a card is laid, for a pass, when "
+                              "your turn begins and at the end of a deal. It is off at first, and "
+                              "the choice is remembered.");
+    case frmHelp::SharedFolderTopic:
+        return QStringLiteral("Four players on a local network play through one folder that all "
+                              "four computers reach: a Windows share, a Samba or NFS folder, or a "
+                              "folder kept in step by a sync program such as Syncthing. No server "
+                              "is needed.") +
+               Break + Break +
+               QStringLiteral("1. Each player presses F2, types a name and chooses Multi "
+                              "Players.") +
+               Break +
+               QStringLiteral("2. All four type the same folder as the Shared Path, as their own "
+                              "computer reaches it.") +
+               Break + QStringLiteral("3. One player clicks Create: the game is there.") + Break +
+               QStringLiteral("4. The other three need press nothing: the lobby finds the game "
+                              "and takes a seat. The first deal starts when the fourth player "
+                              "is seated.") +
+               Break + Break +
+               QStringLiteral("Every player needs to read and write the folder. A synced folder "
+                              "is slower: a move may take some seconds to arrive.");
     default:
         return {};
     }
@@ -188,6 +281,48 @@ QFrame* rule(QWidget* parent, int y) {
     return line;
 }
 
+struct ComboRow {
+    const char* name;
+    const char* description;
+    QColor colour;
+    std::vector<CardIndex> example;
+};
+
+// Highest first, as the panel shows them.
+const std::vector<ComboRow>& comboRows() {
+    static const std::vector<ComboRow> rows = {
+        {"Royal",
+         "consists of 5 cards of the same suit in sequential",
+         QColor(0, 0, 64),
+         {21, 22, 23, 24, 25}},
+        {"Quadro",
+         "Four cards of the same rank with any single",
+         QColor(0, 0, 128),
+         {6, 19, 32, 45, 2}},
+        {"Full House",
+         "Three cards of the same rank with a pair",
+         QColor(0, 0, 192),
+         {12, 25, 38, 3, 42}},
+        {"Flushes", "Any 5 cards of the same suit", QColor(0, 0, 255), {27, 30, 33, 36, 38}},
+        {"Straight", "Any 5 cards in sequential order", QColor(0, 0, 255), {3, 43, 18, 32, 7}},
+        {"Trio", "Three matching rank cards", QColor(128, 128, 255), {8, 34, 47}},
+        {"Pairs", "Two matching rank cards", QColor(128, 128, 255), {24, 50}},
+    };
+    return rows;
+}
+
+QString ranksReading() {
+    QString out =
+        QStringLiteral("Suit Ranks, lowest to highest: clubs, spades, hearts, diamonds. "
+                       "Card Ranks, lowest to highest: 3, 4, 5, 6, 7, 8, 9, 10, Jack, Queen, "
+                       "King, Ace, 2. "
+                       "Combination, highest first:");
+    for (const ComboRow& row : comboRows())
+        out += QStringLiteral(" %1, %2.")
+                   .arg(QString::fromLatin1(row.name), QString::fromLatin1(row.description));
+    return out;
+}
+
 QWidget* buildRanksPanel(QWidget* parent) {
     auto* panel = new QWidget(parent);
     whiteBackground(panel);
@@ -219,31 +354,8 @@ QWidget* buildRanksPanel(QWidget* parent) {
     auto* comboHighest = text(QStringLiteral("Highest"), panel, {0, 146}, Qt::black, false, 7);
     comboHighest->move(337 - comboHighest->width(), 146);
 
-    const struct {
-        const char* name;
-        const char* description;
-        QColor colour;
-        std::vector<CardIndex> example;
-    } rows[] = {
-        {"Royal",
-         "consists of 5 cards of the same suit in sequential",
-         QColor(0, 0, 64),
-         {21, 22, 23, 24, 25}},
-        {"Quadro",
-         "Four cards of the same rank with any single",
-         QColor(0, 0, 128),
-         {6, 19, 32, 45, 2}},
-        {"Full House",
-         "Three cards of the same rank with a pair",
-         QColor(0, 0, 192),
-         {12, 25, 38, 3, 42}},
-        {"Flushes", "Any 5 cards of the same suit", QColor(0, 0, 255), {27, 30, 33, 36, 38}},
-        {"Straight", "Any 5 cards in sequential order", QColor(0, 0, 255), {3, 43, 18, 32, 7}},
-        {"Trio", "Three matching rank cards", QColor(128, 128, 255), {8, 34, 47}},
-        {"Pairs", "Two matching rank cards", QColor(128, 128, 255), {24, 50}},
-    };
     int y = 162;
-    for (const auto& row : rows) {
+    for (const ComboRow& row : comboRows()) {
         text(QString::fromLatin1(row.name), panel, {8, y}, row.colour, true);
         auto* description =
             text(QString::fromLatin1(row.description), panel, {8, y + 14}, row.colour, false, 7.5);
@@ -290,9 +402,16 @@ frmHelp::frmHelp(CardModule& m, QWidget* mainWindow)
     lblContent->setTextFormat(Qt::PlainText);
     lblContent->setWordWrap(true);
     lblContent->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Tab reaches the text, which a reader then says whole; the keys move a caret through it.
+    lblContent->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    lblContent->setFocusPolicy(Qt::StrongFocus);
 
     ranksPanel = buildRanksPanel(contentArea);
     ranksPanel->setGeometry(8, 8, 345, 393);
+    // The panel is pictures and short labels: a reader gets it as one text.
+    ranksPanel->setFocusPolicy(Qt::StrongFocus);
+    ranksPanel->setAccessibleName(QStringLiteral("Card Ranks"));
+    ranksPanel->setAccessibleDescription(ranksReading());
 
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setGeometry(464, 424, 73, 25);
@@ -309,6 +428,10 @@ void frmHelp::Form_Load() {
         lstContents->addItem(topic);
     lstContents->setCurrentRow(0);
     TheContent(0);
+}
+
+void frmHelp::showTopic(int position) {
+    lstContents->setCurrentRow(position);
 }
 
 void frmHelp::TheContent(int position) {

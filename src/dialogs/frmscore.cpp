@@ -2,20 +2,20 @@
 #include "dialogs/frmscore.h"
 
 #include "cards/gamestate.h"
+#include "dialogs/accessibility.h"
 #include "dialogs/clicklabel.h"
 #include "services/cardmodule.h"
 #include "services/linkopener.h"
 #include "services/messageboxes.h"
 #include "services/settings.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QTemporaryDir>
-
-#include <memory>
+#include <QStringList>
 
 namespace sabilot {
 
@@ -113,6 +113,8 @@ frmScore::frmScore(GameState& g, CardModule& m, QWidget* mainWindow)
         place(caption, 8, 248 + 24 * i, 97, 19);
         boxes[i] = new QLineEdit(submission);
         place(boxes[i], 112, 248 + 24 * i, 161, 19);
+        // A reader names the box by its caption.
+        caption->setBuddy(boxes[i]);
     }
     txtNameSubmit = boxes[0];
     txtemailSubmit = boxes[1];
@@ -131,6 +133,7 @@ frmScore::frmScore(GameState& g, CardModule& m, QWidget* mainWindow)
     txtWeb = new ClickLabel(QStringLiteral("Visit Tesbrook Software  site"), this);
     txtWeb->setTextFormat(Qt::PlainText);
     txtWeb->makeLink();
+    txtWeb->takeKeys();
     txtWeb->move(8, 376);
 
     connect(cmdTop20Submit, &QPushButton::clicked, this, &frmScore::cmdTop20Submit_Click);
@@ -155,6 +158,17 @@ QString frmScore::seatName(const CardModule& module, const GameState& g, Seat s)
            signedText(s);
 }
 
+QString frmScore::rowReading(const CardModule& module, const GameState& g, Seat s) {
+    QStringList against;
+    for (Seat c = 1; c <= 4; ++c) {
+        if (c != s)
+            against << QStringLiteral("against %1, %2")
+                           .arg(seatName(module, g, c))
+                           .arg(g.aPlayerPoints[s][c]);
+    }
+    return seatName(module, g, s) + QStringLiteral(": ") + against.join(QStringLiteral("; "));
+}
+
 void frmScore::Form_Load(GameState& g) {
     lblSubmitHeading->setText(
         QStringLiteral("Submit your Points to \r\nTesbrook Softwares TOP20\r\nComplete this form"));
@@ -174,12 +188,14 @@ void frmScore::Form_Load(GameState& g) {
         lblPlayer[s - 1]->setText(seatName(m_module, g, s));
         for (int c = 1; c <= 4; ++c)
             lbl11[(s - 1) * 4 + (c - 1)]->setText(QString::number(g.aPlayerPoints[s][c]));
+        makeReadable(lblPlayer[s - 1], rowReading(m_module, g, s));
     }
     myPoints = localTotal(g);
     QPalette pal = lblPlayer[4]->palette();
     pal.setColor(QPalette::WindowText, myPoints > 0 ? QColor(255, 0, 0) : QColor(0, 0, 255));
     lblPlayer[4]->setPalette(pal);
     lblPlayer[4]->setText(QStringLiteral("Your Points is  ") + signedText(myPoints));
+    makeReadable(lblPlayer[4], lblPlayer[4]->text());
     g.nPlayerWinner = 0;
     txtNameSubmit->setText(m_module.playerName);
 }
@@ -198,22 +214,31 @@ void frmScore::cmdTop20Submit_Click() {
         m_module.messages.show(this, MessageIcon::Warning, QStringLiteral("TOP 20"), problem);
         return;
     }
-    // A folder of our own, readable by us alone, rather than a fixed name in a shared place.
-    auto folder = std::make_shared<QTemporaryDir>();
-    const QString path = folder->isValid() ? folder->filePath(QStringLiteral("s.htm")) : QString();
+    // The table keeps the page; the board may be closed before a slow browser reads it.
+    QObject* owner =
+        m_mainWindow ? static_cast<QObject*>(m_mainWindow.data()) : QCoreApplication::instance();
+    SubmissionFolder* folder = SubmissionFolder::replace(owner);
+    const QString path = folder->pagePath();
     QFile page(path);
     const QByteArray bytes = submissionPage(scrambleText(record));
     if (path.isEmpty() || !page.open(QIODevice::WriteOnly) || page.write(bytes) != bytes.size() ||
         !page.flush()) {
+        delete folder;
         m_module.messages.show(this, MessageIcon::Stop, QStringLiteral("TOP 20"),
                                QStringLiteral("The submission page could not be written."));
         return;
     }
     page.close();
-    m_module.links.openLink(this, path, 0);
-    // The folder lives until the box is closed, even if the board goes first.
+    if (!m_module.links.openLink(this, path, 0)) {
+        // Nothing will read the page; the opener has said why no browser took it.
+        delete folder;
+        m_module.messages.show(this, MessageIcon::Warning, QStringLiteral("TOP 20"),
+                               QStringLiteral("Your points were not submitted: no browser could "
+                                              "open the submission page."));
+        return;
+    }
     m_module.messages.show(this, MessageIcon::Information, QStringLiteral("TOP 20"),
-                           QStringLiteral("Points Submitted"), [folder] { folder->remove(); });
+                           QStringLiteral("Points Submitted"));
 }
 
 void frmScore::cmdPlayAgain_Click() {

@@ -28,6 +28,9 @@ public:
     // A seat's row name: "YOU" for the local seat, "Comp.  2" for a computer seat, else
     // "Player  3". The table names its seats the same way.
     static QString seatName(const CardModule& module, const GameState& g, Seat s);
+    // A row as a reader says it, the grid's headers with each figure: "YOU: against Comp.  2,
+    // 5; against Comp.  3, 3; against Comp.  4, 1". The diagonal is left out.
+    static QString rowReading(const CardModule& module, const GameState& g, Seat s);
 
     int myPoints = 0;
 

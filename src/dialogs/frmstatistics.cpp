@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/frmstatistics.h"
 
+#include "dialogs/accessibility.h"
+
 #include "services/cardmodule.h"
 #include "services/messageboxes.h"
 #include "services/statistics.h"
@@ -17,6 +19,7 @@ namespace sabilot {
 namespace {
 
 const QString Title = QStringLiteral("Statistics");
+const QString Kinds[2] = {QStringLiteral("Single play"), QStringLiteral("Network games")};
 
 QString figure(double value, int decimals, const QString& unit = {}) {
     return QString::number(value, 'f', decimals) + unit;
@@ -29,9 +32,8 @@ frmStatistics::frmStatistics(CardModule& m, QWidget* mainWindow)
     setWindowTitle(Title);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(16);
-    const QString kinds[2] = {QStringLiteral("Single play"), QStringLiteral("Network games")};
     for (int k = 0; k < 2; ++k) {
-        auto* heading = new QLabel(kinds[k]);
+        auto* heading = new QLabel(Kinds[k]);
         QFont bold = heading->font();
         bold.setBold(true);
         heading->setFont(bold);
@@ -44,7 +46,8 @@ frmStatistics::frmStatistics(CardModule& m, QWidget* mainWindow)
         QStringLiteral("Points per deal"), QStringLiteral("Doubled wins"),
         QStringLiteral("Best deal"),       QStringLiteral("Worst deal")};
     for (int r = 0; r < Rows; ++r) {
-        grid->addWidget(new QLabel(rows[r]), r + 1, 0);
+        rowNames[r] = new QLabel(rows[r]);
+        grid->addWidget(rowNames[r], r + 1, 0);
         for (int k = 0; k < 2; ++k) {
             auto* l = new QLabel;
             l->setTextFormat(Qt::PlainText);
@@ -90,6 +93,11 @@ void frmStatistics::Form_Load() {
         for (int r = 0; r < Rows; ++r)
             figures[k][r]->setText(texts[r]);
     }
+    // Tab goes down the rows, and a reader says each with its figures.
+    for (int r = 0; r < Rows; ++r)
+        makeReadable(rowNames[r], rowNames[r]->text() + QStringLiteral(": ") + Kinds[0].toLower() +
+                                      u' ' + figures[0][r]->text() + QStringLiteral(", ") +
+                                      Kinds[1].toLower() + u' ' + figures[1][r]->text());
 }
 
 void frmStatistics::cmdReset_Click() {

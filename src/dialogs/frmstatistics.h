@@ -21,6 +21,7 @@ public:
     // The figures by row (deals played, deals won, win share, points in total, points per
     // deal, doubled wins, best deal, worst deal), single play first.
     std::array<std::array<QLabel*, Rows>, 2> figures{};
+    std::array<QLabel*, Rows> rowNames{};
     QPushButton* cmdReset = nullptr;
     QPushButton* cmdClose = nullptr;
 

@@ -114,4 +114,14 @@ QByteArray submissionPage(const QString& scrambledRecord, const PageSettings& s)
     return page;
 }
 
+SubmissionFolder* SubmissionFolder::replace(QObject* owner) {
+    for (SubmissionFolder* old : owner->findChildren<SubmissionFolder*>(Qt::FindDirectChildrenOnly))
+        delete old;
+    return new SubmissionFolder(owner);
+}
+
+QString SubmissionFolder::pagePath() const {
+    return m_dir.isValid() ? m_dir.filePath(QStringLiteral("s.htm")) : QString();
+}
+
 } // namespace sabilot

@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QObject>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace sabilot {
 
@@ -40,5 +42,21 @@ struct PageSettings {
 
 // The twelve lines of the submission page, CRLF each, as Latin-1 bytes.
 QByteArray submissionPage(const QString& scrambledRecord, const PageSettings& settings = {});
+
+// The folder of the submission page, readable by us alone. It lives as long as its owner (the
+// table, so the program), or until the next submission replaces it: a browser may read the
+// page long after the player has closed the box.
+class SubmissionFolder final : public QObject {
+    Q_OBJECT
+public:
+    // A new folder under owner; the one owner held before is removed.
+    static SubmissionFolder* replace(QObject* owner);
+    // The path of the page, empty when no folder could be made.
+    QString pagePath() const;
+
+private:
+    using QObject::QObject;
+    QTemporaryDir m_dir;
+};
 
 } // namespace sabilot

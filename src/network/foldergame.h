@@ -1,23 +1,23 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "network/dealexchange.h"
 #include "network/folderfs.h"
+#include "network/gamefilenames.h"
 #include "network/gamefiles.h"
 #include "network/gamelink.h"
+#include "network/joinfiles.h"
+#include "network/readyhandshake.h"
 #include "services/scheduler.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
-#include <QStringList>
-
-class QFileSystemWatcher;
 
 #include <array>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace sabilot {
@@ -35,49 +35,6 @@ struct FolderTiming {
     int missedAfterMs = 2000;
     int stallMs = 60000; // a game without progress this long offers a way out
 };
-
-// The names of one game's files: the host's prefix (shared path + separator + host name) and
-// the endings of the game files and of our side files.
-class GameFileNames {
-public:
-    explicit GameFileNames(QString prefix)
-        : m_prefix(std::move(prefix)) {}
-    const QString& prefix() const { return m_prefix; }
-    QString join() const;
-    QString names() const;
-    QString deck() const;
-    QString move() const;
-    QString ready() const;
-    QString lock() const;              // ._lk: lock around the join file's rewrite
-    QString seatClaim(int seat) const; // ._s1 .. ._s4: the seat's join line, created once
-    QString heartbeat(int seat) const; // ._h1 .. ._h4
-    QString readyMark(int seat) const; // ._r1 .. ._r4: the deal a seat last reported ready in
-    QString deckMark() const;          // ._dk: deal number and checksum of the deck file
-    QString gameId() const;            // ._id: the game's identity, written by its creator
-    QString moveRecord(int deal, int seq) const; // ._m<deal>_<seq>: one move, never replaced
-    // Whether a file name (without folder) is one of this game's own files.
-    bool isOwnFile(const QString& fileName) const;
-    QString folder() const;
-    QString baseName() const;
-
-private:
-    QString m_prefix;
-};
-
-struct SeatResult {
-    enum class Outcome { Seated, Full, FolderFailed };
-    Outcome outcome = Outcome::FolderFailed;
-    int seat = 0;
-    QString message; // why the folder failed
-};
-
-// Takes a seat through the join file: the read-modify-write runs under a lock file and the
-// seat is claimed with an exclusive create, so two of our instances never get the same seat.
-SeatResult takeSeat(FolderFs& fs, const GameFileNames& files, const QString& cName);
-
-// Deletes this game's own files: the five game files and our side files, nothing else that
-// begins with the host's name. Gives the names that could not be deleted.
-QStringList deleteGameFiles(FolderFs& fs, const GameFileNames& files);
 
 // One seat of a network game played through the shared folder. Made when the lobby takes the
 // seat (the heartbeat starts then) and handed to the table when play starts.
@@ -111,23 +68,23 @@ public:
     // What tests look at.
     std::optional<quint32> gameId() const { return m_gameId; }
     bool replaced() const { return m_replaced; }
-    int dealNumber() const { return m_deal; }
-    int movesThisDeal() const { return m_seq; }
+    int dealNumber() const { return m_exchange.deal(); }
+    int movesThisDeal() const { return m_exchange.moves(); }
     bool writesPending() const { return !m_writes.empty(); }
 
 private:
+    // The parts of the game by job, on the common ground below.
+    friend class JoinFiles;
+    friend class DealExchange;
+    friend class ReadyHandshake;
+
     struct PendingWrite {
         QString path;
         std::optional<QByteArray> bytes; // nothing = delete
         bool sync = true;
         int failures = 0;
     };
-    enum class Ready { Idle, WaitTurn, WaitFour };
     enum class GameCheck { Ours, Unknown, Replaced };
-    struct SeenMove {
-        gamefiles::MoveRecord move;
-        bool baseline = false; // what the file held at our first look, maybe another game's
-    };
 
     FileRead readFile(const QString& path);
     void queueWrite(const QString& path, std::optional<QByteArray> bytes, bool sync = true);
@@ -152,27 +109,11 @@ private:
     // nothing is written into one. Unknown while the identity cannot be read.
     GameCheck checkGame();
     bool stillOurs() { return checkGame() == GameCheck::Ours; }
-    // What the record of the next move must carry: this game, this deal, the moves so far.
-    gamefiles::RecordMark recordMark() const;
-    void refuseRecord(const QString& path, const QByteArray& content);
-    void historiesDiffer(const QString& path);
     // A move, a deck, the names or a handshake: the game goes on.
     void progress();
     bool anySeatLost() const;
     void checkStall();
 
-    void pollDeck();
-    // The move file is read on every look, whatever the table is doing, so a peer that moves
-    // fast never overwrites a move unread.
-    void startMoveWatch();
-    void moveTick();
-    void folderChanged();
-    void readMoveVersion();
-    void noteApplied(const gamefiles::MoveRecord& move);
-    void takeAwaited();
-    void pollNames();
-    void pollReady();
-    bool seatReported(int seat);
     // The heartbeat round goes one file at a time, each step a task of its own, so the move
     // poll runs between them on a slow share.
     void beat();
@@ -180,7 +121,6 @@ private:
     void watchSeat(int seat);
     void publish(const QString& path, QByteArray content);
     void checkPublished(const QString& path);
-    void watchJoin();
     QString seatText(int seat) const;
     QString lostText(int seat) const;
 
@@ -194,45 +134,18 @@ private:
     std::optional<quint32> m_gameId;
     bool m_replaced = false;
     qint64 m_bornAt = 0;
-
-    // Deal and move order
-    int m_deal = 0;
-    int m_seq = 0;
-    std::optional<Deck> m_prevDeck;
-    std::function<void(const Deck&)> m_deckDone;
-    std::function<void(const Move&)> m_moveDone;
-    const Deal* m_awaited = nullptr;
-    std::function<void(const std::array<QString, 4>&)> m_namesDone;
-    std::optional<std::vector<std::string>> m_shortNames;
-    qint64 m_shortNamesSince = 0;
-    bool m_waitStarted = false; // the wait for the next move has its clock
-    // Versions of the move file read and not yet matched to a move made, oldest first.
-    std::deque<SeenMove> m_seen;
-    // Moves made whose version has not been read yet: one that shows up late is no new move.
-    std::deque<gamefiles::MoveRecord> m_unseen;
-    std::optional<gamefiles::MoveRecord> m_lastVersion;
-    bool m_versionRead = false;
-    Scheduler::TaskId m_moveTask = 0;
-    QFileSystemWatcher* m_watcher = nullptr;
-    qint64 m_missedSince = 0;
-    bool m_missedShown = false;
-    quint32 m_chain = gamefiles::ChainStart; // of this deal's moves so far
-    QSet<QString> m_refused;                 // records refused, by name and content
-    bool m_refusedShown = false;
-    bool m_differ = false;
     qint64 m_progressAt = 0;
     bool m_stalled = false; // offered a way out for want of progress
 
-    // Ready handshake
-    Ready m_ready = Ready::Idle;
-    std::function<void()> m_readyDone;
+    JoinFiles m_join{*this};
+    DealExchange m_exchange{*this};
+    ReadyHandshake m_ready{*this};
 
     // Waits
     Scheduler::TaskId m_waitTask = 0;
     qint64 m_waitSince = 0;
     QString m_waitWhat;
     bool m_slowShown = false;
-    bool m_invalidShown = false;
     QString m_readTrouble; // the folder faults shown, if any
     QString m_writeTrouble;
     QString m_said;
@@ -255,15 +168,8 @@ private:
     };
     std::array<SeatWatch, 5> m_watch{};
 
-    // Host: join lines by join number
-    std::array<std::string, 5> m_joinLines{};
-    bool m_namesWritten = false;
     // The host's names, deck and deck mark as it wrote them, kept so until the game ends.
     QHash<QString, QByteArray> m_published;
-    std::array<QString, 5> m_names; // by seat, once the names file has been read
-    QStringList m_records;          // our move files of this deal
-    QStringList m_oldRecords;       // and of the deal before
-    Scheduler::TaskId m_joinTask = 0;
 };
 
 } // namespace sabilot

@@ -8,8 +8,7 @@ namespace sabilot {
 FolderLink::FolderLink(std::shared_ptr<FolderWorker> worker, FolderFs& fs,
                        const GameFileNames& files, int nYou, FolderTiming timing)
     : m_worker(std::move(worker))
-    , m_files(files)
-    , m_you(nYou) {
+    , m_files(files) {
     FolderWorker* w = m_worker.get();
     QPointer<QObject> self(this);
     m_worker->post([w, side = m_side, self, &fs, files, nYou, timing] {

@@ -24,7 +24,6 @@ public:
     ~FolderLink() override;
 
     const GameFileNames& files() const { return m_files; }
-    int seat() const { return m_you; }
     void noteJoinLine(const std::string& line);
     void writeNamesFile();
 
@@ -57,7 +56,6 @@ private:
     std::shared_ptr<FolderWorker> m_worker;
     std::shared_ptr<Side> m_side = std::make_shared<Side>();
     GameFileNames m_files;
-    int m_you;
     bool m_left = false;
 };
 

@@ -2,20 +2,16 @@
 #pragma once
 
 #include "network/folderfs.h"
-#include "network/foldergame.h"
-#include "network/folderlink.h"
-#include "network/folderworker.h"
+#include "network/lobby.h"
 #include "network/lobbytable.h"
 #include "services/scheduler.h"
+#include "services/windowpause.h"
 
-#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
-#include <array>
-#include <functional>
 #include <memory>
-#include <optional>
 
 class QFrame;
 class QGroupBox;
@@ -27,8 +23,9 @@ class QRadioButton;
 
 namespace sabilot {
 
-// The lobby: a name, single play at once, or a network game created or joined in a shared
-// folder and started when four players have joined. Deletes itself when closed.
+// The lobby's window: a name, single play at once, or a network game created or joined in a
+// shared folder and started when four players have joined. It shows the Lobby and passes the
+// user's input on. Deletes itself when closed.
 class frmStartConfig : public QWidget {
     Q_OBJECT
 public:
@@ -46,21 +43,9 @@ public:
     void cmdPlay_Click();
     void cmdAbort_Click();
     void Timer1_Timer();
-    // The lobby's routines. Their folder steps run on the folder worker; each goes on when
-    // its answer comes back.
     void CreateGame();
-    void ConnectGame(std::function<void()> then = {});
-    // The host's side: the files of a game under our name go, unless its seats still beat.
-    void replaceGame(const GameFileNames& files);
-    static std::array<std::optional<quint32>, 4> heartbeats(FolderFs& fs,
-                                                            const GameFileNames& files);
 
-    void showSingleLayout();
-    void showNetworkLayout();
-
-    const QString& lastJoinLine() const { return m_lastJoinLine; }
-    FolderLink* game() const { return m_game.get(); }
-    LobbyTable& table() const { return m_table; }
+    const Lobby& model() const { return m_lobby; }
     // The open lobby of table, if any.
     static frmStartConfig* of(const LobbyTable& table);
 
@@ -82,8 +67,6 @@ public:
     QListWidget* lstGame = nullptr;
     QFrame* Shape1 = nullptr;
 
-    static constexpr int Timer1Ms = 1000;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,46 +75,18 @@ protected:
 private:
     void buildControls();
     void armTimer();
-    void removeTrailingSeparator();
-    // The name box checked for use in file names; nothing when it cannot be used.
-    std::optional<QString> networkName();
+    // Lays the window out as the model stands.
+    void showModel();
+    void showGames(const QStringList& games);
     void showBox(const QString& text);
-    void startNetworkGame();
-    void setFolderMessage(const QString& text);
-    // What a look at the folder found, then its join file shown.
-    struct Look;
-    void showLook(const QString& path, const Look& look);
-    // Whether a listed game's host still beats, judged over the looks; false once it stopped.
-    struct ListedGame;
-    bool hostAlive(const ListedGame& game);
-    void hostLost(int seat, const QString& text);
-    void hostBack();
-    void showJoinFile(const QString& f, const QString& dir);
-    // job on the folder worker, then done here if the lobby is still open.
-    template <class R> void onFolder(std::function<R()> job, std::function<void(R)> done);
+    // Closes the lobby and starts play on the table, in a network game over link.
+    void handOver(std::unique_ptr<GameLink> link);
 
     LobbyTable& m_table;
-    FolderFs& m_fs;
-    std::shared_ptr<FolderWorker> m_worker;
-    std::unique_ptr<FolderLink> m_game;
-    QString m_lastJoinLine = QStringLiteral("~@");
+    Lobby m_lobby;
     ScheduledTasks m_tasks;
+    WindowPause m_pause; // the table's clock stands still while the lobby is open
     bool m_boxOpen = false;
-    bool m_checkingAlive = false;
-    bool m_looking = false;   // a look of Timer1 is on the worker
-    bool m_seating = false;   // Create or a join is on the worker
-    bool m_creating = false;  // the seat taken is that of our own new game
-    bool m_retrySeat = false; // taking it failed on the folder: the next look tries again
-    struct HostWatch {
-        std::optional<quint32> beat;
-        qint64 changedAt = 0;
-        bool ended = false;
-    };
-    QHash<QString, HostWatch> m_hosts; // by join file name
-    QString m_refusedName;
-    bool m_folderMessage = false;
-    bool m_hostLost = false; // the message says the host stopped answering
-    bool m_unloaded = false;
     bool m_tableGone = false;
 };
 

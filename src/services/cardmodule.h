@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "services/windowpause.h"
+
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
@@ -32,7 +34,8 @@ public:
         , random(random)
         , links(links) {}
 
-    bool dialogOpen = false;
+    // The windows and boxes open over the table.
+    WindowPauses windows;
     QString playerName;
     // What the lobby last held, shown again when it opens.
     QString lobbyName;

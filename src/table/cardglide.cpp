@@ -3,6 +3,7 @@
 
 #include "cards/cardfaces.h"
 #include "cards/gamestate.h"
+#include "table/handlayout.h"
 #include "table/tableplace.h"
 
 #include <QPainter>
@@ -23,17 +24,8 @@ void CardGlide::start(const GameState& g, Seat seat, const CardList& cards) {
         return;
     // From the middle of the hand, where the hand is painted (its card counts as it is now;
     // a winning play from where its cards were).
-    const int left = g.deal.over() ? static_cast<int>(cards.size()) : g.deal.held(seat);
-    const int held = std::max(0, left - 1);
-    const int sideStep = g.revealAll ? 20 : 15;
-    if (seat == g.nYou)
-        m_from = QPoint(110 + g.handSpacing * held / 2, 350);
-    else if (seat == g.acrossSeat)
-        m_from = QPoint(110 + 20 * held / 2, 15);
-    else if (seat == g.nextSeat)
-        m_from = QPoint(10, 65 + sideStep * held / 2);
-    else
-        m_from = QPoint(465, 65 + sideStep * held / 2);
+    const int held = g.deal.over() ? static_cast<int>(cards.size()) : g.deal.held(seat);
+    m_from = HandLayout::of(g, seat, held).middle();
     m_cards = cards;
     m_start = m_tasks.now();
     m_active = true;

@@ -7,12 +7,17 @@
 #include "services/cardmodule.h"
 #include "services/scheduler.h"
 #include "table/remarks.h"
+#include "table/tablecontrols.h"
 #include "table/tableflow.h"
+#include "table/tablemenu.h"
 #include "table/tablescale.h"
+#include "table/tablesounds.h"
+#include "table/tablesurface.h"
 #include "table/tableview.h"
 
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -21,28 +26,24 @@
 #include <cstdint>
 #include <memory>
 
-class QAction;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace sabilot {
 
 class Announcer;
-class CardGlide;
 class GameLink;
 class LastPlays;
 class LinkOpener;
 class MessageBoxes;
 class RandomSource;
-class SpeechBox;
 class TableStory;
-class SpokenMoves;
-class TableSurface;
 
-// The card table: owns the game record, shows it and takes the player's clicks, keys and menu
-// choices. The chain of turns is its TableFlow; the window is that flow's view.
-class Form1 : public QMainWindow, public LobbyTable, private TableView {
+// The card table: owns the game record and the chain of turns, its TableFlow, and is that
+// flow's view. The table itself is its TableSurface, the menus its TableMenu; the window holds
+// the controls over the table, opens the dialogs and follows the network game.
+class Form1 : public QMainWindow,
+              public LobbyTable,
+              public TableControls,
+              public TableMenuItems,
+              private TableView {
     Q_OBJECT
 public:
     // The drawing surface below the menu, at its classic and smallest size.
@@ -74,8 +75,6 @@ public:
     void mnuStartOver_Click();
     void mnuStatistics_Click();
     void mnuHint_Click();
-    void mnuStrong_Click();
-    void mnuTurnTime_Click(int seconds);
     void mnuExit_Click();
     void mnuHelpTopic_Click();
     void mnuAbout_Click();
@@ -85,16 +84,16 @@ public:
     void Label1_Click();
     void txtWeb_Click();
 
-    // Repaints the table and goes on with the chain of turns.
+    // Repaints the table; the chain of turns goes on by itself.
     void drawTable();
     void clearSpeech() override;
 
     // What tests and the bot look at
-    QWidget* surface() const;
+    TableSurface* surface() const { return m_surface; }
     // Where the classic table lies on the surface at the window's size. Points, slots and
     // rectangles below are in classic pixels.
-    const TableScale& tableScale() const;
-    const QPixmap& tablePixmap() const { return m_pixmap; }
+    const TableScale& tableScale() const { return m_surface->scale(); }
+    const QPixmap& tablePixmap() const { return m_surface->pixmap(); }
     // A step of the turn chain is pending: a pause, a speech box, a remote move, a message box
     // or a handshake.
     bool chainBusy() const { return m_flow.chainBusy(); }
@@ -107,22 +106,22 @@ public:
     // The deck this deal was dealt from; no card before the first deal.
     const Deck& dealtDeck() const { return m_flow.dealtDeck(); }
     // The local hand's slot under the point of the surface, or -1.
-    int slotAt(int X, int Y) const;
+    int slotAt(int X, int Y) const { return m_surface->slotAt(QPoint(X, Y)); }
     // What was announced to a screen reader since the deal began, oldest first.
     const QStringList& dealLog() const;
     // The local slot the keyboard stands on, or -1 while the hand holds no card.
-    int focusSlot() const { return m_focusSlot; }
+    int focusSlot() const { return m_surface->focusSlot(); }
     // Where the cards on the table lie on the surface; empty while none lies there.
-    QRect tablePlayRect() const;
+    QRect tablePlayRect() const { return m_surface->tablePlayRect(); }
     // Where the focus frame is drawn: the part of the surface the focused card shows, or
     // nothing while the hand does not follow the keyboard.
-    QRect focusRect() const;
+    QRect focusRect() const { return m_surface->focusRect(); }
     // The lit seat and the label of the table play.
     const TableStory& story() const { return *m_story; }
     // The moves of the deal beside the table, switched in the View menu.
     LastPlays* lastPlays() const { return m_lastPlays; }
     // The cards of the last play on their way to the table.
-    const CardGlide& glide() const { return *m_glide; }
+    const CardGlide& glide() const { return m_surface->glide(); }
 
 signals:
     // Every move applied, as it is applied: the seat, a pass, or the cards laid on the table.
@@ -136,8 +135,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    friend class TableSurface;
-
     // The flow's view
     void showMoveButtons(bool drop, bool pass) override;
     void localTurnBegun() override;
@@ -158,69 +155,25 @@ private:
     void reportDealScored(Seat winner) override;
     void reportTableCleared(Seat leader) override;
 
-    void buildControls();
     // Takes a hint of a turn that has ended off the status line.
     void clearHint();
-    // The hand's keys on the surface: true when the key was the hand's.
-    bool handKey(int key);
-    // Keeps the keyboard on a card of the local hand after the hand changed.
-    void keepFocusSlot();
+    // One of the table's sounds, when Game, Sounds is ticked.
+    void playSound(Sound sound);
     // The name a screen reader says for a seat: the local seat is "You".
     QString spokenSeat(Seat seat) const;
-    void buildMenu();
-    void paintTable();
-    void ensurePixmap();
+    void connectMenu();
 
     GameState m_g;
     CardModule m_module;
     TableSurface* m_surface = nullptr;
     Announcer* m_announcer = nullptr;
     LastPlays* m_lastPlays = nullptr;
-    SpokenMoves* m_spoken = nullptr;
-    QPixmap m_pixmap;
-    bool m_facesReleased = false;
-    int m_focusSlot = -1;
-    // The focus frame shows once the keyboard moves on the hand, until the next click.
-    bool m_keyboardHand = false;
+    TableMenu* m_menu = nullptr;
     quint64 m_refusalBox = 0;
     quint64 m_resultBox = 0;
     TableFlow m_flow;
     QString m_linkNotice; // the game link's last lost seat or stall, until it goes on
     std::unique_ptr<TableStory> m_story;
-    std::unique_ptr<CardGlide> m_glide;
-
-public:
-    // Controls, under the names the game gives them (also their object names).
-    QPushButton* cmdPass = nullptr;
-    QPushButton* cmdHit = nullptr;
-    QPushButton* cmdArrange = nullptr;
-    std::array<QLabel*, 4> lblPName{};
-    QLabel* lblCountDown = nullptr;
-    QLabel* lblMano = nullptr;
-    QLineEdit* txtTalk = nullptr;
-    QLabel* lblTalk = nullptr;
-    QLabel* lblMyMsg = nullptr;
-    QLabel* txtWeb = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* lblMsg = nullptr;
-    // Speech boxes: top, left, right, bottom.
-    std::array<SpeechBox*, 4> speech{};
-    QAction* mnuNewGame = nullptr;
-    QAction* mnuScore = nullptr;
-    QAction* mnuStartOver = nullptr;
-    QAction* mnuHint = nullptr;
-    QAction* mnuStatistics = nullptr;
-    QAction* mnuStrong = nullptr;
-    // Turn Time: 20 seconds, 60 seconds, no limit.
-    std::array<QAction*, 3> mnuTurnTime{};
-    // Speak Moves: null where the program was built without speech.
-    QAction* mnuSpeak = nullptr;
-    QAction* mnuExit = nullptr;
-    QAction* mnuHelpTopic = nullptr;
-    QAction* mnuAbout = nullptr;
 };
-
-// The Comic Sans MS and MS Sans Serif the table names, mapped to fonts this system has.
-void installFontSubstitutions();
 
 } // namespace sabilot

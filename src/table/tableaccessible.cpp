@@ -2,9 +2,10 @@
 #include "table/tableaccessible.h"
 
 #include "cards/cardfaces.h"
-#include "table/form1.h"
 #include "table/notice.h"
 #include "table/spokentable.h"
+#include "table/tableflow.h"
+#include "table/tablesurface.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -20,6 +21,12 @@ namespace sabilot {
 namespace {
 
 class SurfaceAccessible;
+
+// A rectangle of the table, in classic pixels, on the screen.
+QRect onScreen(const TableSurface& surface, const QRect& classic) {
+    const QRect local = surface.scale().toSurface(classic);
+    return QRect(surface.mapToGlobal(local.topLeft()), local.size());
+}
 
 // A part of the painted surface: it has no widget of its own, only its parent.
 class PaintedPart : public QAccessibleInterface {
@@ -47,53 +54,51 @@ class HandList;
 // One slot of the local hand, spoken by its card, "selected" while marked.
 class HandItem final : public PaintedPart {
 public:
-    HandItem(QAccessibleInterface* list, Form1& form, int slot)
+    HandItem(QAccessibleInterface* list, TableSurface& surface, int slot)
         : PaintedPart(list)
-        , m_form(form)
+        , m_surface(surface)
         , m_slot(slot) {}
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name)
             return QString();
-        const GameState& g = m_form.state();
+        const GameState& g = m_surface.state();
         return isSeat(g.nYou) ? cardName(g.deal.hand(g.nYou)[m_slot]) : QString();
     }
     QRect rect() const override {
-        const GameState& g = m_form.state();
-        const QRect local = m_form.tableScale().toSurface(
-            QRect(110 + g.handSpacing * m_slot, 350, g.handSpacing, CardPixelHeight));
-        QWidget* s = m_form.surface();
-        return QRect(s->mapToGlobal(local.topLeft()), local.size());
+        if (!isSeat(m_surface.state().nYou))
+            return {};
+        return onScreen(m_surface, m_surface.handLayout().shownRect(m_slot));
     }
     QAccessible::State state() const override {
         QAccessible::State st;
-        const GameState& g = m_form.state();
+        const GameState& g = m_surface.state();
         st.focusable = true;
         st.selectable = true;
         st.selected = isSeat(g.nYou) && g.selected[m_slot];
-        st.focused = m_form.surface()->hasFocus() && m_form.focusSlot() == m_slot;
+        st.focused = m_surface.hasFocus() && m_surface.focusSlot() == m_slot;
         return st;
     }
     int slot() const { return m_slot; }
 
 private:
-    Form1& m_form;
+    TableSurface& m_surface;
     int m_slot;
 };
 
 // The cards of the local hand, in hand order.
 class HandList final : public PaintedPart {
 public:
-    HandList(QAccessibleInterface* surface, Form1& form)
-        : PaintedPart(surface)
-        , m_form(form) {}
+    HandList(QAccessibleInterface* parent, TableSurface& surface)
+        : PaintedPart(parent)
+        , m_surface(surface) {}
     ~HandList() override {
         for (QAccessible::Id id : m_ids)
             QAccessible::deleteAccessibleInterface(id);
     }
     void makeItems() {
         for (int s = 0; s < HandSlots; ++s) {
-            m_items[s] = new HandItem(this, m_form, s);
+            m_items[s] = new HandItem(this, m_surface, s);
             m_ids.push_back(QAccessible::registerAccessibleInterface(m_items[s]));
         }
     }
@@ -102,13 +107,13 @@ public:
         return t == QAccessible::Name ? QStringLiteral("Your hand") : QString();
     }
     QRect rect() const override {
-        QWidget* s = m_form.surface();
-        const QRect local = m_form.tableScale().toSurface(QRect(110, 350, 330, CardPixelHeight));
-        return QRect(s->mapToGlobal(local.topLeft()), local.size());
+        if (!isSeat(m_surface.state().nYou))
+            return {};
+        return onScreen(m_surface, m_surface.handLayout().handRect());
     }
     std::vector<int> cardSlots() const {
         std::vector<int> out;
-        const GameState& g = m_form.state();
+        const GameState& g = m_surface.state();
         if (!isSeat(g.nYou))
             return out;
         for (int s = 0; s < HandSlots; ++s)
@@ -129,8 +134,8 @@ public:
         return -1;
     }
     QAccessibleInterface* focusChild() const override {
-        const int f = m_form.focusSlot();
-        return m_form.surface()->hasFocus() && f >= 0 ? m_items[f] : nullptr;
+        const int f = m_surface.focusSlot();
+        return m_surface.hasFocus() && f >= 0 ? m_items[f] : nullptr;
     }
     QAccessible::State state() const override {
         QAccessible::State st;
@@ -140,7 +145,7 @@ public:
     HandItem* item(int slot) const { return m_items[slot]; }
 
 private:
-    Form1& m_form;
+    TableSurface& m_surface;
     std::array<HandItem*, HandSlots> m_items{};
     std::vector<QAccessible::Id> m_ids;
 };
@@ -148,57 +153,56 @@ private:
 // A text of the surface that is painted, not a label: the table play, a seat's cards.
 class PaintedText final : public PaintedPart {
 public:
-    // at: in classic pixels, or a widget whose place it takes.
-    PaintedText(QAccessibleInterface* surface, std::function<QString()> name,
-                std::function<QRect()> at, Form1& form)
-        : PaintedPart(surface)
+    // at: on the surface, as a widget that takes its place lies there.
+    PaintedText(QAccessibleInterface* parent, std::function<QString()> name,
+                std::function<QRect()> at, TableSurface& surface)
+        : PaintedPart(parent)
         , m_name(std::move(name))
         , m_at(std::move(at))
-        , m_form(form) {}
+        , m_surface(surface) {}
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name ? m_name() : QString();
     }
     QRect rect() const override {
         const QRect at = m_at();
-        return QRect(m_form.surface()->mapToGlobal(at.topLeft()), at.size());
+        return QRect(m_surface.mapToGlobal(at.topLeft()), at.size());
     }
 
 private:
     std::function<QString()> m_name;
     std::function<QRect()> m_at;
-    Form1& m_form;
+    TableSurface& m_surface;
 };
 
 class SurfaceAccessible final : public QAccessibleWidget {
 public:
-    SurfaceAccessible(QWidget* surface, Form1& form)
-        : QAccessibleWidget(surface, QAccessible::Client, QStringLiteral("Card table"))
-        , m_form(form) {
-        auto* hand = new HandList(this, form);
+    explicit SurfaceAccessible(TableSurface& surface)
+        : QAccessibleWidget(&surface, QAccessible::Client, QStringLiteral("Card table")) {
+        auto* hand = new HandList(this, surface);
         m_hand = hand;
         m_parts.push_back(hand);
         m_parts.push_back(new PaintedText(
             this,
-            [&form] {
-                const GameState& g = form.state();
+            [&surface] {
+                const GameState& g = surface.state();
                 if (!g.tablePlay || g.tablePlay->empty())
                     return QStringLiteral("The table is empty");
                 return QStringLiteral("On the table: ") + playPhrase(*g.tablePlay);
             },
-            [&form] { return form.tableScale().toSurface(QRect(110, 150, 330, CardPixelHeight)); },
-            form));
+            [&surface] { return surface.scale().toSurface(QRect(110, 150, 330, CardPixelHeight)); },
+            surface));
         // By place from the bottom: local, left, top, right.
         for (int place = 0; place < 4; ++place) {
             m_parts.push_back(new PaintedText(
                 this,
-                [&form, place] {
-                    const GameState& g = form.state();
+                [&surface, place] {
+                    const GameState& g = surface.state();
                     const Seat seats[4] = {g.nYou, g.nextSeat, g.acrossSeat, g.prevSeat};
                     const Seat seat = seats[place];
-                    const QString name = form.lblPName[place]->text();
+                    const QString name = surface.seatLabel(place)->text();
                     // Before the first deal no hand has been dealt to count.
-                    if (!isSeat(seat) || form.dealNumber() == 0)
+                    if (!isSeat(seat) || surface.flow().dealNumber() == 0)
                         return name;
                     int cards = 0;
                     for (CardIndex c : g.deal.hand(seat))
@@ -208,7 +212,7 @@ public:
                         .arg(cards)
                         .arg(cards == 1 ? QStringLiteral("card") : QStringLiteral("cards"));
                 },
-                [&form, place] { return form.lblPName[place]->geometry(); }, form));
+                [&surface, place] { return surface.seatLabel(place)->geometry(); }, surface));
         }
         for (QAccessibleInterface* p : m_parts)
             m_ids.push_back(QAccessible::registerAccessibleInterface(p));
@@ -242,7 +246,6 @@ public:
     HandList* hand() const { return m_hand; }
 
 private:
-    Form1& m_form;
     HandList* m_hand = nullptr;
     std::vector<QAccessibleInterface*> m_parts;
     std::vector<QAccessible::Id> m_ids;
@@ -260,10 +263,8 @@ QAccessibleInterface* tableFactory(const QString&, QObject* object) {
         return nullptr;
     if (dynamic_cast<Notice*>(w))
         return new NotificationAccessible(w);
-    if (w->objectName() == QStringLiteral("surface")) {
-        if (auto* form = qobject_cast<Form1*>(w->parentWidget()); form && form->surface() == w)
-            return new SurfaceAccessible(w, *form);
-    }
+    if (auto* surface = qobject_cast<TableSurface*>(w))
+        return new SurfaceAccessible(*surface);
     return nullptr;
 }
 

@@ -45,10 +45,13 @@ TableFlow::TableFlow(GameState& g, CardModule& module, TableView& view)
     , m_view(view)
     , m_tasks(module.scheduler)
     , m_local(std::make_unique<LocalSeat>(*this)) {
+    m_windowsClosed =
+        QObject::connect(&module.windows, &WindowPauses::resumed, [this] { windowsClosed(); });
     restartTick();
 }
 
 TableFlow::~TableFlow() {
+    QObject::disconnect(m_windowsClosed);
     stop();
 }
 
@@ -118,22 +121,28 @@ void TableFlow::cancelChain() {
     closeRefusal();
 }
 
-void TableFlow::boxClosed() {
-    if (m_boxesOpen > 0)
-        --m_boxesOpen;
-    if (m_boxesOpen == 0 && m_pendingResult)
-        std::exchange(m_pendingResult, nullptr)();
+void TableFlow::windowsClosed() {
+    // After the closing window's own handling, as it would be on a tick; a window opened
+    // meanwhile keeps everything waiting.
+    m_tasks.after(0, [this] {
+        if (m_module.windows.dialogOpen())
+            return;
+        if (m_pendingResult)
+            std::exchange(m_pendingResult, nullptr)();
+        if (m_heldMove && m_wait == Wait::OtherMove) {
+            const Move move = *std::exchange(m_heldMove, std::nullopt);
+            m_wait = Wait::None;
+            makeMove(move);
+        }
+    });
 }
 
 void TableFlow::refusalClosed() {
-    if (!m_refusalOpen)
-        return;
-    m_refusalOpen = false;
-    boxClosed();
+    m_refusalPause.release();
 }
 
 void TableFlow::closeRefusal() {
-    if (!m_refusalOpen)
+    if (!m_refusalPause.held())
         return;
     m_view.closeRefusal();
     refusalClosed();
@@ -242,7 +251,7 @@ void TableFlow::showSeatNames(std::function<void()> done) {
 }
 
 void TableFlow::startPlayingNamed() {
-    drawTable();
+    redrawAndGoOn();
     // The opener moves first: at the very start the turn is not handed on.
     if (m_g.turnSeat == m_g.nYou) {
         requestMove();
@@ -306,14 +315,14 @@ void TableFlow::requestMove() {
                            }
                            // Read while another window is open, the move waits for it to
                            // close, as the clock does.
-                           if (m_module.dialogOpen) {
+                           if (m_module.windows.dialogOpen()) {
                                m_wait = Wait::OtherMove;
                                m_heldMove = m;
                                return;
                            }
                            makeMove(m);
                        }));
-    drawTable();
+    redrawAndGoOn();
 }
 
 void TableFlow::startLocalTurn() {
@@ -345,8 +354,7 @@ void TableFlow::drop() {
         g.errorText = refusalText(verdict);
         // One refusal at a time: a new one takes the place of the last.
         closeRefusal();
-        m_refusalOpen = true;
-        boxOpened();
+        m_refusalPause = m_module.windows.hold();
         m_view.showRefusal(QStringLiteral("Player ") + signedText(g.nYou) + QStringLiteral(": ") +
                                QString::fromStdString(g.errorText),
                            m_tasks.guard([this] { refusalClosed(); }));
@@ -392,17 +400,17 @@ void TableFlow::makeMove(const Move& move) {
         m_view.reportMove(seat, true, CardList{});
         if (m_link)
             m_link->writeMove(seat, out.move);
-        ShowMessage(QStringLiteral("PASS"), 0, [this] { drawTable(); });
+        ShowMessage(QStringLiteral("PASS"), 0, [this] { redrawAndGoOn(); });
         return;
     }
     if (m_link)
         m_link->writeMove(seat, out.move);
     m_view.reportMove(seat, false, *out.move.cards);
     m_view.showCountdown(std::nullopt);
-    drawTable();
+    redrawAndGoOn();
 }
 
-void TableFlow::drawTable() {
+void TableFlow::redrawAndGoOn() {
     m_view.redraw();
     // Inside a wait of the chain (a click during a pause) the table only repaints; the
     // pending step continues the chain.
@@ -463,8 +471,8 @@ void TableFlow::endOfDeal() {
                               m_link->readyHandshake(resume<>(t, [this] { StartPlaying(); }));
                           }));
     };
-    // Never a box over a box: the result waits for the table's other boxes to close.
-    if (m_boxesOpen > 0)
+    // Never a box over a window: the result waits for the windows over the table to close.
+    if (m_module.windows.dialogOpen())
         m_pendingResult = show;
     else
         show();
@@ -489,17 +497,9 @@ void TableFlow::startTurnClock() {
 }
 
 void TableFlow::Timer_Timer() {
-    // While another window or a box of the table is open the clock stands still and no move
-    // is taken.
-    if (m_module.dialogOpen || m_boxesOpen > 0)
+    // While another window or a box of the table is open the clock stands still.
+    if (m_module.windows.dialogOpen())
         return;
-    if (m_heldMove && m_wait == Wait::OtherMove) {
-        const Move move = *m_heldMove;
-        m_heldMove.reset();
-        m_wait = Wait::None;
-        makeMove(move);
-        return;
-    }
     GameState& g = m_g;
     if (++g.tickCount < 20)
         return;

@@ -4,6 +4,7 @@
 #include "cards/gamestate.h"
 #include "rules/deal.h"
 #include "services/scheduler.h"
+#include "services/windowpause.h"
 #include "table/seatplayer.h"
 #include "table/strongmoves.h"
 #include "table/tableview.h"
@@ -58,19 +59,12 @@ public:
     std::optional<Move> hint();
     bool hintAvailable() const { return m_wait == Wait::LocalMove && !m_link; }
 
-    // A message box of the table's own is open: the local clock stands still meanwhile, and a
-    // result box waits until every such box has closed. Each opened is closed exactly once.
-    void boxOpened() { ++m_boxesOpen; }
-    void boxClosed();
-
     // The local player's Drop and Pass; they count only on the local turn.
     void drop();
     void pass();
     // The 50 ms tick: the idle remarks and the local turn clock, once a second.
     void Timer_Timer();
 
-    // Repaints the table and, unless a step is pending, goes on with the chain.
-    void drawTable();
     // Shows cMsg in a seat's speech box (aRand 0: the box of turnSeat; 1, 2, 3: top, left,
     // right) and takes it away again after 500 ms, or 1500 ms for a remark; then runs after.
     void ShowMessage(const QString& cMsg, int aRand, std::function<void()> after = {});
@@ -102,6 +96,8 @@ private:
     void startLocalTurn();
     // Makes the move of turnSeat: lays it on the table or passes, reports it and repaints.
     void makeMove(const Move& move);
+    // Repaints the table and, unless a step is pending, goes on with the chain.
+    void redrawAndGoOn();
     // After a move has been drawn: the pause of a table play, then the end of the deal or
     // the next turn.
     void afterMoveShown();
@@ -114,6 +110,8 @@ private:
     QString turnCaption() const;
     void refusalClosed();
     void closeRefusal();
+    // The last window over the table has closed: what waited for it goes on.
+    void windowsClosed();
 
     // Begins a wait of the chain; whatever ends it must bring the token back while current.
     quint64 beginWait(Wait wait);
@@ -143,10 +141,10 @@ private:
     // A remote move that came while another window was open: taken once it closes.
     std::optional<Move> m_heldMove;
     SeatPlayer::Reply m_localReply;
-    int m_boxesOpen = 0;
-    bool m_refusalOpen = false;
-    // The result of the deal, waiting for the boxes open over the table to close.
+    WindowPause m_refusalPause;
+    // The result of the deal, waiting for the windows open over the table to close.
     std::function<void()> m_pendingResult;
+    QMetaObject::Connection m_windowsClosed;
 
     bool m_strongWanted = false;
     int m_turnSeconds = DefaultTurnSeconds;

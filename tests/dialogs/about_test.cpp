@@ -18,7 +18,6 @@ namespace {
 class AboutTest : public test::DialogTest {
 protected:
     void SetUp() override {
-        module.dialogOpen = true;
         about = new frmAbout(module, &table);
         about->show();
     }
@@ -105,7 +104,7 @@ TEST_F(AboutTest, AClickWhileShyKeepsItShyForAFullHalfSecond) {
 TEST_F(AboutTest, ClosingWhileShyIsSafe) {
     QTest::mouseClick(about->Image2, Qt::LeftButton);
     QTest::mouseClick(about->cmdClose, Qt::LeftButton);
-    EXPECT_FALSE(module.dialogOpen);
+    EXPECT_FALSE(module.windows.dialogOpen());
     EXPECT_TRUE(table.isEnabled());
     flushDeletes();
     EXPECT_TRUE(about.isNull());

@@ -9,13 +9,15 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <vector>
+
 namespace sabilot {
 namespace {
 
 class HelpTest : public test::DialogTest {
 protected:
     void SetUp() override {
-        module.dialogOpen = true;
         help = new frmHelp(module, &table);
         help->show();
     }
@@ -39,7 +41,7 @@ protected:
 TEST_F(HelpTest, OpensOnTheFirstTopicAndHoldsTheTable) {
     EXPECT_EQ(help->windowTitle(), QStringLiteral("Sabilot Help"));
     EXPECT_EQ(help->size(), QSize(545, 451));
-    ASSERT_EQ(help->lstContents->count(), 9);
+    ASSERT_EQ(help->lstContents->count(), frmHelp::TopicCount);
     EXPECT_EQ(help->lstContents->currentRow(), 0);
     EXPECT_EQ(help->lblTitle->text(), QStringLiteral("What is Sabilot?"));
     EXPECT_TRUE(showsText());
@@ -186,9 +188,49 @@ TEST_F(HelpTest, TheCombinationsStandHighestFirstInTheirColours) {
             << red;
 }
 
+TEST_F(HelpTest, EveryFeatureHasATopicThatSaysHowToUseIt) {
+    const struct {
+        const char* title;
+        std::vector<const char*> says;
+    } cases[] = {
+        {"Keys",
+         {"Left and Right", "Home and End", "Space", "Return", "Alt+P", "Tab", "F2", "H - Hint",
+          "Ctrl+Z", "Ctrl+N", "F11", "F1", "Ctrl+Q"}},
+        {"Hint", {"Game -> Hint", "single play"}},
+        {"Undo", {"Ctrl+Z", "computer moves"}},
+        {"Resume", {"next start"}},
+        {"Strong Computer Players", {"Game -> Strong Computer Players", "single play"}},
+        {"Turn Time", {"60 seconds", "no limit"}},
+        {"Speak Moves", {"Game -> Speak Moves", "off at first"}},
+        {"Last Plays", {"View -> Last Plays"}},
+        {"Statistics", {"Game -> Statistics", "Reset"}},
+        {"Card Backs", {"View -> Card Back", "Any"}},
+        {"Sounds", {"Game -> Sounds", "off at first"}},
+        {"Shared Folder",
+         {"Windows share", "Samba", "NFS", "Syncthing", "same folder", "Create", "three"}},
+    };
+    for (const auto& c : cases) {
+        const QString title = QString::fromLatin1(c.title);
+        const auto entry = std::find(frmHelp::topics.begin(), frmHelp::topics.end(),
+                                     QStringLiteral("   ") + title);
+        ASSERT_NE(entry, frmHelp::topics.end()) << c.title;
+        help->showTopic(static_cast<int>(entry - frmHelp::topics.begin()));
+        EXPECT_EQ(help->lblTitle->text(), title);
+        EXPECT_TRUE(showsText());
+        for (const char* part : c.says)
+            EXPECT_TRUE(help->lblContent->text().contains(QString::fromLatin1(part)))
+                << c.title << ": " << part;
+    }
+    // The lobby's "Read help for more info" opens here.
+    help->showTopic(frmHelp::SharedFolderTopic);
+    EXPECT_EQ(help->lstContents->currentRow(), frmHelp::SharedFolderTopic);
+    EXPECT_EQ(help->lblTitle->text(), QStringLiteral("Shared Folder"));
+}
+
 TEST_F(HelpTest, CloseReleasesTheTable) {
+    EXPECT_TRUE(module.windows.dialogOpen());
     QTest::mouseClick(help->cmdClose, Qt::LeftButton);
-    EXPECT_FALSE(module.dialogOpen);
+    EXPECT_FALSE(module.windows.dialogOpen());
     EXPECT_TRUE(table.isEnabled());
     flushDeletes();
     EXPECT_TRUE(help.isNull());

@@ -27,9 +27,9 @@ protected:
                 {"score", [this] { return new frmScore(g, module, &table); }}};
     }
     QPointer<QWidget> show(const Window& w) {
-        module.dialogOpen = true;
         QPointer<QWidget> d = w.open();
         d->show();
+        EXPECT_TRUE(module.windows.dialogOpen()) << w.name;
         return d;
     }
 };
@@ -40,7 +40,7 @@ TEST_F(KeysTest, EscapeClosesEveryWindowWithACloseButton) {
         QTest::keyClick(d, Qt::Key_Escape);
         flushDeletes();
         EXPECT_TRUE(d.isNull()) << w.name;
-        EXPECT_FALSE(module.dialogOpen) << w.name;
+        EXPECT_FALSE(module.windows.dialogOpen()) << w.name;
         EXPECT_TRUE(table.isEnabled()) << w.name;
     }
 }

@@ -18,7 +18,6 @@ namespace {
 class ScoreTest : public test::DialogTest {
 protected:
     frmScore* open() {
-        module.dialogOpen = true;
         table.setEnabled(true);
         auto* board = new frmScore(g, module, &table);
         board->show();
@@ -193,7 +192,7 @@ TEST_F(ScoreTest, CloseReleasesTheTableAndReopeningShowsTheNewScores) {
     EXPECT_EQ(b->lbl11[1]->text(), QStringLiteral("0")) << "the board is a snapshot";
 
     QTest::mouseClick(b->cmdPlayAgain, Qt::LeftButton);
-    EXPECT_FALSE(module.dialogOpen);
+    EXPECT_FALSE(module.windows.dialogOpen());
     EXPECT_TRUE(table.isEnabled());
     flushDeletes();
     EXPECT_TRUE(b.isNull());
@@ -202,7 +201,7 @@ TEST_F(ScoreTest, CloseReleasesTheTableAndReopeningShowsTheNewScores) {
     EXPECT_EQ(b->lbl11[1]->text(), QStringLiteral("6"));
     // Closed by the window system rather than the button: the table is released all the same.
     b->close();
-    EXPECT_FALSE(module.dialogOpen);
+    EXPECT_FALSE(module.windows.dialogOpen());
     EXPECT_TRUE(table.isEnabled());
 }
 

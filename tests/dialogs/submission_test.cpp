@@ -3,6 +3,7 @@
 
 #include "dialogfixture.h"
 #include "dialogs/frmscore.h"
+#include "services/hyperlinkconnect.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,7 +173,7 @@ TEST_F(SubmitTest, AnEmptyFieldStopsTheSubmission) {
     EXPECT_EQ(links.opened.size(), 1);
 }
 
-TEST_F(SubmitTest, ThePageIsOpenedThenDeletedWhenTheBoxIsClosed) {
+TEST_F(SubmitTest, ThePageIsOpenedAndKeptUntilTheNextSubmission) {
     QByteArray written;
     QFile::Permissions folderPermissions;
     links.onOpen = [&](const QString& address) {
@@ -181,7 +182,6 @@ TEST_F(SubmitTest, ThePageIsOpenedThenDeletedWhenTheBoxIsClosed) {
         written = f.readAll();
         folderPermissions = QFileInfo(QFileInfo(address).absolutePath()).permissions();
     };
-    links.result = false; // "Points Submitted" comes whatever the link did
     fill(QStringLiteral("Zo\u00eb O'Brien <&>"), QStringLiteral("zoe@example.com"),
          QStringLiteral("Ireland"));
     submit();
@@ -205,16 +205,50 @@ TEST_F(SubmitTest, ThePageIsOpenedThenDeletedWhenTheBoxIsClosed) {
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Information);
     EXPECT_EQ(messages.shown[0].title, QStringLiteral("TOP 20"));
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("Points Submitted"));
-    EXPECT_TRUE(QFile::exists(page)) << "the page stays while the box is open";
-    scheduler.advance(0);
-    EXPECT_FALSE(QFile::exists(page));
-    EXPECT_FALSE(QFileInfo::exists(QFileInfo(page).absolutePath()));
 
-    // The board stays open with its fields, and can submit again.
-    EXPECT_TRUE(board->isVisible());
-    EXPECT_EQ(board->txtemailSubmit->text(), QStringLiteral("zoe@example.com"));
+    // A slow browser may read the page long after the box and the board are gone.
+    scheduler.advance(0);
+    EXPECT_EQ(messages.openCount(), 0);
+    board->close();
+    flushDeletes();
+    EXPECT_TRUE(QFile::exists(page));
+
+    // The next submission replaces it, from a board opened anew with the fields kept apart.
+    board = new frmScore(g, module, &table);
+    board->show();
+    fill(QStringLiteral("Zo\u00eb"), QStringLiteral("zoe@example.com"), QStringLiteral("IE"));
     submit();
-    EXPECT_EQ(links.opened.size(), 2);
+    ASSERT_EQ(links.opened.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(page).absolutePath()));
+    EXPECT_TRUE(QFile::exists(links.opened[1]));
+}
+
+TEST_F(SubmitTest, ABrowserThatDoesNotStartIsNoSuccessAndThePageGoes) {
+    // The real opener, with a launch that fails as a browser refusing to start does.
+    QString page;
+    HyperlinkConnect opener(messages, [&](const QUrl& url) {
+        page = url.toLocalFile();
+        return false;
+    });
+    CardModule failing{scheduler, messages, random, opener};
+    failing.startDate = module.startDate;
+    board->close();
+    board = new frmScore(g, failing, &table);
+    board->show();
+    fill(QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("PH"));
+    submit();
+
+    ASSERT_FALSE(page.isEmpty());
+    QStringList texts;
+    for (const auto& shown : messages.shown)
+        texts << shown.text;
+    EXPECT_FALSE(texts.contains(QStringLiteral("Points Submitted")));
+    ASSERT_EQ(messages.shown.size(), 2) << texts.join(u'|').toStdString();
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Browser unavailable"));
+    EXPECT_EQ(messages.shown[1].icon, MessageIcon::Warning);
+    EXPECT_TRUE(messages.shown[1].text.contains(QStringLiteral("not submitted")));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(page).absolutePath()));
+    board->close();
 }
 
 TEST_F(SubmitTest, ARecordThatCannotBeCarriedIsRefusedAndNothingWritten) {

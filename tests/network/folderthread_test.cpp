@@ -33,7 +33,6 @@ struct RealTimeTable {
 
     frmStartConfig* openLobby(FolderFs& fs, const QString& name, const QString& folder) {
         table.Form_Load();
-        table.module().dialogOpen = true;
         auto* lobby = new frmStartConfig(table, &fs);
         lobby->txtName->setText(name);
         lobby->Option2->click();

@@ -82,7 +82,7 @@ protected:
 TEST_F(LobbyTest, OpensInTheSingleLayout) {
     Form1& t = *one.table;
     EXPECT_FALSE(t.isEnabled());
-    EXPECT_TRUE(t.module().dialogOpen);
+    EXPECT_TRUE(t.module().windows.dialogOpen());
     EXPECT_EQ(t.state().nYou, NoCard);
     EXPECT_EQ(lobby->windowTitle(), QStringLiteral("New Game"));
     EXPECT_TRUE(lobby->Option1->isChecked());
@@ -101,7 +101,7 @@ TEST_F(LobbyTest, OpensInTheSingleLayout) {
                                                       lobby->txtSharedPath, lobby->lblSharePath,
                                                       lobby->Line1, lobby->Shape1})
         EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
-    EXPECT_EQ(lobby->lastJoinLine(), QStringLiteral("~@"));
+    EXPECT_EQ(lobby->model().lastJoinLine(), QStringLiteral("~@"));
 }
 
 TEST_F(LobbyTest, NetworkLayoutAndBack) {
@@ -134,7 +134,7 @@ TEST_F(LobbyTest, PlayNowStartsASinglePlayerGameAndWritesNoFile) {
     Form1& t = *one.table;
     EXPECT_TRUE(lobby.isNull());
     EXPECT_TRUE(t.isEnabled());
-    EXPECT_FALSE(t.module().dialogOpen);
+    EXPECT_FALSE(t.module().windows.dialogOpen());
     EXPECT_EQ(t.state().nYou, 1);
     for (Seat s = 1; s <= 4; ++s)
         EXPECT_EQ(t.module().seatPlayers[s], QStringLiteral("C"));
@@ -178,7 +178,7 @@ TEST_F(LobbyTest, CloseLeavesTheTableIdle) {
     flushDeletes();
     EXPECT_TRUE(lobby.isNull());
     EXPECT_TRUE(one.table->isEnabled());
-    EXPECT_FALSE(one.table->module().dialogOpen);
+    EXPECT_FALSE(one.table->module().windows.dialogOpen());
     EXPECT_EQ(one.table->dealNumber(), 0);
     EXPECT_TRUE(one.table->mnuNewGame->isEnabled());
 }

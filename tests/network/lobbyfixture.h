@@ -48,7 +48,6 @@ struct Instance {
         } else {
             // New Game, with a lobby on another folder layer than the real one.
             table->Form_Load();
-            table->module().dialogOpen = true;
             lobby = new frmStartConfig(*table, fs);
         }
         return lobby;

@@ -53,7 +53,7 @@ TEST_F(NetworkGameTest, FourJoinInOrderAndEveryTableNamesTheSeats) {
         Form1& t = four.table(i);
         for (Seat s = 1; s <= 4; ++s)
             EXPECT_EQ(t.module().seatPlayers[s], QStringLiteral("P"));
-        EXPECT_FALSE(t.module().dialogOpen);
+        EXPECT_FALSE(t.module().windows.dialogOpen());
         EXPECT_TRUE(t.isEnabled());
         EXPECT_EQ(t.dealtDeck(), four.table(0).dealtDeck()) << "table " << i;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tablefixture.h"
 
+#include "cards/cardfaces.h"
 #include "rules/computer.h"
 #include "rules/playdeal.h"
 #include "table/spokentable.h"
@@ -97,6 +98,16 @@ TEST_F(AccessibleTest, TheHandIsAListOfCardsWithTheirMarks) {
     QTest::keyClick(table->surface(), Qt::Key_Right);
     EXPECT_TRUE(hand->child(1)->state().focused);
     EXPECT_FALSE(hand->child(1)->state().selected);
+    // A card lies where its focus frame is drawn: a strip of the fan, the last card whole.
+    auto onScreen = [this](const QRect& classic) {
+        const QRect r = table->tableScale().toSurface(classic);
+        return QRect(table->surface()->mapToGlobal(r.topLeft()), r.size());
+    };
+    EXPECT_EQ(hand->child(1)->rect(), onScreen(table->focusRect()));
+    QTest::keyClick(table->surface(), Qt::Key_End);
+    EXPECT_EQ(hand->child(12)->rect(), onScreen(table->focusRect()));
+    EXPECT_EQ(table->focusRect().width(), CardPixelWidth);
+    EXPECT_EQ(hand->rect(), hand->child(0)->rect() | hand->child(12)->rect());
 
     // The real widgets stay in the tree after the painted parts.
     int buttons = 0;

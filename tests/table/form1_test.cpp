@@ -23,16 +23,14 @@ TEST_F(LoadTest, IdleTableAfterLoad) {
     EXPECT_EQ(s.nYou, 1);
     EXPECT_EQ(s.countdown, NoCard);
     EXPECT_FALSE(s.revealAll);
-    EXPECT_FALSE(table->module().dialogOpen);
+    EXPECT_FALSE(table->module().windows.dialogOpen());
     EXPECT_EQ(table->module().startDate, QDate::currentDate());
     for (int p = 1; p <= 4; ++p)
         for (int q = 1; q <= 4; ++q)
             EXPECT_EQ(s.aPlayerPoints[p][q], 0);
     for (QWidget* w :
          {static_cast<QWidget*>(table->cmdHit), static_cast<QWidget*>(table->cmdPass),
-          static_cast<QWidget*>(table->cmdArrange), static_cast<QWidget*>(table->lblMano),
-          static_cast<QWidget*>(table->txtTalk), static_cast<QWidget*>(table->lblTalk),
-          static_cast<QWidget*>(table->lblCountDown)})
+          static_cast<QWidget*>(table->lblMano), static_cast<QWidget*>(table->lblCountDown)})
         EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
     for (QLabel* l : table->lblPName)
         EXPECT_TRUE(l->isHidden());
@@ -62,6 +60,9 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
 #ifdef SABILOT_SPEECH
     game.insert(8, QStringLiteral("Speak Moves"));
 #endif
+#ifdef SABILOT_SOUNDS
+    game.insert(game.size() - 2, QStringLiteral("Sounds"));
+#endif
     EXPECT_EQ(captions(menus[0]->menu()), game);
     EXPECT_EQ(captions(menus[1]->menu()), QStringList({QStringLiteral("&Last Plays")}));
     EXPECT_EQ(captions(menus[2]->menu()),
@@ -82,7 +83,7 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
     EXPECT_TRUE(table->mnuScore->isEnabled());
     // Deals follow each other; nothing enables New Game again.
     table->mnuNewGame->trigger();
-    EXPECT_FALSE(table->module().dialogOpen);
+    EXPECT_FALSE(table->module().windows.dialogOpen());
 }
 
 TEST_F(LoadTest, GreenWindowOfTheClassicSizeThatCanOnlyGrow) {
@@ -110,13 +111,11 @@ struct ControlPlace {
 
 TEST_F(LoadTest, EveryControlAtItsPlace) {
     const ControlPlace places[] = {
-        {"cmdPass", {216, 272, 97, 25}},    {"cmdHit", {216, 312, 97, 33}},
-        {"cmdArrange", {296, 448, 81, 20}}, {"lblPName0", {208, 448, 113, 17}},
-        {"lblPName1", {0, 40, 113, 17}},    {"lblPName2", {192, 0, 113, 17}},
-        {"lblPName3", {432, 40, 113, 17}},  {"lblCountDown", {128, 296, 73, 49}},
-        {"lblMano", {192, 264, 145, 25}},   {"txtTalk", {416, 424, 121, 19}},
-        {"lblTalk", {464, 448, 49, 17}},    {"lblMyMsg", {408, 312, 121, 41}},
-        {"txtWeb", {12, 449, 65, 17}},      {"Label1", {0, 449, 11, 16}},
+        {"cmdPass", {216, 272, 97, 25}},      {"cmdHit", {216, 312, 97, 33}},
+        {"lblPName0", {208, 448, 113, 17}},   {"lblPName1", {0, 40, 113, 17}},
+        {"lblPName2", {192, 0, 113, 17}},     {"lblPName3", {432, 40, 113, 17}},
+        {"lblCountDown", {128, 296, 73, 49}}, {"lblMano", {192, 264, 145, 25}},
+        {"txtWeb", {12, 449, 65, 17}},        {"Label1", {0, 449, 11, 16}},
         {"lblMsg", {0, 466, 545, 19}},
     };
     for (const ControlPlace& c : places) {
@@ -154,7 +153,6 @@ TEST_F(LoadTest, FontsAndColours) {
     EXPECT_EQ(table->lblCountDown->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(table->txtWeb->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     EXPECT_EQ(table->lblPName[0]->palette().color(QPalette::WindowText), QColor(Qt::white));
-    EXPECT_EQ(table->txtTalk->maxLength(), 50);
     // The Comic Sans MS the table asks for resolves to a font this system has.
     EXPECT_FALSE(QFont::substitutes(QStringLiteral("Comic Sans MS")).isEmpty());
 }
@@ -211,7 +209,7 @@ TEST_F(LoadTest, NewGameLobbyClosedWithoutPlayLeavesNewGame) {
     QTest::keyClick(table.get(), Qt::Key_F2);
     QWidget* lobby = openLobby();
     ASSERT_TRUE(lobby);
-    EXPECT_TRUE(table->module().dialogOpen);
+    EXPECT_TRUE(table->module().windows.dialogOpen());
     EXPECT_EQ(g().nYou, NoCard);
     EXPECT_EQ(g().aPlayerPoints[1][2], 0);
     EXPECT_FALSE(table->isEnabled());
@@ -219,7 +217,7 @@ TEST_F(LoadTest, NewGameLobbyClosedWithoutPlayLeavesNewGame) {
     table->Form_MouseDown(1, 0, 120, 400);
     QTest::mouseClick(lobby->findChild<QPushButton*>(QStringLiteral("cmdAbort")), Qt::LeftButton);
     EXPECT_FALSE(openLobby());
-    EXPECT_FALSE(table->module().dialogOpen);
+    EXPECT_FALSE(table->module().windows.dialogOpen());
     EXPECT_TRUE(table->isEnabled());
     EXPECT_TRUE(table->mnuNewGame->isEnabled());
     EXPECT_FALSE(table->mnuScore->isEnabled());
@@ -254,7 +252,7 @@ TEST_F(LoadTest, ClosingTheTableClosesAnOpenLobby) {
     ASSERT_TRUE(openLobby());
     table->close();
     EXPECT_FALSE(openLobby());
-    EXPECT_FALSE(table->module().dialogOpen);
+    EXPECT_FALSE(table->module().windows.dialogOpen());
     scheduler.advance(5000);
     EXPECT_EQ(table->dealNumber(), 0);
 }

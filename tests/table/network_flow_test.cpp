@@ -149,13 +149,13 @@ TEST_F(NetworkFlowTest, DeckNamesAndRemoteMovesThroughTheLink) {
 
     // Seat 3 is awaited; while a dialog is open its move waits, as the clock does.
     scheduler.advance(600);
-    table->module().dialogOpen = true;
+    WindowPause dialog = table->module().windows.hold();
     log.next = Move::pass();
     scheduler.advance(2000);
     EXPECT_EQ(moves.size(), 2u);
     EXPECT_TRUE(table->chainBusy());
-    table->module().dialogOpen = false;
-    scheduler.advance(50);
+    dialog.release();
+    scheduler.advance(0);
     ASSERT_EQ(moves.size(), 3u);
     EXPECT_EQ(moves[2].seat, 3);
     EXPECT_TRUE(moves[2].pass);
@@ -199,7 +199,7 @@ TEST_F(NetworkFlowTest, ALostSeatLetsNewGameLeaveTheGame) {
     EXPECT_TRUE(log.left);
     EXPECT_EQ(table->gameLink(), nullptr);
     EXPECT_FALSE(table->chainBusy());
-    EXPECT_TRUE(table->module().dialogOpen); // the lobby is open for a new game
+    EXPECT_TRUE(table->module().windows.dialogOpen()); // the lobby is open for a new game
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != table.get() && w->isVisible())
             w->close();

@@ -288,7 +288,7 @@ TEST_F(PlayTest, ADialogStopsTheClockWhereItStood) {
     scheduler.advance(5000);
     EXPECT_EQ(table->lblCountDown->text(), QStringLiteral(" 16"));
     table->mnuScore->trigger();
-    EXPECT_TRUE(table->module().dialogOpen);
+    EXPECT_TRUE(table->module().windows.dialogOpen());
     scheduler.advance(60000);
     EXPECT_EQ(moves.size(), before);
     EXPECT_EQ(table->lblCountDown->text(), QStringLiteral(" 16"));
@@ -299,7 +299,7 @@ TEST_F(PlayTest, ADialogStopsTheClockWhereItStood) {
     }
     ASSERT_TRUE(board);
     board->close();
-    EXPECT_FALSE(table->module().dialogOpen);
+    EXPECT_FALSE(table->module().windows.dialogOpen());
     scheduler.advance(16000);
     ASSERT_EQ(moves.size(), before + 1);
     EXPECT_TRUE(moves.back().pass);
@@ -326,11 +326,11 @@ TEST_F(PlayTest, ClosingTheAboutBoxLeavesTheClockStoppedWhileHelpIsOpen) {
     ASSERT_TRUE(about);
     ASSERT_TRUE(help);
     about->close();
-    EXPECT_TRUE(table->module().dialogOpen);
+    EXPECT_TRUE(table->module().windows.dialogOpen());
     scheduler.advance(60000);
     EXPECT_EQ(moves.size(), before);
     help->close();
-    EXPECT_FALSE(table->module().dialogOpen);
+    EXPECT_FALSE(table->module().windows.dialogOpen());
     scheduler.advance(21000);
     ASSERT_EQ(moves.size(), before + 1);
     EXPECT_TRUE(moves.back().pass);

@@ -83,7 +83,7 @@ TEST_F(StatisticsTest, AScriptedDealCountsExactlyAndSurvivesARestart) {
     next.show();
     frmStatistics* w = openWindow(next);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(next.module().dialogOpen);
+    EXPECT_TRUE(next.module().windows.dialogOpen());
     const QString single[frmStatistics::Rows] = {QStringLiteral("1"),
                                                  won ? QStringLiteral("1") : QStringLiteral("0"),
                                                  won ? QStringLiteral("100.0%")
@@ -100,7 +100,7 @@ TEST_F(StatisticsTest, AScriptedDealCountsExactlyAndSurvivesARestart) {
             << "row " << r;
     }
     w->close();
-    EXPECT_FALSE(next.module().dialogOpen);
+    EXPECT_FALSE(next.module().windows.dialogOpen());
 }
 
 TEST_F(StatisticsTest, ResetClearsBothKindsOnlyAfterAYes) {

@@ -228,7 +228,7 @@ TEST_F(TableFlowTest, TheLocalTurnTakesDropAndPassOnlyWhileItRuns) {
 TEST_F(TableFlowTest, TheResultWaitsForTheTablesOtherBoxesToClose) {
     start(deckWithOpener(5, 3));
     // A box the window opened, such as a question, is still up when the deal ends.
-    flow.boxOpened();
+    WindowPause box = module.windows.hold();
     for (int guard = 0; guard < 400 && g.nPlayerWinner == 0; ++guard) {
         if (localTurn())
             playLocalAsComputer();
@@ -239,7 +239,8 @@ TEST_F(TableFlowTest, TheResultWaitsForTheTablesOtherBoxesToClose) {
     scheduler.advance(60000);
     EXPECT_TRUE(view.entries("result").empty());
     EXPECT_EQ(view.entries("scored").size(), 1u);
-    flow.boxClosed();
+    box.release();
+    scheduler.advance(0);
     EXPECT_EQ(view.entries("result").size(), 1u);
     ASSERT_TRUE(view.resultClosed);
     view.resultClosed();

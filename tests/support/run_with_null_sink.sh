@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Runs flite_says with a sound server of its own whose only output is a null sink, as a
-# machine without a sound card has no device to speak to. Exits 77 (skipped) where none starts.
+# Runs a program with a sound server of its own whose only output is a null sink, as a machine
+# without a sound card has no device to play to. Exits 77 (skipped) where none starts.
 set -u
 prog=$1
 command -v pulseaudio >/dev/null || {
     echo "SKIP: no pulseaudio"
     exit 77
 }
-dir=$(mktemp -d /tmp/sabilot-speech.XXXXXX)
+dir=$(mktemp -d /tmp/sabilot-sound.XXXXXX)
 mkdir -m 700 "$dir/run"
 export XDG_RUNTIME_DIR="$dir/run" HOME="$dir"
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr \

@@ -1,0 +1,321 @@
+// SPDX-License-Identifier: MIT
+#include "network/dealexchange.h"
+
+#include "network/filebytes.h"
+#include "network/foldergame.h"
+
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+
+#include <algorithm>
+#include <utility>
+
+namespace sabilot {
+
+using namespace gamefiles;
+
+namespace {
+
+// The move of a record, when it is the move of the seat on turn and the deal accepts it: so
+// the last move of an earlier deal never passes as the opening of a new one.
+std::optional<Move> acceptedMove(const Deal& deal, const MoveRecord& record) {
+    if (record.seat != deal.turn())
+        return std::nullopt;
+    const Move move = record.isPass ? Move::pass() : Move::play(record.cards);
+    if (!deal.judge(move).accepted)
+        return std::nullopt;
+    return move;
+}
+
+} // namespace
+
+RecordMark DealExchange::recordMark() const {
+    return {m_game.m_gameId.value_or(0), static_cast<quint32>(m_deal), m_chain};
+}
+
+void DealExchange::refuseRecord(const QString& path, const QByteArray& content) {
+    const QString key = path + QLatin1Char('\n') + QString::number(checksum(bytesView(content)));
+    if (m_refused.contains(key))
+        return;
+    m_refused.insert(key);
+    m_refusedShown = true;
+    m_game.say(QStringLiteral("%1 does not follow the moves of this game; it is left aside")
+                   .arg(QFileInfo(path).fileName()));
+}
+
+void DealExchange::historiesDiffer(const QString& path) {
+    if (m_differ)
+        return;
+    m_differ = true;
+    m_game.notice(QStringLiteral("Another table of this game has made other moves in this deal "
+                                 "(%1); the tables no longer agree")
+                      .arg(QFileInfo(path).fileName()));
+    emit m_game.stalled(m_game.m_notice);
+    m_game.showStatus();
+}
+
+void DealExchange::exchangeDeck(const Deck& deck, std::function<void(const Deck&)> done) {
+    ++m_deal;
+    m_game.progress();
+    m_seq = 0;
+    m_chain = ChainStart;
+    m_waitStarted = false;
+    // The last move of the deal before may still show up; a pass never ends a deal, so a move
+    // of the new one is never taken for it.
+    while (m_unseen.size() > 1)
+        m_unseen.pop_front();
+    startMoveWatch();
+    // Every seat has applied every move of the deal before last.
+    for (const QString& path : std::exchange(m_oldRecords, std::move(m_records)))
+        m_game.queueWrite(path, std::nullopt);
+    m_records.clear();
+    if (m_game.seat() == 1) {
+        const std::string file = writeDeckFile(deck);
+        m_game.publish(m_game.files().deck(), toBytes(file));
+        m_game.publish(m_game.files().deckMark(),
+                       toBytes(writeDeckMark({static_cast<quint32>(m_deal), checksum(file)})));
+        m_prevDeck = deck;
+        m_game.progress();
+        done(deck);
+        return;
+    }
+    m_deckDone = std::move(done);
+    m_game.startWaitClock(QStringLiteral("the deck of ") + m_game.seatText(1));
+    pollDeck();
+}
+
+void DealExchange::pollDeck() {
+    const FileRead r = m_game.readFile(m_game.files().deck());
+    if (r.status == FileRead::Status::Ok) {
+        if (const std::optional<Deck> deck = readDeckFile(bytesView(r.bytes))) {
+            const FileRead m = m_game.m_fs.read(m_game.files().deckMark(), MaxFileBytes);
+            bool fresh = false;
+            if (m.status == FileRead::Status::Ok) {
+                const std::optional<DeckMark> mark = readDeckMark(bytesView(m.bytes));
+                fresh = mark && mark->deal == static_cast<quint32>(m_deal) &&
+                        mark->checksum == checksum(bytesView(r.bytes));
+            } else if (m.status == FileRead::Status::Missing) {
+                // A host that marks no deck: the deck of the deal before is the old file.
+                fresh = !m_prevDeck || *deck != *m_prevDeck;
+            }
+            if (fresh && m_game.stillOurs()) {
+                m_game.progress();
+                m_prevDeck = deck;
+                m_game.finishWait();
+                if (auto done = std::exchange(m_deckDone, nullptr))
+                    done(*deck);
+                return;
+            }
+        }
+    }
+    m_game.checkSlowWait(m_game.m_t.slowWaitMs);
+    m_game.scheduleWait([this] { pollDeck(); });
+}
+
+void DealExchange::writeMove(Seat mover, const Move& made) {
+    ++m_seq;
+    m_waitStarted = false;
+    const MoveRecord move{mover, made.isPass(), made.cards.value_or(CardList{})};
+    m_game.progress();
+    noteApplied(move);
+    const RecordMark mark = recordMark();
+    m_chain = chainAfter(m_chain, move);
+    // Only the seat that made a move writes it: every other instance has it already, so no
+    // late rewrite can ever replace a newer move.
+    const QByteArray content = toBytes(writeMoveRecord(move, mark));
+    const QString record = m_game.files().moveRecord(m_deal, m_seq);
+    if (mover != m_game.seat()) {
+        // A peer that writes only the move file leaves no record of its move; keeping one for
+        // it lets an instance of ours that missed the move while it lay there catch up. A
+        // record of this game's deal that is there already must be this very move.
+        const FileRead r = m_game.readFile(record);
+        const std::optional<MoveRecordFile> there =
+            r.status == FileRead::Status::Ok ? readMoveRecord(bytesView(r.bytes)) : std::nullopt;
+        const bool ofThisDeal =
+            there && there->mark.game == mark.game && there->mark.deal == mark.deal;
+        if (ofThisDeal) {
+            if (there->mark.chain != mark.chain || there->move != move)
+                historiesDiffer(record);
+        } else if (r.status == FileRead::Status::Missing || r.status == FileRead::Status::Ok) {
+            m_records.push_back(record);
+            m_game.queueWrite(record, content);
+        }
+        return;
+    }
+    m_records.push_back(record);
+    m_game.queueWrite(record, content);
+    m_game.queueWrite(m_game.files().move(), toBytes(writeMoveFile(move)));
+}
+
+void DealExchange::startMoveWatch() {
+    if (m_moveTask || m_game.m_left)
+        return;
+    // Only a real folder has changes to watch; the poll stays the source of truth.
+    if (&m_game.m_fs == &realFolder()) {
+        m_watcher = new QFileSystemWatcher(&m_game);
+        m_watcher->addPath(m_game.files().folder());
+        QObject::connect(m_watcher, &QFileSystemWatcher::directoryChanged, &m_game,
+                         [this] { folderChanged(); });
+        // A peer that rewrites the file in place changes no entry of the folder.
+        QObject::connect(m_watcher, &QFileSystemWatcher::fileChanged, &m_game,
+                         [this] { folderChanged(); });
+    }
+    moveTick();
+}
+
+void DealExchange::moveTick() {
+    m_moveTask = 0;
+    if (m_game.m_left)
+        return;
+    if (m_awaited)
+        takeAwaited();
+    else
+        readMoveVersion();
+    if (!m_game.m_left && !m_moveTask)
+        m_moveTask = m_game.m_tasks.after(m_game.m_t.pollMs, [this] { moveTick(); });
+}
+
+void DealExchange::folderChanged() {
+    if (m_game.m_left)
+        return;
+    // A file replaced by a rename is no longer the one watched.
+    if (m_watcher && !m_watcher->files().contains(m_game.files().move()) &&
+        QFileInfo(m_game.files().move()).isFile())
+        m_watcher->addPath(m_game.files().move());
+    if (m_awaited)
+        takeAwaited();
+    else
+        readMoveVersion();
+}
+
+void DealExchange::readMoveVersion() {
+    const FileRead r = m_game.readFile(m_game.files().move());
+    const bool first = !m_versionRead;
+    m_versionRead = true;
+    // A file half written by a peer that writes in place does not parse: its next look does.
+    const std::optional<MoveRecord> move =
+        r.status == FileRead::Status::Ok ? readMoveFile(bytesView(r.bytes)) : std::nullopt;
+    if (!move || move == m_lastVersion)
+        return;
+    m_lastVersion = move;
+    const auto old = std::find(m_unseen.begin(), m_unseen.end(), *move);
+    if (old != m_unseen.end()) {
+        m_unseen.erase(m_unseen.begin(), old + 1);
+        return;
+    }
+    m_seen.push_back({*move, first});
+}
+
+void DealExchange::noteApplied(const MoveRecord& move) {
+    // What the file held before this move's version can no longer be a move to come.
+    const auto it = std::find_if(m_seen.begin(), m_seen.end(),
+                                 [&](const SeenMove& s) { return s.move == move; });
+    if (it != m_seen.end()) {
+        m_seen.erase(m_seen.begin(), it + 1);
+        m_unseen.clear();
+    } else {
+        m_unseen.push_back(move);
+        // A seat moves again only four moves later: an older one is its new move.
+        while (m_unseen.size() > 3)
+            m_unseen.pop_front();
+    }
+    std::erase_if(m_seen, [](const SeenMove& s) { return s.baseline; });
+}
+
+void DealExchange::awaitMove(const Deal& deal, std::function<void(const Move&)> done) {
+    m_moveDone = std::move(done);
+    m_awaited = &deal;
+    takeAwaited();
+}
+
+void DealExchange::takeAwaited() {
+    // The game may leave, and forget what it awaited, while the move is read; the deal itself
+    // lives until the wait has ended.
+    const Deal& awaited = *m_awaited;
+    if (const std::optional<Move> move = readMove(awaited)) {
+        m_awaited = nullptr;
+        if (auto done = std::exchange(m_moveDone, nullptr))
+            done(*move);
+    }
+}
+
+std::optional<Move> DealExchange::readMove(const Deal& deal) {
+    const Seat seat = deal.turn();
+    if (m_game.m_left || seat == m_game.seat() || !isSeat(seat))
+        return std::nullopt;
+    if (!m_waitStarted) {
+        m_waitStarted = true;
+        m_game.startWaitClock(m_game.seatText(seat));
+    }
+    readMoveVersion();
+
+    std::optional<Move> found;
+    // Among our instances each move also has a file of its own, so none is ever missed. It
+    // counts only when it follows the very moves this table has made.
+    const QString recordName = m_game.files().moveRecord(m_deal, m_seq + 1);
+    const FileRead record = m_game.readFile(recordName);
+    if (record.status == FileRead::Status::Ok) {
+        const std::optional<MoveRecordFile> r = readMoveRecord(bytesView(record.bytes));
+        const RecordMark mark = recordMark();
+        if (r && r->mark == mark) {
+            found = acceptedMove(deal, r->move);
+        } else if (r && r->mark.game == mark.game && r->mark.deal == mark.deal) {
+            historiesDiffer(recordName);
+        } else {
+            refuseRecord(recordName, record.bytes);
+        }
+    }
+    bool later = false;
+    for (auto it = m_seen.begin(); !found && it != m_seen.end();) {
+        if (it->move.seat != seat) {
+            later = later || !it->baseline;
+            ++it;
+            continue;
+        }
+        if ((found = acceptedMove(deal, it->move)))
+            break;
+        // What stood there at our first look may be a move of another game; a new version
+        // that fails is worth a word.
+        if (!it->baseline) {
+            m_invalidShown = true;
+            m_game.say(m_game.seatText(seat) +
+                       QStringLiteral(" sent a move that is not valid here; waiting "
+                                      "for a valid one"));
+        }
+        it = m_seen.erase(it);
+    }
+    if (found && !m_game.stillOurs())
+        return std::nullopt;
+    if (!found) {
+        if (!later) {
+            m_missedSince = 0;
+        } else if (!m_missedSince) {
+            m_missedSince = m_game.m_tasks.now();
+        } else if (!m_missedShown &&
+                   m_game.m_tasks.now() - m_missedSince >= m_game.m_t.missedAfterMs) {
+            m_missedShown = true;
+            m_game.say(
+                QStringLiteral("The move of %1 was overwritten in the shared folder before it "
+                               "could be read; this game cannot go on")
+                    .arg(m_game.seatText(seat)));
+        }
+        m_game.checkSlowWait(60000);
+        return std::nullopt;
+    }
+    m_missedSince = 0;
+    if (m_invalidShown || m_missedShown || m_refusedShown) {
+        m_invalidShown = m_missedShown = m_refusedShown = false;
+        m_game.say(QString());
+    }
+    m_game.finishWait();
+    return found;
+}
+
+void DealExchange::stop() {
+    m_moveTask = 0;
+    m_deckDone = nullptr;
+    m_moveDone = nullptr;
+    m_awaited = nullptr;
+}
+
+} // namespace sabilot

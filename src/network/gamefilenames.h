@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+namespace sabilot {
+
+// The names of one game's files: the host's prefix (shared path + separator + host name) and
+// the endings of the game files and of our side files.
+class GameFileNames {
+public:
+    explicit GameFileNames(QString prefix)
+        : m_prefix(std::move(prefix)) {}
+    const QString& prefix() const { return m_prefix; }
+    QString join() const;
+    QString names() const;
+    QString deck() const;
+    QString move() const;
+    QString ready() const;
+    QString lock() const;              // ._lk: lock around the join file's rewrite
+    QString seatClaim(int seat) const; // ._s1 .. ._s4: the seat's join line, created once
+    QString heartbeat(int seat) const; // ._h1 .. ._h4
+    QString readyMark(int seat) const; // ._r1 .. ._r4: the deal a seat last reported ready in
+    QString deckMark() const;          // ._dk: deal number and checksum of the deck file
+    QString gameId() const;            // ._id: the game's identity, written by its creator
+    QString moveRecord(int deal, int seq) const; // ._m<deal>_<seq>: one move, never replaced
+    // Whether a file name (without folder) is one of this game's own files.
+    bool isOwnFile(const QString& fileName) const;
+    QString folder() const;
+    QString baseName() const;
+
+private:
+    QString m_prefix;
+};
+
+} // namespace sabilot
