@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "services/statistics.h"
 
-#include "rules/deal.h"
 #include "services/settings.h"
 
 #include <algorithm>
@@ -59,11 +58,9 @@ void Statistics::resetAll() {
     settings.remove(QStringLiteral("statistics"));
 }
 
-void Statistics::recordDeal(GameKind kind, const DealResult& result, Seat seat) {
-    if (!isSeat(seat) || !isSeat(result.winner))
-        return;
+void Statistics::recordDeal(GameKind kind, int dealPoints, bool wonDeal, bool doubled) {
     Statistics s = load(kind);
-    s.add(result.points[seat], result.winner == seat, result.factor == 2);
+    s.add(dealPoints, wonDeal, doubled);
     s.save(kind);
 }
 

@@ -8,8 +8,6 @@
 
 namespace sabilot {
 
-struct DealResult;
-
 // Single play and network games are counted apart.
 enum class GameKind { Single, Network };
 
@@ -34,8 +32,8 @@ struct Statistics {
     void save(GameKind kind) const;
     // Both kinds back to nothing.
     static void resetAll();
-    // The deal of result, counted for seat.
-    static void recordDeal(GameKind kind, const DealResult& result, Seat seat);
+    // One finished deal of the local seat, counted in the record kept for kind.
+    static void recordDeal(GameKind kind, int dealPoints, bool wonDeal, bool doubled);
 
     friend bool operator==(const Statistics&, const Statistics&) = default;
 };

@@ -450,7 +450,9 @@ void TableFlow::endOfDeal() {
     const Seat winner = result.winner;
     addDealPoints(g, result);
     g.nSabilot = result.factor;
-    Statistics::recordDeal(m_link ? GameKind::Network : GameKind::Single, result, g.nYou);
+    if (isSeat(g.nYou))
+        Statistics::recordDeal(m_link ? GameKind::Network : GameKind::Single, result.points[g.nYou],
+                               winner == g.nYou, result.factor == 2);
     const QString crlf = QStringLiteral("\r\n");
     QString text = QStringLiteral("Winner Player ") + signedText(winner) + crlf + crlf +
                    QStringLiteral("Total Remaining Cards") + crlf;
