@@ -3,11 +3,12 @@
 // screen's, or a window twice the classic size), a resize of the window up to the repainted
 // surface, a click on a card up to the repainted surface, a frame of a glide, and a whole deal
 // played by the bot in virtual time.
-#include "cards/deal.h"
+#include "cards/deck.h"
 #include "cards/random.h"
 #include "services/linkopener.h"
 #include "services/messageboxes.h"
 #include "services/scheduler.h"
+#include "support/position.h"
 #include "support/tablebot.h"
 #include "table/cardglide.h"
 #include "table/form1.h"
@@ -60,10 +61,14 @@ struct Table {
     void fill() {
         GameState& g = form->state();
         g.tablePlay = CardList{3, 4, 5, 6, 7};
-        for (Seat s = 1; s <= 4; ++s)
+        SeatArray<Hand> hands;
+        for (Seat s = 1; s <= 4; ++s) {
+            hands[s] = g.deal.hand(s);
             for (int i = 0; i < HandSlots; ++i)
-                if (g.hands[s][i] == NoCard)
-                    g.hands[s][i] = static_cast<CardIndex>(i);
+                if (hands[s][i] == NoCard)
+                    hands[s][i] = static_cast<CardIndex>(i);
+        }
+        g.deal = test::dealWith(hands, g.deal.turn(), g.tablePlay);
         g.revealAll = false;
     }
     ManualScheduler scheduler;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cards/deal.h"
+#include "cards/deck.h"
 #include "cards/random.h"
 #include "rules/combo.h"
 #include "rules/computer.h"
@@ -54,19 +54,6 @@ const PlayPair kPairs[] = {
     {{2, 16, 30, 44, 6}, {28, 30, 33, 35, 37}} // straight, heart flush
 };
 
-void validateMoveBySize(benchmark::State& state) {
-    const PlayPair& p = kPairs[state.range(0)];
-    GameState g;
-    g.nYou = NoCard;
-    g.firstMove = false;
-    for (auto _ : state) {
-        std::optional<CardList> table = p.table;
-        benchmark::DoNotOptimize(validateMove(g, p.candidate, table));
-    }
-    state.SetLabel(std::to_string(p.candidate.size()) + " cards");
-}
-BENCHMARK(validateMoveBySize)->DenseRange(0, 3);
-
 void judgePlayBySize(benchmark::State& state) {
     const PlayPair& p = kPairs[state.range(0)];
     const std::optional<CardList> table = p.table;
@@ -82,7 +69,7 @@ void chooseComputerMoveFor(benchmark::State& state, std::optional<CardList> tabl
     for (auto _ : state) {
         Hand h = all[i++ & 1023];
         std::optional<CardList> t = table;
-        benchmark::DoNotOptimize(chooseComputerMove(h, HandSlots, t));
+        benchmark::DoNotOptimize(chooseComputerSlots(h, HandSlots, t));
     }
 }
 void chooseLeading(benchmark::State& state) {
@@ -106,8 +93,8 @@ void wholeComputerDeal(benchmark::State& state) {
     const auto all = decks(1024);
     std::size_t i = 0;
     for (auto _ : state) {
-        GameState g = computerDealState(all[i++ & 1023]);
-        benchmark::DoNotOptimize(playComputerDeal(g));
+        Deal deal(all[i++ & 1023]);
+        benchmark::DoNotOptimize(playComputerDeal(deal));
     }
     state.SetItemsProcessed(state.iterations());
 }

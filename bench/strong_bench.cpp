@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cards/deal.h"
+#include "cards/deck.h"
 #include "cards/random.h"
 #include "rules/computer.h"
 #include "rules/moves.h"
@@ -19,9 +19,9 @@ namespace {
 // The view at every turn of every seat over a few deals of computer players.
 class ViewRecorder final : public MoveChooser {
 public:
-    Move choose(const GameState& g) override {
-        views.push_back(seatView(g, g.turnSeat));
-        return chooseComputerMove(g);
+    Move choose(const Deal& deal) override {
+        views.push_back(deal.view(deal.turn()));
+        return chooseComputerMove(deal);
     }
     std::vector<SeatView> views;
 };
@@ -31,8 +31,8 @@ const std::vector<SeatView>& positions() {
         SeededRandom random(4711);
         ViewRecorder recorder;
         for (int d = 0; d < 12; ++d) {
-            GameState g = computerDealState(shuffleDeck(random));
-            playDeal(g, recorder);
+            Deal deal(shuffleDeck(random));
+            playDeal(deal, recorder);
         }
         return recorder.views;
     }();

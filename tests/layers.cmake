@@ -1,17 +1,18 @@
-# SPDX-License-Identifier: MIT
-# Each folder of src/ may include headers of its own and of the folders below it, never of a
-# folder above it: cmake -DSRC=<src> -P layers.cmake
+#SPDX - License - Identifier : MIT
+#Each folder of src / may include headers of its own and of the folders below it, never of a
+#folder above it : cmake - DSRC = < src> - P layers.cmake
 cmake_minimum_required(VERSION 3.25)
 set(allowed_cards cards)
 set(allowed_rules cards rules)
 set(allowed_services cards services)
 set(allowed_network cards rules services network)
-set(allowed_dialogs cards services dialogs)
+set(allowed_dialogs cards rules services dialogs)
 set(allowed_table cards rules services network dialogs table)
 set(allowed_app cards rules services network dialogs table)
 set(failed FALSE)
 foreach(folder cards rules services network dialogs table app)
-    file(GLOB_RECURSE files ${SRC}/${folder}/*.h ${SRC}/${folder}/*.cpp)
+    file(GLOB_RECURSE files ${SRC}/${
+    folder}/*.h ${SRC}/${folder}/*.cpp)
     foreach(f ${files})
         file(STRINGS ${f} lines REGEX "^#include \"[a-z]+/")
         foreach(line ${lines})

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/frmscore.h"
 
-#include "cards/gamestate.h"
 #include "dialogs/accessibility.h"
 #include "dialogs/clicklabel.h"
+#include "rules/gamestate.h"
 #include "services/cardmodule.h"
 #include "services/linkopener.h"
 #include "services/messageboxes.h"

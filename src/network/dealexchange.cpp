@@ -14,6 +14,21 @@ namespace sabilot {
 
 using namespace gamefiles;
 
+namespace {
+
+// The move of a record, when it is the move of the seat on turn and the deal accepts it: so
+// the last move of an earlier deal never passes as the opening of a new one.
+std::optional<Move> acceptedMove(const Deal& deal, const MoveRecord& record) {
+    if (record.seat != deal.turn())
+        return std::nullopt;
+    const Move move = record.isPass ? Move::pass() : Move::play(record.cards);
+    if (!deal.judge(move).accepted)
+        return std::nullopt;
+    return move;
+}
+
+} // namespace
+
 RecordMark DealExchange::recordMark() const {
     return {m_game.m_gameId.value_or(0), static_cast<quint32>(m_deal), m_chain};
 }
@@ -97,10 +112,10 @@ void DealExchange::pollDeck() {
     m_game.scheduleWait([this] { pollDeck(); });
 }
 
-void DealExchange::writeMove(Seat mover, bool isPass, const CardList& cards) {
+void DealExchange::writeMove(Seat mover, const Move& made) {
     ++m_seq;
     m_waitStarted = false;
-    const MoveRecord move{mover, isPass, cards};
+    const MoveRecord move{mover, made.isPass(), made.cards.value_or(CardList{})};
     m_game.progress();
     noteApplied(move);
     const RecordMark mark = recordMark();
@@ -207,24 +222,25 @@ void DealExchange::noteApplied(const MoveRecord& move) {
     std::erase_if(m_seen, [](const SeenMove& s) { return s.baseline; });
 }
 
-void DealExchange::awaitMove(Seat seat, RuleCheck check,
-                             std::function<void(const RemoteMove&)> done) {
+void DealExchange::awaitMove(const Deal& deal, std::function<void(const Move&)> done) {
     m_moveDone = std::move(done);
-    m_awaited = Awaited{seat, std::move(check)};
+    m_awaited = &deal;
     takeAwaited();
 }
 
 void DealExchange::takeAwaited() {
-    // A copy: the game may leave, and forget what it awaited, while the move is read.
-    const Awaited awaited = *m_awaited;
-    if (const std::optional<RemoteMove> move = readMove(awaited.seat, awaited.check)) {
-        m_awaited.reset();
+    // The game may leave, and forget what it awaited, while the move is read; the deal itself
+    // lives until the wait has ended.
+    const Deal& awaited = *m_awaited;
+    if (const std::optional<Move> move = readMove(awaited)) {
+        m_awaited = nullptr;
         if (auto done = std::exchange(m_moveDone, nullptr))
             done(*move);
     }
 }
 
-std::optional<RemoteMove> DealExchange::readMove(Seat seat, const RuleCheck& check) {
+std::optional<Move> DealExchange::readMove(const Deal& deal) {
+    const Seat seat = deal.turn();
     if (m_game.m_left || seat == m_game.seat() || !isSeat(seat))
         return std::nullopt;
     if (!m_waitStarted) {
@@ -233,7 +249,7 @@ std::optional<RemoteMove> DealExchange::readMove(Seat seat, const RuleCheck& che
     }
     readMoveVersion();
 
-    std::optional<CheckedMove> found;
+    std::optional<Move> found;
     // Among our instances each move also has a file of its own, so none is ever missed. It
     // counts only when it follows the very moves this table has made.
     const QString recordName = m_game.files().moveRecord(m_deal, m_seq + 1);
@@ -242,9 +258,7 @@ std::optional<RemoteMove> DealExchange::readMove(Seat seat, const RuleCheck& che
         const std::optional<MoveRecordFile> r = readMoveRecord(bytesView(record.bytes));
         const RecordMark mark = recordMark();
         if (r && r->mark == mark) {
-            const CheckedMove c = check(r->move, m_seq == 0);
-            if (c.check == MoveCheck::Accepted)
-                found = c;
+            found = acceptedMove(deal, r->move);
         } else if (r && r->mark.game == mark.game && r->mark.deal == mark.deal) {
             historiesDiffer(recordName);
         } else {
@@ -258,11 +272,8 @@ std::optional<RemoteMove> DealExchange::readMove(Seat seat, const RuleCheck& che
             ++it;
             continue;
         }
-        const CheckedMove c = check(it->move, m_seq == 0);
-        if (c.check == MoveCheck::Accepted) {
-            found = c;
+        if ((found = acceptedMove(deal, it->move)))
             break;
-        }
         // What stood there at our first look may be a move of another game; a new version
         // that fails is worth a word.
         if (!it->baseline) {
@@ -297,17 +308,14 @@ std::optional<RemoteMove> DealExchange::readMove(Seat seat, const RuleCheck& che
         m_game.say(QString());
     }
     m_game.finishWait();
-    RemoteMove out;
-    out.isPass = found->isPass;
-    out.handSlots = found->handSlots;
-    return out;
+    return found;
 }
 
 void DealExchange::stop() {
     m_moveTask = 0;
     m_deckDone = nullptr;
     m_moveDone = nullptr;
-    m_awaited.reset();
+    m_awaited = nullptr;
 }
 
 } // namespace sabilot

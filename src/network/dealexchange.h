@@ -4,7 +4,7 @@
 #include "cards/cardlist.h"
 #include "network/gamefiles.h"
 #include "network/gamelink.h"
-#include "network/remotemove.h"
+#include "rules/deal.h"
 #include "services/scheduler.h"
 
 #include <QByteArray>
@@ -26,30 +26,24 @@ class FolderGame;
 // record of its own, and catching up from the records on a move that was missed.
 class DealExchange {
 public:
-    // A move read from the folder checked against the rules from its seat's view; opening:
-    // no move of the deal has been made yet.
-    using RuleCheck = std::function<CheckedMove(const gamefiles::MoveRecord& move, bool opening)>;
-
     explicit DealExchange(FolderGame& game)
         : m_game(game) {}
 
     int deal() const { return m_deal; }
     int moves() const { return m_seq; }
     void exchangeDeck(const Deck& deck, std::function<void(const Deck&)> done);
-    void writeMove(Seat mover, bool isPass, const CardList& cards);
-    void awaitMove(Seat seat, RuleCheck check, std::function<void(const RemoteMove&)> done);
-    // One look for seat's next move, or nothing yet.
-    std::optional<RemoteMove> readMove(Seat seat, const RuleCheck& check);
+    void writeMove(Seat mover, const Move& move);
+    // Waits for the next move of the seat on turn in deal that the deal accepts; deal stays
+    // as it is until done has run.
+    void awaitMove(const Deal& deal, std::function<void(const Move&)> done);
+    // One look for the next move of the seat on turn in deal, or nothing yet.
+    std::optional<Move> readMove(const Deal& deal);
     void stop();
 
 private:
     struct SeenMove {
         gamefiles::MoveRecord move;
         bool baseline = false; // what the file held at our first look, maybe another game's
-    };
-    struct Awaited {
-        Seat seat = 0;
-        RuleCheck check;
     };
 
     // What the record of the next move must carry: this game, this deal, the moves so far.
@@ -71,8 +65,8 @@ private:
     int m_seq = 0;
     std::optional<Deck> m_prevDeck;
     std::function<void(const Deck&)> m_deckDone;
-    std::function<void(const RemoteMove&)> m_moveDone;
-    std::optional<Awaited> m_awaited;
+    std::function<void(const Move&)> m_moveDone;
+    const Deal* m_awaited = nullptr;
     bool m_waitStarted = false; // the wait for the next move has its clock
     // Versions of the move file read and not yet matched to a move made, oldest first.
     std::deque<SeenMove> m_seen;

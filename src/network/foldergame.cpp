@@ -2,7 +2,6 @@
 #include "network/foldergame.h"
 
 #include "network/filebytes.h"
-#include "network/remotemove.h"
 #include "services/cardmodule.h"
 
 #include <QFileInfo>
@@ -15,15 +14,6 @@
 namespace sabilot {
 
 using namespace gamefiles;
-
-namespace {
-
-// The rules that check a move read for the seat to move on g.
-DealExchange::RuleCheck rulesOf(const GameState& g) {
-    return [&g](const MoveRecord& move, bool opening) { return checkRemoteMove(g, move, opening); };
-}
-
-} // namespace
 
 FolderGame::FolderGame(FolderFs& fs, Scheduler& scheduler, const GameFileNames& files, int nYou,
                        FolderTiming timing)
@@ -417,21 +407,21 @@ void FolderGame::exchangeDeck(const Deck& deck, std::function<void(const Deck&)>
         m_exchange.exchangeDeck(deck, std::move(done));
 }
 
-void FolderGame::writeMove(const GameState& g, bool isPass, const CardList& cards) {
+void FolderGame::writeMove(Seat seat, const Move& move) {
     if (!m_left)
-        m_exchange.writeMove(g.turnSeat, isPass, cards);
+        m_exchange.writeMove(seat, move);
 }
 
-void FolderGame::awaitMove(const GameState& g, std::function<void(const RemoteMove&)> done) {
+void FolderGame::awaitMove(const Deal& deal, std::function<void(const Move&)> done) {
     if (!m_left)
-        m_exchange.awaitMove(g.turnSeat, rulesOf(g), std::move(done));
+        m_exchange.awaitMove(deal, std::move(done));
 }
 
-std::optional<RemoteMove> FolderGame::readMove(const GameState& g) {
-    return m_exchange.readMove(g.turnSeat, rulesOf(g));
+std::optional<Move> FolderGame::readMove(const Deal& deal) {
+    return m_exchange.readMove(deal);
 }
 
-void FolderGame::readyHandshake(const GameState&, std::function<void()> done) {
+void FolderGame::readyHandshake(std::function<void()> done) {
     if (!m_left)
         m_ready.start(std::move(done));
 }

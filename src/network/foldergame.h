@@ -57,12 +57,12 @@ public:
 
     void exchangeDeck(const Deck& deck, std::function<void(const Deck&)> done) override;
     void seatNames(std::function<void(const std::array<QString, 4>&)> done) override;
-    void writeMove(const GameState& g, bool isPass, const CardList& cards) override;
-    void awaitMove(const GameState& g, std::function<void(const RemoteMove&)> done) override;
-    // One look for the move of g.turnSeat: that seat's next move, checked against the rules
-    // from its own view, or nothing yet.
-    std::optional<RemoteMove> readMove(const GameState& g);
-    void readyHandshake(const GameState& g, std::function<void()> done) override;
+    void writeMove(Seat seat, const Move& move) override;
+    void awaitMove(const Deal& deal, std::function<void(const Move&)> done) override;
+    // One look for the move of the seat on turn in deal: that seat's next move, if the deal
+    // accepts it, or nothing yet.
+    std::optional<Move> readMove(const Deal& deal);
+    void readyHandshake(std::function<void()> done) override;
     void leave() override;
 
     // What tests look at.

@@ -91,23 +91,21 @@ void FolderLink::seatNames(std::function<void(const std::array<QString, 4>&)> do
     });
 }
 
-void FolderLink::writeMove(const GameState& g, bool isPass, const CardList& cards) {
-    onGame([state = g, isPass, cards](FolderGame& game) { game.writeMove(state, isPass, cards); });
+void FolderLink::writeMove(Seat seat, const Move& move) {
+    onGame([seat, move](FolderGame& game) { game.writeMove(seat, move); });
 }
 
-void FolderLink::awaitMove(const GameState& g, std::function<void(const RemoteMove&)> done) {
-    // The game reads the awaited record until the move comes: its copy lives as long as the
+void FolderLink::awaitMove(const Deal& deal, std::function<void(const Move&)> done) {
+    // The game judges by the awaited deal until the move comes: its copy lives as long as the
     // game's callback does.
-    auto state = std::make_shared<const GameState>(g);
-    onGame([state, done = back<RemoteMove>(std::move(done))](FolderGame& game) {
-        game.awaitMove(*state, [state, done](const RemoteMove& m) { done(m); });
+    auto awaited = std::make_shared<const Deal>(deal);
+    onGame([awaited, done = back<Move>(std::move(done))](FolderGame& game) {
+        game.awaitMove(*awaited, [awaited, done](const Move& m) { done(m); });
     });
 }
 
-void FolderLink::readyHandshake(const GameState& g, std::function<void()> done) {
-    onGame([state = g, done = back<>(std::move(done))](FolderGame& game) {
-        game.readyHandshake(state, done);
-    });
+void FolderLink::readyHandshake(std::function<void()> done) {
+    onGame([done = back<>(std::move(done))](FolderGame& game) { game.readyHandshake(done); });
 }
 
 void FolderLink::leave() {

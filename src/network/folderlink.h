@@ -29,9 +29,9 @@ public:
 
     void exchangeDeck(const Deck& deck, std::function<void(const Deck&)> done) override;
     void seatNames(std::function<void(const std::array<QString, 4>&)> done) override;
-    void writeMove(const GameState& g, bool isPass, const CardList& cards) override;
-    void awaitMove(const GameState& g, std::function<void(const RemoteMove&)> done) override;
-    void readyHandshake(const GameState& g, std::function<void()> done) override;
+    void writeMove(Seat seat, const Move& move) override;
+    void awaitMove(const Deal& deal, std::function<void(const Move&)> done) override;
+    void readyHandshake(std::function<void()> done) override;
     void leave() override;
 
 protected:

@@ -2,6 +2,7 @@
 #include "network/frmstartconfig.h"
 
 #include "network/gamefiles.h"
+#include "rules/gamestate.h"
 #include "services/cardmodule.h"
 #include "services/keybuttons.h"
 #include "services/messageboxes.h"

@@ -146,7 +146,7 @@ std::optional<Deck> readDeckFile(std::string_view bytes) {
     const auto lines = splitLines(bytes, 53);
     if (!lines || lines->size() != 53)
         return std::nullopt;
-    Deck deck = GameState::emptyDeck();
+    Deck deck = emptyDeck();
     std::array<bool, CardCount> seen{};
     for (std::size_t p = 0; p < 52; ++p) {
         const auto card = parseNumber((*lines)[p], 0, CardCount - 1);

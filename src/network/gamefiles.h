@@ -4,7 +4,7 @@
 #include "cards/signedform.h"
 
 #include "cards/cardlist.h"
-#include "cards/gamestate.h"
+#include "cards/deck.h"
 
 #include <array>
 #include <cstddef>

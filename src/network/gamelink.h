@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cards/cardlist.h"
-#include "cards/gamestate.h"
+#include "cards/deck.h"
+#include "rules/deal.h"
 
 #include <QObject>
 #include <QString>
@@ -12,13 +12,6 @@
 #include <optional>
 
 namespace sabilot {
-
-// A move of a remote seat as read from the shared folder: a pass, or the slots of that seat's
-// hand in the order of the move's cards.
-struct RemoteMove {
-    bool isPass = false;
-    CardList handSlots;
-};
 
 // What the table needs from a network game. A single-player table has no link at all and
 // writes no files. Calls that wait finish through their callback, never by blocking.
@@ -33,14 +26,13 @@ public:
     virtual void exchangeDeck(const Deck& deck, std::function<void(const Deck&)> done) = 0;
     // The four join lines of the names file, index 0 = seat 1, once the file is there.
     virtual void seatNames(std::function<void(const std::array<QString, 4>&)> done) = 0;
-    // Records the move just applied by turnSeat; the table state already holds it.
-    virtual void writeMove(const GameState& g, bool isPass, const CardList& cards) = 0;
-    // Waits for the next move of g.turnSeat, a remote seat, checked against the rules from that
-    // seat's view; done runs once with it. g is the table's record, which stays as it is
-    // while the seat is awaited.
-    virtual void awaitMove(const GameState& g, std::function<void(const RemoteMove&)> done) = 0;
+    // Records the move seat has just made, the next of this deal.
+    virtual void writeMove(Seat seat, const Move& move) = 0;
+    // Waits for the next move of the seat on turn in deal, a remote seat, that the deal
+    // accepts; done runs once with it. The deal stays as it is while the seat is awaited.
+    virtual void awaitMove(const Deal& deal, std::function<void(const Move&)> done) = 0;
     // The end-of-deal handshake; done runs when all four seats are ready for the next deal.
-    virtual void readyHandshake(const GameState& g, std::function<void()> done) = 0;
+    virtual void readyHandshake(std::function<void()> done) = 0;
     // Stops every wait and heartbeat; no callback runs afterwards.
     virtual void leave() = 0;
 

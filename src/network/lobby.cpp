@@ -2,6 +2,7 @@
 #include "network/lobby.h"
 
 #include "network/filebytes.h"
+#include "rules/gamestate.h"
 #include "services/cardmodule.h"
 
 #include <QDateTime>

@@ -189,9 +189,10 @@ private:
 
 } // namespace
 
-Move chooseComputerMove(const Hand& hand, int held, const std::optional<CardList>& tablePlay) {
+std::optional<CardList> chooseComputerSlots(const Hand& hand, int held,
+                                            const std::optional<CardList>& tablePlay) {
     if (tablePlay && tablePlay->empty())
-        return Move::pass();
+        return std::nullopt;
     const CandidateMaker maker(hand, held);
     CardList slots;
     std::int16_t score = 0;
@@ -201,7 +202,7 @@ Move chooseComputerMove(const Hand& hand, int held, const std::optional<CardList
         for (std::uint8_t s = 0; s < HandSlots; ++s) {
             if (isCard(hand[s]) && maker.fiveMayHold(s, low) &&
                 maker.build(s, 4, slots, score, exact) && slots.contains(low))
-                return Move::play(slots);
+                return slots;
         }
         // Below five cards a candidate is of one rank, so only that of the lowest card can
         // hold it. Four cards are never offered.
@@ -211,16 +212,16 @@ Move chooseComputerMove(const Hand& hand, int held, const std::optional<CardList
                 for (std::uint8_t s = 0; s <= low; ++s) {
                     if (isCard(hand[s]) && kTables.rankOf[hand[s]] == lowRank &&
                         maker.build(s, k, slots, score, exact) && slots.contains(low))
-                        return Move::play(slots);
+                        return slots;
                 }
             }
         }
-        return Move::play(CardList{low});
+        return CardList{low};
     }
 
     const auto k = static_cast<std::uint8_t>(tablePlay->size() - 1);
     if (k == 3)
-        return Move::pass(); // four cards are never offered
+        return std::nullopt; // four cards are never offered
     const TableJudge judge(*tablePlay);
     if (k < 3) {
         // Cards of one rank: the sum is worked out on the slots, and the slots written only
@@ -244,20 +245,30 @@ Move chooseComputerMove(const Hand& hand, int held, const std::optional<CardList
             slots.clear();
             for (unsigned b = first; slots.size() <= k; b &= b - 1)
                 slots.push_back(static_cast<std::uint8_t>(std::countr_zero(b)));
-            return Move::play(slots);
+            return slots;
         }
-        return Move::pass();
+        return std::nullopt;
     }
     for (std::uint8_t s = 0; s < HandSlots; ++s) {
         if (isCard(hand[s]) && maker.build(s, k, slots, score, exact) &&
             judge.accepts(maker.cardsOf(slots), exact ? std::optional(score) : std::nullopt))
-            return Move::play(slots);
+            return slots;
     }
-    return Move::pass();
+    return std::nullopt;
 }
 
-Move chooseComputerMove(const GameState& g) {
-    return chooseComputerMove(g.hands[g.turnSeat], cardsHeld(g, g.turnSeat), g.tablePlay);
+Move chooseComputerMove(const Deal& deal) {
+    const Hand& hand = deal.hand(deal.turn());
+    const std::optional<CardList> slots =
+        chooseComputerSlots(hand, deal.held(deal.turn()), deal.tablePlay());
+    if (!slots)
+        return Move::pass();
+    CardList cards;
+    for (std::uint8_t slot : *slots)
+        if (slot < HandSlots)
+            cards.push_back(hand[slot]);
+    sortHand(cards.span());
+    return Move::play(cards);
 }
 
 } // namespace sabilot

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "cards/cardlist.h"
-#include "cards/gamestate.h"
-#include "rules/playflow.h"
+#include "cards/deck.h"
+#include "rules/deal.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,9 +27,11 @@ std::optional<Candidate> buildCandidate(std::uint8_t s, std::uint8_t e, std::uin
                                         const Hand& hand, int held);
 
 // The computer player's move for a seat holding hand (held cards) on tablePlay, absent when it
-// leads: the same hand and table always give the same move.
-Move chooseComputerMove(const Hand& hand, int held, const std::optional<CardList>& tablePlay);
-// The same for g.turnSeat's own hand on g.tablePlay.
-Move chooseComputerMove(const GameState& g);
+// leads, as the slots of the hand it plays; nothing for a pass. The same hand and table always
+// give the same move.
+std::optional<CardList> chooseComputerSlots(const Hand& hand, int held,
+                                            const std::optional<CardList>& tablePlay);
+// The same for the seat on turn in deal, as the cards it plays.
+Move chooseComputerMove(const Deal& deal);
 
 } // namespace sabilot

@@ -11,8 +11,8 @@ namespace {
 constexpr std::uint64_t HintSeed = 0x5AB1107;
 } // namespace
 
-Move hintFor(const GameState& g, Seat seat, const StrongEffort& effort) {
-    return chooseStrongMove(seatView(g, seat), HintSeed, effort);
+Move hintFor(const Deal& deal, Seat seat, const StrongEffort& effort) {
+    return chooseStrongMove(deal.view(seat), HintSeed, effort);
 }
 
 void markHint(GameState& g, const Move& hint) {
@@ -20,10 +20,13 @@ void markHint(GameState& g, const Move& hint) {
     if (!isSeat(you))
         return;
     for (int slot = 0; slot < HandSlots; ++slot)
-        if (g.selected[you][slot])
+        if (g.selected[slot])
             toggleLocalSlot(g, slot);
-    if (hint.handSlots)
-        for (std::uint8_t slot : *hint.handSlots)
+    if (!hint.cards)
+        return;
+    const Hand& hand = g.deal.hand(you);
+    for (int slot = 0; slot < HandSlots; ++slot)
+        if (hint.cards->contains(hand[slot]))
             toggleLocalSlot(g, slot);
 }
 

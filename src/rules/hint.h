@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cards/gamestate.h"
-#include "rules/playflow.h"
+#include "rules/deal.h"
+#include "rules/gamestate.h"
 #include "rules/strong.h"
 
 namespace sabilot {
 
 // What the strong computer player would do in seat, which must be on turn, seeing only what a
-// person there sees: the slots of its hand to play, or a pass. The same view gives the same
-// hint, however the other hands lie.
-Move hintFor(const GameState& g, Seat seat, const StrongEffort& effort = {});
+// person there sees: the cards to play, or a pass. The same view gives the same hint, however
+// the other hands lie.
+Move hintFor(const Deal& deal, Seat seat, const StrongEffort& effort = {});
 
 // Marks the hint's cards in the local hand as the player's own clicks would, after taking
 // away the marks there were; a pass leaves no mark.

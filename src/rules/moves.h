@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cards/cardlist.h"
-#include "cards/gamestate.h"
+#include "cards/deck.h"
 
 #include <optional>
 #include <vector>

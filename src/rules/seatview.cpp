@@ -5,19 +5,6 @@
 
 namespace sabilot {
 
-SeatView seatView(const GameState& g, Seat seat) {
-    SeatView v;
-    v.seat = seat;
-    v.hand = g.hands[seat];
-    v.tablePlay = g.tablePlay;
-    v.passRun = g.passRun;
-    for (Seat s = 1; s <= 4; ++s)
-        v.cardsHeld[s] = cardsHeld(g, s);
-    v.playedCards = g.playedCards;
-    v.opening = g.playedCards == 0;
-    return v;
-}
-
 bool isConsistent(const SeatView& v) {
     if (!isSeat(v.seat))
         return false;

@@ -9,9 +9,9 @@ void toggleLocalSlot(GameState& g, int slot) {
     const Seat you = g.nYou;
     if (!isSeat(you) || slot < 0 || slot >= HandSlots)
         return;
-    std::uint8_t& count = g.moveCount[you];
-    if (g.selected[you][slot]) {
-        g.selected[you][slot] = false;
+    std::uint8_t& count = g.moveCount;
+    if (g.selected[slot]) {
+        g.selected[slot] = false;
         if (count > 0 && count != NoCard)
             --count;
         updateSelOrder(g, false, slot);
@@ -19,9 +19,23 @@ void toggleLocalSlot(GameState& g, int slot) {
         // no sixth card
     } else {
         count = count == NoCard ? 1 : count + 1;
-        g.selected[you][slot] = true;
+        g.selected[slot] = true;
         updateSelOrder(g, true, slot);
     }
+}
+
+CardList chosenCards(const GameState& g) {
+    CardList out;
+    if (!isSeat(g.nYou))
+        return out;
+    const Hand& hand = g.deal.hand(g.nYou);
+    const std::size_t wanted = std::min<std::size_t>(g.moveCount, HandSlots);
+    for (int slot = 0; slot < HandSlots && out.size() < wanted; ++slot) {
+        if (g.selected[slot])
+            out.push_back(hand[slot]);
+    }
+    sortHand(out.span());
+    return out;
 }
 
 void updateSelOrder(GameState& g, bool selecting, int slot) {
@@ -51,12 +65,11 @@ void updateSelOrder(GameState& g, bool selecting, int slot) {
             }
         }
     }
-    const Seat you = g.nYou;
-    g.selected[you].fill(false);
-    g.moveCount[you] = g.selCount;
+    g.selected.fill(false);
+    g.moveCount = g.selCount;
     for (int i = 0; i < g.selCount; ++i) {
         if (g.selOrder[i] < HandSlots)
-            g.selected[you][g.selOrder[i]] = true;
+            g.selected[g.selOrder[i]] = true;
     }
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cards/gamestate.h"
+#include "rules/gamestate.h"
 
 namespace sabilot {
 
@@ -9,6 +9,10 @@ namespace sabilot {
 // is marked (never a sixth), a marked one unmarked; while a play lies on the table the marks
 // keep the latest clicked cards, as many as that play has.
 void toggleLocalSlot(GameState& g, int slot);
+
+// The cards of the marked slots of the local hand, taken in slot order (as many as moveCount),
+// in hand order: the play the local player offers.
+CardList chosenCards(const GameState& g);
 
 // Keeps selOrder and selCount after the mark of slot changed (selecting: it was just marked),
 // and makes the marks follow them. Does nothing while no play lies on the table.

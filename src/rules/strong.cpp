@@ -5,7 +5,6 @@
 #include "rules/computer.h"
 #include "rules/moves.h"
 #include "rules/playdeal.h"
-#include "rules/playflow.h"
 #include "rules/validate.h"
 
 #include <algorithm>
@@ -62,7 +61,7 @@ public:
     Guess deal(SplitMix64& rng) {
         for (std::uint32_t i = m_count; i > 1; --i)
             std::swap(m_unseen[i - 1], m_unseen[rng.below(i)]);
-        Guess guess = GameState::emptyHands();
+        Guess guess = emptyHands();
         std::uint32_t next = 0;
         for (Seat s = 1; s <= 4; ++s) {
             if (s == m_view.seat)
@@ -82,21 +81,6 @@ private:
     std::uint32_t m_count = 0;
 };
 
-// The table as the seat sees it, with its own hand in place and the others' still empty.
-GameState tableOf(const SeatView& v) {
-    GameState g;
-    g.nYou = NoCard;
-    g.firstMove = false;
-    g.turnSeat = v.seat;
-    g.tablePlay = v.tablePlay;
-    g.passRun = v.passRun;
-    g.playedCards = v.playedCards;
-    g.hands[v.seat] = v.hand;
-    for (Seat s = 1; s <= 4; ++s)
-        g.topIndex[s] = static_cast<std::int16_t>(v.cardsHeld[s] - 1);
-    return g;
-}
-
 // How the seat itself plays in a play-out: as the computer player, except that it goes out
 // with its last five cards when they make a play, which the computer player never tries.
 // What the seat plays for: a won deal, then the points.
@@ -113,25 +97,26 @@ public:
     OwnPlay(Seat seat, bool lookahead)
         : m_seat(seat)
         , m_lookahead(lookahead) {}
-    Move choose(const GameState& g) override {
-        if (g.turnSeat != m_seat)
+    Move choose(const Deal& g) override {
+        if (g.turn() != m_seat)
             return chooseComputerMove(g);
-        const Hand& hand = g.hands[g.turnSeat];
-        if (cardsHeld(g, m_seat) == 5 && (!g.tablePlay || g.tablePlay->size() == 5)) {
+        const Hand& hand = g.hand(m_seat);
+        const std::optional<CardList>& table = g.tablePlay();
+        if (g.held(m_seat) == 5 && (!table || table->size() == 5)) {
             const CardList cards{hand[0], hand[1], hand[2], hand[3], hand[4]};
-            if (judgePlay(cards, g.tablePlay, NoCard).accepted)
-                return Move::play({0, 1, 2, 3, 4});
+            if (judgePlay(cards, table, NoCard).accepted)
+                return Move::play(cards);
         }
         Move greedy = chooseComputerMove(g);
-        if (!m_lookahead || !g.tablePlay || greedy.isPass() ||
-            static_cast<int>(greedy.handSlots->size()) == cardsHeld(g, m_seat))
+        if (!m_lookahead || !table || greedy.isPass() ||
+            static_cast<int>(greedy.cards->size()) == g.held(m_seat))
             return greedy;
         OwnPlay plain(m_seat, false);
-        GameState played = g;
-        applyMove(played, greedy);
+        Deal played = g;
+        played.apply(greedy);
         const int ifPlayed = worth(playDeal(played, plain), m_seat);
-        GameState passed = g;
-        applyMove(passed, Move::pass());
+        Deal passed = g;
+        passed.apply(Move::pass());
         const int ifPassed = worth(playDeal(passed, plain), m_seat);
         return ifPassed > ifPlayed ? Move::pass() : greedy;
     }
@@ -142,19 +127,29 @@ private:
 };
 
 // The seat's points when it makes move and every seat then plays as the computer player.
-int playOut(const GameState& table, const Guess& guess, Seat seat, const Move& move,
-            bool lookahead) {
-    GameState g = table;
-    for (Seat s = 1; s <= 4; ++s)
-        if (s != seat)
-            g.hands[s] = guess[s];
-    applyMove(g, move);
-    OwnPlay play(seat, lookahead);
-    return worth(playDeal(g, play), seat);
+int playOut(const SeatView& view, const Guess& guess, const Move& move, bool lookahead) {
+    Deal g(view, guess);
+    g.apply(move);
+    OwnPlay play(view.seat, lookahead);
+    return worth(playDeal(g, play), view.seat);
+}
+
+std::optional<CardList> greedySlots(const SeatView& v) {
+    return chooseComputerSlots(v.hand, v.cardsHeld[v.seat], v.tablePlay);
+}
+
+Move playOf(const Hand& hand, const CardList& slots) {
+    CardList cards;
+    for (std::uint8_t slot : slots)
+        if (slot < HandSlots)
+            cards.push_back(hand[slot]);
+    sortHand(cards.span());
+    return Move::play(cards);
 }
 
 Move greedyMove(const SeatView& v) {
-    return chooseComputerMove(v.hand, v.cardsHeld[v.seat], v.tablePlay);
+    const std::optional<CardList> slots = greedySlots(v);
+    return slots ? playOf(v.hand, *slots) : Move::pass();
 }
 
 CardList ascending(CardList slots) {
@@ -170,17 +165,16 @@ struct Arm {
 // The moves worth trying, the computer player's own choice first so that it wins ties.
 std::vector<Arm> armsOf(const SeatView& v) {
     std::vector<Arm> arms;
-    const Move greedy = greedyMove(v);
-    const std::optional<CardList> first =
-        greedy.handSlots ? std::optional(ascending(*greedy.handSlots)) : std::nullopt;
+    const std::optional<CardList> greedy = greedySlots(v);
+    const std::optional<CardList> first = greedy ? std::optional(ascending(*greedy)) : std::nullopt;
     std::vector<CardList> plays = legalPlays(v.hand, v.tablePlay, v.opening);
     if (first && std::find(plays.begin(), plays.end(), *first) != plays.end())
-        arms.push_back({Move::play(*first)});
+        arms.push_back({playOf(v.hand, *first)});
     if (!first && v.tablePlay)
         arms.push_back({Move::pass()});
     for (const CardList& p : plays)
         if (!first || p != *first)
-            arms.push_back({Move::play(p)});
+            arms.push_back({playOf(v.hand, p)});
     if (first && v.tablePlay)
         arms.push_back({Move::pass()});
     return arms;
@@ -213,7 +207,7 @@ private:
 
     bool fits(const Guess& guess) const {
         for (Seat s : m_passed)
-            if (!chooseComputerMove(guess[s], m_view.cardsHeld[s], m_view.tablePlay).isPass())
+            if (chooseComputerSlots(guess[s], m_view.cardsHeld[s], m_view.tablePlay))
                 return false;
         return true;
     }
@@ -234,7 +228,6 @@ Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffo
 
     SplitMix64 rng(decisionKey(view, seed));
     ReadingDealer dealer(view, effort.othersAreComputers);
-    const GameState table = tableOf(view);
     const int rounds = std::bit_width(arms.size() - 1);
     std::vector<Guess> guesses;
     // Successive halving: every surviving move is played out on the same guesses, so their
@@ -247,7 +240,7 @@ Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffo
             guesses.push_back(dealer.deal(rng));
         for (Arm& arm : arms)
             for (const Guess& guess : guesses)
-                arm.total += playOut(table, guess, view.seat, arm.move, effort.lookahead);
+                arm.total += playOut(view, guess, arm.move, effort.lookahead);
         std::stable_sort(arms.begin(), arms.end(),
                          [](const Arm& a, const Arm& b) { return a.total > b.total; });
         arms.resize((arms.size() + 1) / 2);

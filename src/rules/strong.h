@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cards/cardlist.h"
-#include "rules/playflow.h"
+#include "rules/move.h"
 #include "rules/seatview.h"
 
 #include <cstdint>

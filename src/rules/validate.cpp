@@ -34,7 +34,6 @@ int highestStrength(const CardList& list) {
     return best;
 }
 
-// Writes the text into out, reusing its buffer: the table's record keeps one errorText.
 void writeRefusal(Refusal why, std::size_t tableCards, std::string& out) {
     switch (why) {
     case Refusal::None:
@@ -59,44 +58,27 @@ void writeRefusal(Refusal why, std::size_t tableCards, std::string& out) {
     case Refusal::Lower:
         out = "Your card is lower";
         return;
+    case Refusal::NotHeld:
+    case Refusal::PassAtOpening:
+        break;
     }
     out.clear();
 }
 
-// The judgement is made once, in judge, and reported through a sink: into a Verdict for
-// judgePlay, straight into the game record for validateMove, which then costs no more than
-// when it judged on its own. refuse(why, tableCards) records the reason; score() is where
-// the five-card scores are worked out.
-struct VerdictSink {
-    Verdict v;
-    bool refuse(Refusal why, std::size_t) {
-        v.refusal = why;
-        return false;
-    }
-    std::int16_t& score() {
-        v.scored = true;
-        return v.score;
-    }
-};
-
-struct RecordSink {
-    GameState& g;
-    bool refuse(Refusal why, std::size_t tableCards) {
-        writeRefusal(why, tableCards, g.errorText);
-        return false;
-    }
-    std::int16_t& score() { return g.comboScore; }
-};
+// Records the reason of a refusal in v; always false.
+bool refuse(Verdict& v, Refusal why) {
+    v.refusal = why;
+    return false;
+}
 
 // table: the play to beat; nullptr for a lead, judged as a play on as many entries of nothing
 // (worth 0, highest card 0).
-template <class Sink>
-bool judge(const CardList& cards, const CardList* table, CardIndex mustHold, Sink& sink) {
+bool judge(const CardList& cards, const CardList* table, CardIndex mustHold, Verdict& v) {
     const std::size_t n = table ? table->size() : cards.size();
     if (mustHold != NoCard && !cards.contains(mustHold))
-        return sink.refuse(Refusal::LowestCard, n);
+        return refuse(v, Refusal::LowestCard);
     if (cards.size() != n)
-        return sink.refuse(Refusal::CardCount, n);
+        return refuse(v, Refusal::CardCount);
 
     const bool nothingToBeat = !table || n == 0 || (*table)[0] == NoCard;
     int mine = 0;
@@ -111,33 +93,34 @@ bool judge(const CardList& cards, const CardList* table, CardIndex mustHold, Sin
         const int r = rank(cards[0]);
         for (CardIndex c : cards) {
             if (rank(c) != r)
-                return sink.refuse(Refusal::Combination, n);
+                return refuse(v, Refusal::Combination);
         }
         mine = strengthSum(cards);
         theirs = nothingToBeat ? 0 : strengthSum(*table);
         break;
     }
     case 5: {
-        std::int16_t& score = sink.score();
+        v.scored = true;
+        std::int16_t& score = v.score;
         if (nothingToBeat)
             score = 0;
         else
             findFiveCardCombo(0, table->span(), score);
         theirs = score;
         if (!findFiveCardCombo(0, cards.span(), score))
-            return sink.refuse(Refusal::FiveCardCombination, n);
+            return refuse(v, Refusal::FiveCardCombination);
         mine = score;
         break;
     }
     default:
-        return sink.refuse(Refusal::CardNumber, n);
+        return refuse(v, Refusal::CardNumber);
     }
 
     if (mine > theirs)
         return true;
     if (mine == theirs && highestStrength(cards) > (table ? highestStrength(*table) : 0))
         return true;
-    return sink.refuse(Refusal::Lower, n);
+    return refuse(v, Refusal::Lower);
 }
 
 } // namespace
@@ -160,38 +143,16 @@ std::uint8_t lowestCard(std::span<const CardIndex> list) {
 
 Verdict judgePlay(const CardList& cards, const std::optional<CardList>& tablePlay,
                   CardIndex mustHold) {
-    VerdictSink sink;
-    sink.v.tableCards = static_cast<std::uint8_t>(tablePlay ? tablePlay->size() : cards.size());
-    sink.v.accepted = judge(cards, tablePlay ? &*tablePlay : nullptr, mustHold, sink);
-    return sink.v;
+    Verdict v;
+    v.tableCards = static_cast<std::uint8_t>(tablePlay ? tablePlay->size() : cards.size());
+    v.accepted = judge(cards, tablePlay ? &*tablePlay : nullptr, mustHold, v);
+    return v;
 }
 
 std::string refusalText(const Verdict& v) {
     std::string text;
     writeRefusal(v.refusal, v.tableCards, text);
     return text;
-}
-
-bool validateMove(GameState& g, const CardList& candidate, std::optional<CardList>& tablePlay) {
-    const bool localTurn = isSeat(g.nYou) && g.nYou == g.turnSeat;
-    RecordSink sink{g};
-    if (g.firstMove && localTurn) {
-        const Hand& hand = g.hands[g.nYou];
-        const CardIndex lowest = hand[lowestCard(hand)];
-        // A hand without a card holds no lowest card for any play to contain.
-        if (!isCard(lowest) || !candidate.contains(lowest))
-            return sink.refuse(Refusal::LowestCard, 0);
-    }
-    if (!tablePlay) {
-        if (!localTurn)
-            return true;
-        // The lead is judged on nothing of its size, which the table holds until the lead is
-        // made or refused.
-        tablePlay.emplace();
-        for (std::size_t i = 0; i < candidate.size(); ++i)
-            tablePlay->push_back(NoCard);
-    }
-    return judge(candidate, &*tablePlay, NoCard, sink);
 }
 
 } // namespace sabilot

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "cards/cardlist.h"
-#include "cards/gamestate.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +22,9 @@ enum class Refusal : std::uint8_t {
     FiveCardCombination, // five cards that make no combination
     CardNumber,          // a number of cards that is never a play (four)
     Lower,               // does not beat the table play
+    // Only a move from another instance can be refused so; the table never shows them.
+    NotHeld,       // a card the seat does not hold
+    PassAtOpening, // the opener must play
 };
 
 // The judgement of one play; a refusal is a value, so judging many candidates costs no heap.
@@ -42,12 +44,5 @@ Verdict judgePlay(const CardList& cards, const std::optional<CardList>& tablePla
 
 // The message the table shows for a refusal; empty for an accepted play.
 std::string refusalText(const Verdict& v);
-
-// judgePlay for g.turnSeat, as the table asks it: the opening rule holds the local seat to the
-// lowest card of its hand, and a lead of a seat that is not local is accepted unseen. Sets
-// g.errorText on refusal and g.comboScore when five cards are judged; a lead of the local seat
-// that passes the opening rule leaves NoCard entries in tablePlay, which the table clears again
-// after a refusal.
-bool validateMove(GameState& g, const CardList& candidate, std::optional<CardList>& tablePlay);
 
 } // namespace sabilot

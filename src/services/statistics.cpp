@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "services/statistics.h"
 
-#include "cards/gamestate.h"
 #include "services/settings.h"
 
 #include <algorithm>
@@ -59,24 +58,9 @@ void Statistics::resetAll() {
     settings.remove(QStringLiteral("statistics"));
 }
 
-int Statistics::dealPoints(const GameState& g, Seat seat) {
-    const Seat winner = g.nPlayerWinner;
-    if (!isSeat(winner) || !isSeat(seat))
-        return 0;
-    if (seat != winner)
-        return -g.nSabilot * cardsHeld(g, seat);
-    int taken = 0;
-    for (Seat k = 1; k <= 4; ++k)
-        if (k != winner)
-            taken += cardsHeld(g, k);
-    return g.nSabilot * taken;
-}
-
-void Statistics::recordDeal(GameKind kind, const GameState& g, Seat seat) {
-    if (!isSeat(seat) || !isSeat(g.nPlayerWinner))
-        return;
+void Statistics::recordDeal(GameKind kind, int dealPoints, bool wonDeal, bool doubled) {
     Statistics s = load(kind);
-    s.add(dealPoints(g, seat), g.nPlayerWinner == seat, g.nSabilot == 2);
+    s.add(dealPoints, wonDeal, doubled);
     s.save(kind);
 }
 

@@ -8,8 +8,6 @@
 
 namespace sabilot {
 
-struct GameState;
-
 // Single play and network games are counted apart.
 enum class GameKind { Single, Network };
 
@@ -34,10 +32,8 @@ struct Statistics {
     void save(GameKind kind) const;
     // Both kinds back to nothing.
     static void resetAll();
-    // The deal just scored in g, counted for seat.
-    static void recordDeal(GameKind kind, const GameState& g, Seat seat);
-    // What seat won or lost in the deal just scored in g.
-    static int dealPoints(const GameState& g, Seat seat);
+    // One finished deal of the local seat, counted in the record kept for kind.
+    static void recordDeal(GameKind kind, int dealPoints, bool wonDeal, bool doubled);
 
     friend bool operator==(const Statistics&, const Statistics&) = default;
 };

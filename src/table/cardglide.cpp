@@ -2,7 +2,7 @@
 #include "table/cardglide.h"
 
 #include "cards/cardfaces.h"
-#include "cards/gamestate.h"
+#include "rules/gamestate.h"
 #include "table/handlayout.h"
 #include "table/tableplace.h"
 
@@ -22,8 +22,10 @@ void CardGlide::start(const GameState& g, Seat seat, const CardList& cards) {
     stop();
     if (cards.empty() || !isSeat(seat))
         return;
-    // From the middle of the hand, where the hand is painted (its card counts as it is now).
-    m_from = HandLayout::of(g, seat).middle();
+    // From the middle of the hand, where the hand is painted (its card counts as it is now;
+    // a winning play from where its cards were).
+    const int held = g.deal.over() ? static_cast<int>(cards.size()) : g.deal.held(seat);
+    m_from = HandLayout::of(g, seat, held).middle();
     m_cards = cards;
     m_start = m_tasks.now();
     m_active = true;

@@ -87,10 +87,9 @@ Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
     });
     // What Space did, said: the reader says nothing of a mark on its own.
     connect(m_surface, &TableSurface::markToggled, this, [this](int slot) {
-        const Seat you = m_g.nYou;
-        m_announcer->announce(cardName(m_g.hands[you][slot]) + (m_g.selected[you][slot]
-                                                                    ? QStringLiteral(" marked")
-                                                                    : QStringLiteral(" unmarked")));
+        m_announcer->announce(
+            cardName(m_g.deal.hand(m_g.nYou)[slot]) +
+            (m_g.selected[slot] ? QStringLiteral(" marked") : QStringLiteral(" unmarked")));
     });
     m_lastPlays = new LastPlays(this);
     addDockWidget(Qt::RightDockWidgetArea, m_lastPlays);
@@ -174,13 +173,9 @@ void Form1::Form_Load() {
     int width = 0;
     int height = 0;
     cdtInit(width, height);
-    g.cardWidth = width;
-    g.cardHeight = height;
-    buildTables(g.tables);
     lblMano->hide();
     g.revealAll = false;
     clearSpeech();
-    g.passRun = 0;
     g.countdown = NoCard;
     lblCountDown->hide();
     cmdHit->hide();
@@ -192,7 +187,6 @@ void Form1::Form_Load() {
         row.fill(0);
     for (QLabel* l : lblPName)
         l->hide();
-    g.awaitingMove = false;
     g.nYou = 1;
 }
 
@@ -385,9 +379,8 @@ void Form1::StartPlaying() {
 }
 
 bool Form1::markedAny() const {
-    const Seat you = m_g.nYou;
-    return isSeat(you) && std::any_of(m_g.selected[you].begin(), m_g.selected[you].end(),
-                                      [](bool m) { return m; });
+    return isSeat(m_g.nYou) &&
+           std::any_of(m_g.selected.begin(), m_g.selected.end(), [](bool m) { return m; });
 }
 
 void Form1::cmdHit_Click() {
@@ -430,14 +423,14 @@ void Form1::localTurnBegun() {
 
     const GameState& g = m_g;
     QString what;
-    if (g.firstMove)
+    if (g.deal.opening())
         what = QStringLiteral("Your turn: open the deal");
     else if (g.tablePlay && !g.tablePlay->empty())
         what = QStringLiteral("Your turn: beat ") + playPhrase(*g.tablePlay);
     else
         what = QStringLiteral("Your turn: lead");
     // The opening has no clock.
-    if (!g.firstMove && m_flow.turnSeconds() > 0)
+    if (!g.deal.opening() && m_flow.turnSeconds() > 0)
         what += QStringLiteral("; %1 seconds").arg(m_flow.turnSeconds());
     m_announcer->announce(what);
     notifyHandFocus(m_surface, m_surface->focusSlot());

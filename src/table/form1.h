@@ -2,8 +2,8 @@
 #pragma once
 
 #include "cards/cardlist.h"
-#include "cards/gamestate.h"
 #include "network/lobbytable.h"
+#include "rules/gamestate.h"
 #include "services/cardmodule.h"
 #include "services/scheduler.h"
 #include "table/remarks.h"
@@ -105,6 +105,8 @@ public:
     bool strongDeal() const { return m_flow.strongDeal(); }
     // The seed the strong computer seats of this deal decide with.
     std::uint64_t strongSeed() const { return m_flow.strongSeed(); }
+    // The deck this deal was dealt from; no card before the first deal.
+    const Deck& dealtDeck() const { return m_flow.dealtDeck(); }
     // The local hand's slot under the point of the surface, or -1.
     int slotAt(int X, int Y) const { return m_surface->slotAt(QPoint(X, Y)); }
     // What was announced to a screen reader since the deal began, oldest first.

@@ -24,8 +24,12 @@ HandLayout::HandLayout(const Hand& hand, QPoint first, QPoint step, int rightmos
     , m_rightmost(rightmost) {}
 
 HandLayout HandLayout::of(const GameState& g, Seat seat) {
-    const Hand& hand = g.hands[seat];
-    const int top = g.topIndex[seat];
+    return of(g, seat, g.deal.held(seat));
+}
+
+HandLayout HandLayout::of(const GameState& g, Seat seat, int held) {
+    const Hand& hand = g.deal.hand(seat);
+    const int top = held - 1;
     const int sideStep = g.revealAll ? 20 : 15;
     if (seat == g.nYou)
         return HandLayout(hand, {110, 350}, {g.handSpacing, 0}, top);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cards/gamestate.h"
+#include "rules/gamestate.h"
 
 #include <QPoint>
 #include <QRect>
@@ -18,6 +18,8 @@ class HandLayout {
 public:
     // The hand of a seat where the table shows it; the local hand at the spacing of the record.
     static HandLayout of(const GameState& g, Seat seat);
+    // The same as the hand lies while it holds held cards.
+    static HandLayout of(const GameState& g, Seat seat, int held);
     // The spacing of the local hand whose rightmost card is on slot top: the hand spans about
     // 220 pixels, never with a step wider than a card. A hand of one card keeps the spacing.
     static std::uint8_t localSpacing(int top, std::uint8_t spacing);

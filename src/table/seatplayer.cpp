@@ -3,29 +3,25 @@
 
 #include "network/gamelink.h"
 #include "rules/computer.h"
-#include "rules/seatview.h"
 #include "table/strongmoves.h"
 
 namespace sabilot {
 
-void GreedySeat::requestMove(const GameState& g, Reply done) {
-    done(chooseComputerMove(g));
+void GreedySeat::requestMove(const Deal& deal, Reply done) {
+    done(chooseComputerMove(deal));
 }
 
-void StrongSeat::requestMove(const GameState& g, Reply done) {
-    done(Move{m_moves.take(seatView(g, g.turnSeat), m_seed)});
+void StrongSeat::requestMove(const Deal& deal, Reply done) {
+    done(m_moves.take(deal.view(deal.turn()), m_seed));
 }
 
-void StrongSeat::prepare(const GameState& next) {
-    m_moves.prepare(seatView(next, next.turnSeat), m_seed);
+void StrongSeat::prepare(const Deal& deal) {
+    m_moves.prepare(deal.view(deal.turn()), m_seed);
 }
 
-void RemoteSeat::requestMove(const GameState& g, Reply done) {
-    if (!m_link)
-        return;
-    m_link->awaitMove(g, [done = std::move(done)](const RemoteMove& move) {
-        done(move.isPass ? Move::pass() : Move::play(move.handSlots));
-    });
+void RemoteSeat::requestMove(const Deal& deal, Reply done) {
+    if (m_link)
+        m_link->awaitMove(deal, std::move(done));
 }
 
 } // namespace sabilot

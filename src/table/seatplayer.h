@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cards/gamestate.h"
-#include "rules/playflow.h"
+#include "rules/deal.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,17 +18,17 @@ class SeatPlayer {
 public:
     using Reply = std::function<void(const Move&)>;
     virtual ~SeatPlayer() = default;
-    // The move of g.turnSeat; done runs once with it, now or later.
-    virtual void requestMove(const GameState& g, Reply done) = 0;
-    // The turn comes to this seat once the table has paused; next is the record as the seat
-    // will find it. A seat may start thinking.
-    virtual void prepare(const GameState& next) { (void)next; }
+    // The move of the seat on turn in deal; done runs once with it, now or later.
+    virtual void requestMove(const Deal& deal, Reply done) = 0;
+    // The turn comes to this seat once the table has paused; deal is as the seat will find
+    // it. A seat may start thinking.
+    virtual void prepare(const Deal& deal) { (void)deal; }
 };
 
 // The fixed, greedy computer player.
 class GreedySeat final : public SeatPlayer {
 public:
-    void requestMove(const GameState& g, Reply done) override;
+    void requestMove(const Deal& deal, Reply done) override;
 };
 
 // The strong computer player, deciding from the seat's own view with the deal's seed.
@@ -38,8 +37,8 @@ public:
     explicit StrongSeat(StrongMoves& moves)
         : m_moves(moves) {}
     void setSeed(std::uint64_t seed) { m_seed = seed; }
-    void requestMove(const GameState& g, Reply done) override;
-    void prepare(const GameState& next) override;
+    void requestMove(const Deal& deal, Reply done) override;
+    void prepare(const Deal& deal) override;
 
 private:
     StrongMoves& m_moves;
@@ -50,7 +49,7 @@ private:
 class RemoteSeat final : public SeatPlayer {
 public:
     void setLink(GameLink* link) { m_link = link; }
-    void requestMove(const GameState& g, Reply done) override;
+    void requestMove(const Deal& deal, Reply done) override;
 
 private:
     GameLink* m_link = nullptr;

@@ -31,7 +31,7 @@ public:
     void prepare(const SeatView& view, std::uint64_t seed);
     // The move for view: the prepared one when it was made from this view and seed (waiting
     // for it if need be), otherwise worked out now.
-    std::optional<CardList> take(const SeatView& view, std::uint64_t seed);
+    Move take(const SeatView& view, std::uint64_t seed);
     // Drops the prepared decision without waiting for it.
     void discard();
 
@@ -40,9 +40,9 @@ private:
 
     SeatView m_view;
     std::uint64_t m_seed = 0;
-    std::future<std::optional<CardList>> m_work;
+    std::future<Move> m_work;
     // Abandoned work still running; destroying a future of std::async waits for it.
-    std::vector<std::future<std::optional<CardList>>> m_retired;
+    std::vector<std::future<Move>> m_retired;
 };
 
 inline void StrongMoves::prepare(const SeatView& view, std::uint64_t seed) {
@@ -51,18 +51,18 @@ inline void StrongMoves::prepare(const SeatView& view, std::uint64_t seed) {
     m_view = view;
     m_seed = seed;
     try {
-        m_work = std::async(std::launch::async,
-                            [view, seed] { return chooseStrongMove(view, seed).handSlots; });
+        m_work =
+            std::async(std::launch::async, [view, seed] { return chooseStrongMove(view, seed); });
     } catch (const std::system_error&) {
         // No thread to be had: take works the move out when it is due.
     }
 }
 
-inline std::optional<CardList> StrongMoves::take(const SeatView& view, std::uint64_t seed) {
+inline Move StrongMoves::take(const SeatView& view, std::uint64_t seed) {
     if (m_work.valid() && m_seed == seed && m_view == view)
         return m_work.get();
     discard();
-    return chooseStrongMove(view, seed).handSlots;
+    return chooseStrongMove(view, seed);
 }
 
 inline void StrongMoves::discard() {
@@ -71,7 +71,7 @@ inline void StrongMoves::discard() {
 }
 
 inline void StrongMoves::reapRetired() {
-    std::erase_if(m_retired, [](const std::future<std::optional<CardList>>& f) {
+    std::erase_if(m_retired, [](const std::future<Move>& f) {
         return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
 }

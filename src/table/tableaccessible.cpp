@@ -66,8 +66,8 @@ public:
         if (!isSeat(g.nYou))
             return QString();
         // Said on reaching the card, as the reader says no selected state there.
-        return cardName(g.hands[g.nYou][m_slot]) +
-               (g.selected[g.nYou][m_slot] ? QStringLiteral(", marked") : QString());
+        return cardName(g.deal.hand(g.nYou)[m_slot]) +
+               (g.selected[m_slot] ? QStringLiteral(", marked") : QString());
     }
     QRect rect() const override {
         if (!isSeat(m_surface.state().nYou))
@@ -79,7 +79,7 @@ public:
         const GameState& g = m_surface.state();
         st.focusable = true;
         st.selectable = true;
-        st.selected = isSeat(g.nYou) && g.selected[g.nYou][m_slot];
+        st.selected = isSeat(g.nYou) && g.selected[m_slot];
         st.focused = m_surface.hasFocus() && m_surface.focusSlot() == m_slot;
         return st;
     }
@@ -121,7 +121,7 @@ public:
         if (!isSeat(g.nYou))
             return out;
         for (int s = 0; s < HandSlots; ++s)
-            if (isCard(g.hands[g.nYou][s]))
+            if (isCard(g.deal.hand(g.nYou)[s]))
                 out.push_back(s);
         return out;
     }
@@ -209,7 +209,7 @@ public:
                     if (!isSeat(seat) || surface.flow().dealNumber() == 0)
                         return name;
                     int cards = 0;
-                    for (CardIndex c : g.hands[seat])
+                    for (CardIndex c : g.deal.hand(seat))
                         cards += isCard(c) ? 1 : 0;
                     return QStringLiteral("%1: %2 %3")
                         .arg(name)

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "table/tableflow.h"
 
-#include "cards/deal.h"
+#include "cards/deck.h"
 #include "network/gamelink.h"
 #include "rules/hint.h"
-#include "rules/playflow.h"
+#include "rules/selection.h"
 #include "rules/validate.h"
 #include "services/cardmodule.h"
 #include "services/statistics.h"
@@ -20,7 +20,7 @@ class TableFlow::LocalSeat final : public SeatPlayer {
 public:
     explicit LocalSeat(TableFlow& flow)
         : m_flow(flow) {}
-    void requestMove(const GameState&, Reply done) override {
+    void requestMove(const Deal&, Reply done) override {
         m_flow.m_localReply = std::move(done);
         m_flow.startLocalTurn();
     }
@@ -77,12 +77,10 @@ void TableFlow::leaveGame() {
     for (auto& p : m_module.seatPlayers)
         p = QStringLiteral("C");
     m_module.seatPlayers[0].clear();
-    g.hands = GameState::emptyHands();
+    g.deal = Deal();
     g.tablePlay.reset();
     clearSelections(g);
     g.countdown = NoCard;
-    g.awaitingMove = false;
-    g.advancePending = false;
     g.nPlayerWinner = 0;
     m_dealt = false;
     m_ended = false;
@@ -96,7 +94,7 @@ void TableFlow::leaveGame() {
 std::optional<Move> TableFlow::hint() {
     if (!hintAvailable())
         return std::nullopt;
-    const Move move = hintFor(m_g, m_g.nYou);
+    const Move move = hintFor(m_g.deal, m_g.nYou);
     markHint(m_g, move);
     m_view.redraw();
     return move;
@@ -134,7 +132,7 @@ void TableFlow::windowsClosed() {
         if (m_heldMove && m_wait == Wait::OtherMove) {
             const Move move = *std::exchange(m_heldMove, std::nullopt);
             m_wait = Wait::None;
-            takeMove(move);
+            makeMove(move);
         }
     });
 }
@@ -198,21 +196,20 @@ void TableFlow::beginInit(std::function<void()> dealt) {
     m_view.showCountdown(std::nullopt);
     m_dealt = false;
     shuffleAndDeal([this, dealt = std::move(dealt)] {
-        clearSelections(m_g);
         m_view.redraw();
         dealt();
     });
 }
 
 void TableFlow::shuffleAndDeal(std::function<void()> dealt) {
-    const Deck deck = m_g.nYou == 1 ? shuffleDeck(m_module.random) : GameState::emptyDeck();
+    const Deck deck = m_g.nYou == 1 ? shuffleDeck(m_module.random) : emptyDeck();
     auto deal = [this, dealt](const Deck& d) {
         if (!isValidDeck(d)) {
             m_view.setStatus(QStringLiteral("The deck of this deal could not be read"));
             return;
         }
-        m_g.deck = d;
-        dealFromDeck(m_g);
+        dealFromDeck(m_g, d);
+        m_deck = d;
         m_dealt = true;
         dealt();
     };
@@ -273,12 +270,20 @@ QString TableFlow::turnCaption() const {
 
 void TableFlow::nextTurn() {
     GameState& g = m_g;
-    advanceTurn(g);
+    // The turn was handed on when the move was made; now the table shows it so.
+    if (g.turnSeat == g.nYou)
+        g.moveCount = 0;
+    g.turnSeat = g.deal.turn();
+    g.tablePlay = g.deal.tablePlay();
     if (!g.tablePlay && m_moved)
         m_view.reportTableCleared(g.turnSeat);
     if (!g.tablePlay && g.turnSeat == g.nYou)
         m_view.showBuenaMano(true);
     requestMove();
+}
+
+bool TableFlow::turnToHandOn() const {
+    return m_dealt && !m_g.deal.over() && m_g.turnSeat != m_g.deal.turn();
 }
 
 SeatPlayer& TableFlow::playerOf(Seat seat) {
@@ -296,23 +301,20 @@ void TableFlow::requestMove() {
     SeatPlayer& player = playerOf(g.turnSeat);
     if (&player == m_local.get()) {
         const quint64 token = beginWait(Wait::LocalMove);
-        player.requestMove(g, resume<const Move&>(token, [this](const Move& m) { takeMove(m); }));
+        player.requestMove(g.deal,
+                           resume<const Move&>(token, [this](const Move& m) { makeMove(m); }));
         return;
     }
     m_view.setCaption(turnCaption());
     m_view.showMoveButtons(false, false);
-    g.advancePending = true;
     m_view.showBuenaMano(false);
     const bool remote = &player == &m_remote;
-    if (remote)
-        g.awaitingMove = true;
     const quint64 token = beginWait(Wait::OtherMove);
-    player.requestMove(g, resume<const Move&>(token, [this, remote](const Move& m) {
+    player.requestMove(g.deal, resume<const Move&>(token, [this, remote](const Move& m) {
                            if (!remote) {
-                               takeMove(m);
+                               makeMove(m);
                                return;
                            }
-                           m_g.awaitingMove = false;
                            // Read while another window is open, the move waits for it to
                            // close, as the clock does.
                            if (m_module.windows.dialogOpen()) {
@@ -320,7 +322,7 @@ void TableFlow::requestMove() {
                                m_heldMove = m;
                                return;
                            }
-                           takeMove(m);
+                           makeMove(m);
                        }));
     redrawAndGoOn();
 }
@@ -330,7 +332,7 @@ void TableFlow::startLocalTurn() {
     m_view.setCaption(turnCaption());
     startTurnClock();
     // At the opening there is no Pass; leading, Buena Mano stands in its place.
-    const bool opening = g.firstMove;
+    const bool opening = g.deal.opening();
     m_view.showMoveButtons(true, !opening && g.tablePlay.has_value());
     // The table may just have been cleared: show it as the local player now finds it.
     if (!opening)
@@ -338,25 +340,18 @@ void TableFlow::startLocalTurn() {
     m_view.localTurnBegun();
 }
 
-void TableFlow::takeMove(const Move& move) {
-    m_g.otherPlay = move.handSlots;
-    makeMove(move);
-}
-
 void TableFlow::drop() {
     GameState& g = m_g;
-    if (m_wait != Wait::LocalMove || g.moveCount[g.nYou] == 0)
+    if (m_wait != Wait::LocalMove || g.moveCount == 0)
         return;
-    if (g.moveCount[g.nYou] == NoCard) {
+    if (g.moveCount == NoCard) {
         // Pass chosen: made as such.
         pass();
         return;
     }
-    collectMyPlay(g);
-    const Hand& hand = g.hands[g.nYou];
-    // At the opening the play must hold the lowest card of the hand.
-    const CardIndex mustHold = g.firstMove ? hand[lowestCard(hand)] : NoCard;
-    const Verdict verdict = judgePlay(g.myPlay.value_or(CardList{}), g.tablePlay, mustHold);
+    g.myPlay = chosenCards(g);
+    const Move move = Move::play(*g.myPlay);
+    const Verdict verdict = g.deal.judge(move);
     if (!verdict.accepted) {
         g.errorText = refusalText(verdict);
         // One refusal at a time: a new one takes the place of the last.
@@ -368,7 +363,7 @@ void TableFlow::drop() {
         return;
     }
     if (SeatPlayer::Reply reply = std::exchange(m_localReply, nullptr))
-        reply(markedMove(g));
+        reply(move);
 }
 
 void TableFlow::pass() {
@@ -377,7 +372,7 @@ void TableFlow::pass() {
         return;
     m_view.showCountdown(std::nullopt);
     g.countdown = NoCard;
-    g.moveCount[g.nYou] = NoCard;
+    g.moveCount = NoCard;
     if (SeatPlayer::Reply reply = std::exchange(m_localReply, nullptr))
         reply(Move::pass());
     m_view.redraw();
@@ -386,26 +381,33 @@ void TableFlow::pass() {
 void TableFlow::makeMove(const Move& move) {
     GameState& g = m_g;
     const Seat seat = g.turnSeat;
-    if (!isSeat(seat))
+    if (!isSeat(seat) || g.deal.over())
         return;
-    applyMove(g, move);
+    const MoveOutcome out = g.deal.apply(move);
     m_moved = true;
+    if (out.result)
+        g.nPlayerWinner = seat;
+    if (!out.move.isPass()) {
+        // Every play takes the marks away and stops the clock, whoever made it.
+        g.tablePlay = out.move.cards;
+        clearSelections(g);
+        g.countdown = NoCard;
+    }
     if (seat == g.nYou) {
         // The refusal belonged to the turn that has just ended.
         closeRefusal();
         m_view.showMoveButtons(false, false);
     }
-    if (move.isPass()) {
+    if (out.move.isPass()) {
         m_view.reportMove(seat, true, CardList{});
         if (m_link)
-            m_link->writeMove(g, true, CardList{});
+            m_link->writeMove(seat, out.move);
         ShowMessage(QStringLiteral("PASS"), 0, [this] { redrawAndGoOn(); });
         return;
     }
-    const CardList played = g.tablePlay.value_or(CardList{});
     if (m_link)
-        m_link->writeMove(g, false, played);
-    m_view.reportMove(seat, false, played);
+        m_link->writeMove(seat, out.move);
+    m_view.reportMove(seat, false, *out.move.cards);
     m_view.showCountdown(std::nullopt);
     redrawAndGoOn();
 }
@@ -420,31 +422,24 @@ void TableFlow::redrawAndGoOn() {
 }
 
 void TableFlow::afterMoveShown() {
-    GameState& g = m_g;
-    const bool dealOver = g.nPlayerWinner != 0 && !m_ended;
-    if (!dealOver && !g.advancePending)
+    const GameState& g = m_g;
+    const bool dealOver = g.deal.over() && !m_ended;
+    if (!dealOver && !turnToHandOn())
         return;
     auto next = [this] {
-        GameState& g = m_g;
-        if (g.nPlayerWinner != 0 && !m_ended) {
+        if (m_g.deal.over() && !m_ended) {
             endOfDeal();
             return;
         }
-        if (g.advancePending) {
-            g.advancePending = false;
+        if (turnToHandOn())
             nextTurn();
-        }
     };
     // Every table play lies 500 ms before play goes on.
     if (g.tablePlay) {
         scheduleStep(500, next);
         // The next seat thinks while the play lies.
-        if (!dealOver) {
-            GameState following = g;
-            advanceTurn(following);
-            if (isSeat(following.turnSeat))
-                playerOf(following.turnSeat).prepare(following);
-        }
+        if (!dealOver)
+            playerOf(g.deal.turn()).prepare(g.deal);
     } else {
         next();
     }
@@ -453,14 +448,18 @@ void TableFlow::afterMoveShown() {
 void TableFlow::endOfDeal() {
     GameState& g = m_g;
     m_ended = true;
-    const Seat winner = g.nPlayerWinner;
-    scoreDeal(g);
-    Statistics::recordDeal(m_link ? GameKind::Network : GameKind::Single, g, g.nYou);
+    const DealResult& result = *g.deal.result();
+    const Seat winner = result.winner;
+    addDealPoints(g, result);
+    g.nSabilot = result.factor;
+    if (isSeat(g.nYou))
+        Statistics::recordDeal(m_link ? GameKind::Network : GameKind::Single, result.points[g.nYou],
+                               winner == g.nYou, result.factor == 2);
     const QString crlf = QStringLiteral("\r\n");
     QString text = QStringLiteral("Winner Player ") + signedText(winner) + crlf + crlf +
                    QStringLiteral("Total Remaining Cards") + crlf;
     for (Seat k = 1; k <= 4; ++k)
-        text += QStringLiteral("Player %1 : ").arg(k) + signedText(cardsHeld(g, k)) + crlf;
+        text += QStringLiteral("Player %1 : ").arg(k) + signedText(result.cardsLeft[k]) + crlf;
     text += crlf + QStringLiteral("To view the score click the menu GAME -> SCORE");
     const QString title =
         g.nSabilot == 2 ? QStringLiteral("SABILOT X 2") : QStringLiteral("WINNER");
@@ -473,7 +472,7 @@ void TableFlow::endOfDeal() {
                                   return;
                               }
                               const quint64 t = beginWait(Wait::Handshake);
-                              m_link->readyHandshake(m_g, resume<>(t, [this] { StartPlaying(); }));
+                              m_link->readyHandshake(resume<>(t, [this] { StartPlaying(); }));
                           }));
     };
     // Never a box over a window: the result waits for the windows over the table to close.
@@ -509,9 +508,11 @@ void TableFlow::Timer_Timer() {
     if (++g.tickCount < 20)
         return;
     g.tickCount = 0;
-    if (g.countdown < NoCard && g.firstMove)
+    // The opening turn of the local player has remarks instead of a clock.
+    const bool opening = g.deal.opening();
+    if (g.countdown < NoCard && opening)
         idleRemarkSecond();
-    if (g.countdown != NoCard && !g.firstMove)
+    if (g.countdown != NoCard && !opening)
         turnClockSecond();
 }
 

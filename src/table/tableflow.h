@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cards/gamestate.h"
-#include "rules/playflow.h"
+#include "rules/deal.h"
+#include "rules/gamestate.h"
 #include "services/scheduler.h"
 #include "services/windowpause.h"
 #include "table/seatplayer.h"
@@ -79,6 +79,7 @@ public:
     int dealNumber() const { return m_dealNumber; }
     bool strongDeal() const { return m_strongDeal; }
     std::uint64_t strongSeed() const { return m_strongSeed; }
+    const Deck& dealtDeck() const { return m_deck; }
 
 private:
     enum class Wait { None, Step, LocalMove, OtherMove, Exchange, ResultBox, Handshake };
@@ -89,11 +90,12 @@ private:
     void showSeatNames(std::function<void()> done);
     void startPlayingNamed();
     void nextTurn();
+    // A move has been made and shown, and the table does not show the turn handed on yet.
+    bool turnToHandOn() const;
     // The one place that says where the move of a seat comes from.
     SeatPlayer& playerOf(Seat seat);
     void requestMove();
     void startLocalTurn();
-    void takeMove(const Move& move);
     // Makes the move of turnSeat: lays it on the table or passes, reports it and repaints.
     void makeMove(const Move& move);
     // Repaints the table and, unless a step is pending, goes on with the chain.
@@ -131,6 +133,7 @@ private:
     bool m_ended = false; // the end of the current deal has begun
     bool m_moved = false; // a move of this deal has been made: an empty table is a clear
     int m_dealNumber = 0;
+    Deck m_deck = emptyDeck();
 
     Wait m_wait = Wait::None;
     quint64 m_token = 0;

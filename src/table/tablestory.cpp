@@ -2,8 +2,8 @@
 #include "table/tablestory.h"
 
 #include "cards/cardfaces.h"
-#include "cards/gamestate.h"
 #include "dialogs/frmscore.h"
+#include "rules/gamestate.h"
 #include "rules/playkind.h"
 #include "services/cardmodule.h"
 #include "table/spokentable.h"

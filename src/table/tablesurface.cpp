@@ -30,10 +30,10 @@ std::vector<CardImageRequest> shownCards(const GameState& g) {
         return out;
     for (Seat s = 1; s <= 4; ++s) {
         for (int slot = 0; slot < HandSlots; ++slot) {
-            const CardIndex c = g.hands[s][slot];
+            const CardIndex c = g.deal.hand(s)[slot];
             if (!isCard(c))
                 continue;
-            const bool marked = isSeat(g.turnSeat) && g.selected[g.turnSeat][slot];
+            const bool marked = shownMarked(g, slot);
             if (s == g.nYou || g.revealAll)
                 out.push_back({faceIndex(c), marked ? ModeHighlight : ModeFace});
             else
@@ -115,18 +115,16 @@ void TableSurface::drawTable() {
 
 void TableSurface::paintHands(QPainter& p) {
     GameState& g = m_g;
-    g.handSpacing = HandLayout::localSpacing(g.topIndex[g.nYou], g.handSpacing);
+    g.handSpacing = HandLayout::localSpacing(g.deal.held(g.nYou) - 1, g.handSpacing);
     // A fanned card mostly lies under the next one: paint only what shows of it, plus the
     // strip under the next card's rounded corners. The picture is the same; a repaint moves
     // less than half the pixels.
     constexpr int CornerAllowance = 8;
-    // The marks are those of the seat on turn, on every face shown.
-    const auto& marked = g.selected[g.turnSeat];
     for (const Seat seat : {g.nYou, g.acrossSeat, g.nextSeat, g.prevSeat}) {
         const HandLayout hand = HandLayout::of(g, seat);
         const bool faces = seat == g.nYou || g.revealAll;
         for (int s = 0; s < HandSlots; ++s) {
-            const CardIndex c = g.hands[seat][s];
+            const CardIndex c = g.deal.hand(seat)[s];
             if (!isCard(c))
                 continue;
             if (hand.covered(s))
@@ -135,7 +133,7 @@ void TableSurface::paintHands(QPainter& p) {
                 p.setClipping(false);
             const QPoint at = hand.cardRect(s).topLeft();
             if (faces)
-                cdtDraw(&p, at.x(), at.y(), faceIndex(c), marked[s] ? 2 : 0, White);
+                cdtDraw(&p, at.x(), at.y(), faceIndex(c), shownMarked(g, s) ? 2 : 0, White);
             else
                 cdtDraw(&p, at.x(), at.y(), g.backDesign, 1, White);
         }
@@ -220,7 +218,7 @@ void TableSurface::keepFocusSlot() {
         m_focusSlot = -1;
         return;
     }
-    const Hand& hand = m_g.hands[m_g.nYou];
+    const Hand& hand = m_g.deal.hand(m_g.nYou);
     if (m_focusSlot >= 0 && m_focusSlot < HandSlots && isCard(hand[m_focusSlot]))
         return;
     // The focused card was played: the nearest card at or left of its place takes over.
@@ -243,7 +241,7 @@ void TableSurface::showFocusFrame() {
 
 QRect TableSurface::focusRect() const {
     if (!m_keyboardHand || m_focusSlot < 0 || !handShown() ||
-        !isCard(m_g.hands[m_g.nYou][m_focusSlot]))
+        !isCard(m_g.deal.hand(m_g.nYou)[m_focusSlot]))
         return {};
     return handLayout().shownRect(m_focusSlot);
 }
@@ -257,7 +255,7 @@ bool TableSurface::handKey(int key) {
         return false;
     keepFocusSlot();
     m_keyboardHand = true;
-    const Hand& hand = m_g.hands[m_g.nYou];
+    const Hand& hand = m_g.deal.hand(m_g.nYou);
     auto step = [&](int from, int by) {
         for (int s = from + by; s >= 0 && s < HandSlots; s += by)
             if (isCard(hand[s]))

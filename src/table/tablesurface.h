@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cards/gamestate.h"
+#include "rules/gamestate.h"
 #include "table/cardglide.h"
 #include "table/handlayout.h"
 #include "table/tablescale.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cards/gamestate.h"
 #include "cards/random.h"
+#include "rules/gamestate.h"
 #include "services/cardmodule.h"
 #include "services/linkopener.h"
 #include "services/messageboxes.h"

@@ -5,8 +5,8 @@
 #include "dialogs/frmhelp.h"
 #include "dialogs/frmscore.h"
 
-#include "cards/gamestate.h"
 #include "cards/random.h"
+#include "rules/gamestate.h"
 #include "services/cardmodule.h"
 #include "services/linkopener.h"
 #include "services/messageboxes.h"

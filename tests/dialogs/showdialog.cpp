@@ -6,8 +6,8 @@
 #include "dialogs/frmscore.h"
 #include "dialogs/frmstatistics.h"
 
-#include "cards/gamestate.h"
 #include "cards/random.h"
+#include "rules/gamestate.h"
 #include "services/cardmodule.h"
 #include "services/linkopener.h"
 #include "services/messageboxes.h"

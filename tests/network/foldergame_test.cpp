@@ -2,7 +2,8 @@
 #include "faultyfolder.h"
 #include "lobbyfixture.h"
 
-#include "cards/deal.h"
+#include "cards/deck.h"
+#include "dealat.h"
 #include "network/foldergame.h"
 #include "network/gamefiles.h"
 
@@ -36,7 +37,7 @@ protected:
     // delivers into delivered later.
     std::optional<Deck> exchange(FolderGame& g, qint64 ms = 500) {
         delivered.reset();
-        g.exchangeDeck(GameState::emptyDeck(), [this](const Deck& d) { delivered = d; });
+        g.exchangeDeck(emptyDeck(), [this](const Deck& d) { delivered = d; });
         scheduler.advance(ms);
         return delivered;
     }
@@ -107,7 +108,7 @@ TEST_F(FolderGameTest, ASeatDealsOnlyFromACompleteDeckOfThisDeal) {
     seat2->leave();
     auto again = game(2);
     for (int deal = 1; deal <= 3; ++deal)
-        again->exchangeDeck(GameState::emptyDeck(), [&](const Deck& d) { got = d; });
+        again->exchangeDeck(emptyDeck(), [&](const Deck& d) { got = d; });
     EXPECT_FALSE(got);
     writeFile(path("Ann._dk"), qbytes(writeDeckMark({3, checksum(writeDeckFile(d1))})));
     scheduler.advance(100);
@@ -134,7 +135,7 @@ TEST_F(FolderGameTest, ReadyHandshakeGoesInSeatOrderAndEndsWithTheFileGone) {
     std::array<bool, 5> done{};
     // The seats close their result boxes in reverse order, a second apart.
     for (int s = 4; s >= 1; --s) {
-        seats[s]->readyHandshake(GameState{}, [&done, s] { done[s] = true; });
+        seats[s]->readyHandshake([&done, s] { done[s] = true; });
         scheduler.advance(1000);
         if (s > 1) {
             EXPECT_EQ(done, (std::array<bool, 5>{})) << "nobody starts before seat 1 is ready";
@@ -161,12 +162,12 @@ TEST_F(FolderGameTest, ReadyHandshakeSurvivesTheFileDeletedMidway) {
         exchange(*seats[s], 0);
     std::array<bool, 5> done{};
     for (int s = 1; s <= 2; ++s)
-        seats[s]->readyHandshake(GameState{}, [&done, s] { done[s] = true; });
+        seats[s]->readyHandshake([&done, s] { done[s] = true; });
     scheduler.advance(200);
     ASSERT_EQ(readAll(path("Ann.beg")), " 2\r\n");
     QFile::remove(path("Ann.beg"));
     for (int s = 3; s <= 4; ++s)
-        seats[s]->readyHandshake(GameState{}, [&done, s] { done[s] = true; });
+        seats[s]->readyHandshake([&done, s] { done[s] = true; });
     scheduler.advance(2000);
     EXPECT_EQ(done, (std::array<bool, 5>{false, true, true, true, true}));
     EXPECT_FALSE(QFile::exists(path("Ann.beg")));
@@ -175,17 +176,11 @@ TEST_F(FolderGameTest, ReadyHandshakeSurvivesTheFileDeletedMidway) {
 TEST_F(FolderGameTest, FailedCommitsAreRetriedAndReported) {
     auto seat2 = game(2);
     QSignalSpy status(seat2.get(), &GameLink::status);
-    GameState g;
-    g.deck = seededDeck(9);
-    g.nYou = 2;
-    dealFromDeck(g);
-    g.turnSeat = 2;
-    g.firstMove = false;
-    g.tablePlay.reset();
+    const Deck deck = seededDeck(9);
     fs.failWrites[QStringLiteral(".pmv")] = 4;
     fs.failWrites[QStringLiteral("._m0_1")] = 4;
-    const CardList play{g.hands[2][0]};
-    seat2->writeMove(g, false, play);
+    const CardList play{deck[13]};
+    seat2->writeMove(2, Move::play(play));
     EXPECT_TRUE(seat2->writesPending());
     EXPECT_FALSE(QFile::exists(path("Ann.pmv")));
     scheduler.advance(2000);
@@ -203,28 +198,26 @@ protected:
         FolderGameTest::SetUp();
         reader = game(1);
         writer = game(2);
-        g.deck = seededDeck(3);
-        g.nYou = 1;
-        dealFromDeck(g);
-        g.turnSeat = 2;
-        g.firstMove = false;
-        g.tablePlay = CardList{0};
+        deck = seededDeck(3);
+        g = dealAt(deck, 2, CardList{0});
         // Both are one move into the deal.
         for (FolderGame* f : {reader.get(), writer.get()}) {
-            f->exchangeDeck(g.deck, [](const Deck&) {});
-            GameState other = g;
-            other.turnSeat = 1;
-            f->writeMove(other, true, {});
+            f->exchangeDeck(deck, [](const Deck&) {});
+            f->writeMove(1, Move::pass());
         }
-        std::sort(g.hands[2].begin(), g.hands[2].end(), [](CardIndex a, CardIndex b) {
-            return kTables.strengthOf[a % 52] < kTables.strengthOf[b % 52];
-        });
     }
-    CardIndex highest() const { return g.hands[2][12]; }
+    CardIndex highest() const { return g.hand(2)[12]; }
+    // The deal after seat 2 has played its highest card.
+    Deal afterHighest() const {
+        Deal next = g;
+        next.apply(Move::play({highest()}));
+        return next;
+    }
 
     std::unique_ptr<FolderGame> reader;
     std::unique_ptr<FolderGame> writer;
-    GameState g;
+    Deck deck{};
+    Deal g;
 };
 
 TEST_F(MoveTest, OnlyACompleteValidMoveOfTheAwaitedSeatIsTaken) {
@@ -234,27 +227,27 @@ TEST_F(MoveTest, OnlyACompleteValidMoveOfTheAwaitedSeatIsTaken) {
     EXPECT_FALSE(reader->readMove(g)) << "no \"~\" yet";
     writeFile(path("Ann.pmv"), qbytes(writeMoveFile({3, true, {}})));
     EXPECT_FALSE(reader->readMove(g)) << "another seat";
-    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, false, {g.hands[3][0]}})));
+    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, false, {g.hand(3)[0]}})));
     EXPECT_FALSE(reader->readMove(g)) << "a card seat 2 does not hold";
     ASSERT_EQ(status.count(), 1) << "a new invalid move is reported";
     EXPECT_TRUE(status.at(0).at(0).toString().contains(
         QStringLiteral("Player  2 sent a move that is not valid")));
 
-    writer->writeMove(g, false, {highest()});
-    const std::optional<RemoteMove> got = reader->readMove(g);
+    writer->writeMove(2, Move::play({highest()}));
+    const std::optional<Move> got = reader->readMove(g);
     ASSERT_TRUE(got);
-    EXPECT_FALSE(got->isPass);
-    EXPECT_EQ(got->handSlots, CardList{12});
+    EXPECT_FALSE(got->isPass());
+    EXPECT_EQ(got->cards, CardList{highest()});
     EXPECT_TRUE(status.last().at(0).toString().isEmpty());
 }
 
 TEST_F(MoveTest, ALateRewriteNeverHidesTheNewerMove) {
-    writer->writeMove(g, true, {});
+    writer->writeMove(2, Move::pass());
     // Another program rewrites the move file late with the move before.
     writeFile(path("Ann.pmv"), qbytes(writeMoveFile({1, true, {}})));
-    const std::optional<RemoteMove> got = reader->readMove(g);
+    const std::optional<Move> got = reader->readMove(g);
     ASSERT_TRUE(got);
-    EXPECT_TRUE(got->isPass);
+    EXPECT_TRUE(got->isPass());
 }
 
 // Known fault, disabled until mended. Seat 2's record lands, its move file does not (the share
@@ -262,41 +255,40 @@ TEST_F(MoveTest, ALateRewriteNeverHidesTheNewerMove) {
 // round goes on; then the retried write puts seat 2's old pass into the move file. That is no
 // new move: seat 2 has not moved again.
 TEST_F(MoveTest, DISABLED_AMoveFileWrittenLateAfterNewerMovesIsNoNewMove) {
-    writer->writeMove(g, true, {});
+    writer->writeMove(2, Move::pass());
     writeFile(path("Ann.pmv"), qbytes(writeMoveFile({1, true, {}})));
     ASSERT_TRUE(reader->readMove(g));
-    reader->writeMove(g, true, {});
+    reader->writeMove(2, Move::pass());
     // Seats 3 and 4 pass in the move file, seat 1 (this table) passes too.
+    Deal turn = g;
+    turn.apply(Move::pass());
     for (int seat : {3, 4, 1}) {
-        GameState turn = g;
-        turn.turnSeat = static_cast<Seat>(seat);
         if (seat != 1) {
-            writeFile(path("Ann.pmv"), qbytes(writeMoveFile({turn.turnSeat, true, {}})));
+            writeFile(path("Ann.pmv"), qbytes(writeMoveFile({static_cast<Seat>(seat), true, {}})));
             ASSERT_TRUE(reader->readMove(turn)) << seat;
         }
-        reader->writeMove(turn, true, {});
+        reader->writeMove(static_cast<Seat>(seat), Move::pass());
+        turn.apply(Move::pass());
         scheduler.advance(100);
     }
     writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, true, {}})));
     scheduler.advance(1000);
-    EXPECT_FALSE(reader->readMove(g)) << "seat 2's old pass was taken as its next move";
+    EXPECT_FALSE(reader->readMove(turn)) << "seat 2's old pass was taken as its next move";
 }
 
 TEST_F(MoveTest, AMoveMissedInTheMoveFileIsTakenFromAnotherInstancesRecord) {
     // Seat 2 is another program that writes only the move file. Seat 3, ours, read its move;
     // seat 1 looked too late: the next move already lies in the move file.
     std::unique_ptr<FolderGame> witness = game(3);
-    witness->exchangeDeck(g.deck, [](const Deck&) {});
-    GameState opening = g;
-    opening.turnSeat = 1;
-    witness->writeMove(opening, true, {});
-    witness->writeMove(g, false, {highest()});
+    witness->exchangeDeck(deck, [](const Deck&) {});
+    witness->writeMove(1, Move::pass());
+    witness->writeMove(2, Move::play({highest()}));
     scheduler.advance(100);
     writeFile(path("Ann.pmv"), qbytes(writeMoveFile({3, true, {}})));
-    const std::optional<RemoteMove> got = reader->readMove(g);
+    const std::optional<Move> got = reader->readMove(g);
     ASSERT_TRUE(got);
-    EXPECT_FALSE(got->isPass);
-    EXPECT_EQ(got->handSlots, CardList{12});
+    EXPECT_FALSE(got->isPass());
+    EXPECT_EQ(got->cards, CardList{highest()});
 }
 
 TEST_F(MoveTest, AFolderThatCannotBeReadIsReportedAndRetried) {
@@ -307,7 +299,7 @@ TEST_F(MoveTest, AFolderThatCannotBeReadIsReportedAndRetried) {
     ASSERT_EQ(status.count(), 1);
     EXPECT_TRUE(status.at(0).at(0).toString().contains(QStringLiteral("cannot be read")));
     fs.unreadable = false;
-    writer->writeMove(g, true, {});
+    writer->writeMove(2, Move::pass());
     EXPECT_TRUE(reader->readMove(g));
     EXPECT_TRUE(status.last().at(0).toString().isEmpty());
 }
@@ -321,17 +313,15 @@ TEST_F(MoveTest, AFastPeersMovesAreReadWhileTheTableIsBusyAndTakenInTurn) {
     writeFile(path("Ann.pmv"), qbytes(writeMoveFile({3, true, {}})));
     scheduler.advance(500);
 
-    std::vector<RemoteMove> got;
-    reader->awaitMove(g, [&](const RemoteMove& m) { got.push_back(m); });
+    std::vector<Move> got;
+    reader->awaitMove(g, [&](const Move& m) { got.push_back(m); });
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].handSlots, CardList{12});
-    reader->writeMove(g, false, {highest()});
-    GameState next = g;
-    next.turnSeat = 3;
-    next.tablePlay = CardList{highest()};
-    reader->awaitMove(next, [&](const RemoteMove& m) { got.push_back(m); });
+    EXPECT_EQ(got[0].cards, CardList{highest()});
+    reader->writeMove(2, Move::play({highest()}));
+    const Deal next = afterHighest();
+    reader->awaitMove(next, [&](const Move& m) { got.push_back(m); });
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_TRUE(got[1].isPass);
+    EXPECT_TRUE(got[1].isPass());
 }
 
 // Seat 3's version replaced seat 2's before any look: the table says so, and goes on once
@@ -340,8 +330,8 @@ TEST_F(MoveTest, AMoveOverwrittenUnreadIsSaidPlainly) {
     QSignalSpy status(reader.get(), &GameLink::status);
     writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, false, {highest()}})));
     writeFile(path("Ann.pmv"), qbytes(writeMoveFile({3, true, {}})));
-    std::vector<RemoteMove> got;
-    reader->awaitMove(g, [&](const RemoteMove& m) { got.push_back(m); });
+    std::vector<Move> got;
+    reader->awaitMove(g, [&](const Move& m) { got.push_back(m); });
     scheduler.advance(1500);
     EXPECT_EQ(status.count(), 0) << "a record may still come";
     scheduler.advance(1000);
@@ -354,15 +344,13 @@ TEST_F(MoveTest, AMoveOverwrittenUnreadIsSaidPlainly) {
     writeFile(files().moveRecord(1, 2), qbytes(writeMoveRecord({2, false, {highest()}}, mark)));
     scheduler.advance(50);
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].handSlots, CardList{12});
+    EXPECT_EQ(got[0].cards, CardList{highest()});
     EXPECT_TRUE(status.last().at(0).toString().isEmpty());
-    reader->writeMove(g, false, {highest()});
-    GameState next = g;
-    next.turnSeat = 3;
-    next.tablePlay = CardList{highest()};
-    reader->awaitMove(next, [&](const RemoteMove& m) { got.push_back(m); });
+    reader->writeMove(2, Move::play({highest()}));
+    const Deal next = afterHighest();
+    reader->awaitMove(next, [&](const Move& m) { got.push_back(m); });
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_TRUE(got[1].isPass);
+    EXPECT_TRUE(got[1].isPass());
 }
 
 // The game was created anew under the same name while seats of the old one still run (their
@@ -377,9 +365,9 @@ TEST_F(MoveTest, SeatsOfAReplacedGameTouchNothingOfTheNewOne) {
     // The new game's seat 2 made a move the old table would take as valid.
     const QByteArray newMove = qbytes(writeMoveFile({2, false, {highest()}}));
     writeFile(path("Ann.pmv"), newMove);
-    std::optional<RemoteMove> got;
-    reader->awaitMove(g, [&](const RemoteMove& m) { got = m; });
-    writer->writeMove(g, true, {});
+    std::optional<Move> got;
+    reader->awaitMove(g, [&](const Move& m) { got = m; });
+    writer->writeMove(2, Move::pass());
     scheduler.advance(3000);
     EXPECT_FALSE(got);
     EXPECT_TRUE(reader->replaced());
@@ -400,8 +388,8 @@ TEST_F(MoveTest, NothingIsTakenOrWrittenWhileTheIdentityIsGone) {
     ASSERT_TRUE(QFile::remove(files().gameId()));
     ASSERT_TRUE(QFile::remove(files().deck()));
     writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, false, {highest()}})));
-    std::optional<RemoteMove> got;
-    reader->awaitMove(g, [&](const RemoteMove& m) { got = m; });
+    std::optional<Move> got;
+    reader->awaitMove(g, [&](const Move& m) { got = m; });
     scheduler.advance(3000);
     EXPECT_FALSE(got);
     EXPECT_FALSE(QFile::exists(files().deck()));
@@ -433,15 +421,13 @@ TEST_F(MoveTest, ARecordThatDoesNotFollowThisHistoryIsNeverTaken) {
     };
     for (const Case& c : cases) {
         auto seat3 = game(3);
-        seat3->exchangeDeck(g.deck, [](const Deck&) {});
-        GameState opening = g;
-        opening.turnSeat = 1;
-        seat3->writeMove(opening, true, {});
+        seat3->exchangeDeck(deck, [](const Deck&) {});
+        seat3->writeMove(1, Move::pass());
         QSignalSpy status(seat3.get(), &GameLink::status);
         QSignalSpy stalled(seat3.get(), &GameLink::stalled);
         writeFile(files().moveRecord(1, 2), qbytes(c.bytes));
-        std::optional<RemoteMove> got;
-        seat3->awaitMove(g, [&](const RemoteMove& m) { got = m; });
+        std::optional<Move> got;
+        seat3->awaitMove(g, [&](const Move& m) { got = m; });
         scheduler.advance(200);
         EXPECT_FALSE(got) << c.what;
         const QSignalSpy& spy = c.stalls ? stalled : status;
@@ -457,19 +443,12 @@ TEST_F(FolderGameTest, AGameWithoutProgressForAMinuteOffersAWayOutUntilItGoesOn)
     QSignalSpy stalled(host.get(), &GameLink::stalled);
     QSignalSpy resumed(host.get(), &GameLink::resumed);
     QSignalSpy lost(host.get(), &GameLink::seatLost);
-    GameState g;
-    g.deck = seededDeck(3);
-    g.nYou = 1;
-    dealFromDeck(g);
-    host->exchangeDeck(g.deck, [](const Deck&) {});
-    GameState opening = g;
-    opening.turnSeat = 1;
-    host->writeMove(opening, false, {0});
-    g.turnSeat = 2;
-    g.firstMove = false;
-    g.tablePlay = CardList{0};
-    std::optional<RemoteMove> got;
-    host->awaitMove(g, [&](const RemoteMove& m) { got = m; });
+    const Deck deck = seededDeck(3);
+    host->exchangeDeck(deck, [](const Deck&) {});
+    host->writeMove(1, Move::play({0}));
+    const Deal g = dealAt(deck, 2, CardList{0});
+    std::optional<Move> got;
+    host->awaitMove(g, [&](const Move& m) { got = m; });
     scheduler.advance(59000);
     EXPECT_EQ(stalled.count(), 0);
     scheduler.advance(2000);
@@ -480,7 +459,7 @@ TEST_F(FolderGameTest, AGameWithoutProgressForAMinuteOffersAWayOutUntilItGoesOn)
     writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, true, {}})));
     scheduler.advance(100);
     ASSERT_TRUE(got);
-    host->writeMove(g, true, {});
+    host->writeMove(2, Move::pass());
     EXPECT_EQ(resumed.count(), 1);
     scheduler.advance(61000);
     EXPECT_EQ(stalled.count(), 2) << "a new minute without progress";

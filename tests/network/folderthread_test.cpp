@@ -2,7 +2,7 @@
 #include "lobbyfixture.h"
 #include "slowfolder.h"
 
-#include "cards/deal.h"
+#include "cards/deck.h"
 #include "network/folderlink.h"
 #include "network/folderworker.h"
 #include "network/gamefiles.h"
@@ -83,8 +83,8 @@ TEST_F(FolderThreadTest, FourRealTimeTablesSitDownAndDealWithNoFolderCallOnTheWi
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return std::all_of(tables.begin(), tables.end(), [&](const auto& t) {
-                return t->table.dealNumber() >= 1 && isValidDeck(t->table.state().deck) &&
-                       t->table.state().deck == tables[0]->table.state().deck;
+                return t->table.dealNumber() >= 1 && isValidDeck(t->table.dealtDeck()) &&
+                       t->table.dealtDeck() == tables[0]->table.dealtDeck();
             });
         },
         20000));
@@ -104,9 +104,9 @@ TEST_F(FolderThreadTest, NoCallbackAfterLeaving) {
     std::unique_ptr<FolderLink> waiting = link(4);
     int calls = 0;
     std::optional<Deck> got;
-    left->exchangeDeck(GameState::emptyDeck(), [&](const Deck&) { ++calls; });
-    dropped->exchangeDeck(GameState::emptyDeck(), [&](const Deck&) { ++calls; });
-    waiting->exchangeDeck(GameState::emptyDeck(), [&](const Deck& d) { got = d; });
+    left->exchangeDeck(emptyDeck(), [&](const Deck&) { ++calls; });
+    dropped->exchangeDeck(emptyDeck(), [&](const Deck&) { ++calls; });
+    waiting->exchangeDeck(emptyDeck(), [&](const Deck& d) { got = d; });
     int lost = 0;
     QObject::connect(left.get(), &GameLink::seatLost, left.get(), [&] { ++lost; });
     QTest::qWait(50);

@@ -48,7 +48,7 @@ public:
                                  h->moves.back().push_back({seat, pass, cards});
                              });
             QObject::connect(t, &Form1::dealScored, t, [h, t](int) {
-                h->decks.push_back(t->state().deck);
+                h->decks.push_back(t->dealtDeck());
                 h->points.push_back(t->state().aPlayerPoints);
                 h->moves.emplace_back();
             });

@@ -9,7 +9,7 @@ namespace sabilot::gamefiles {
 namespace {
 
 Deck orderedDeck() {
-    Deck d = GameState::emptyDeck();
+    Deck d = emptyDeck();
     std::iota(d.begin(), d.begin() + 52, CardIndex{0});
     return d;
 }

@@ -2,8 +2,9 @@
 #include "faultyfolder.h"
 #include "lobbyfixture.h"
 
-#include "cards/deal.h"
+#include "cards/deck.h"
 #include "cards/random.h"
+#include "dealat.h"
 #include "network/foldergame.h"
 #include "network/gamefiles.h"
 
@@ -93,17 +94,10 @@ protected:
         }
     }
     // Seat 2 on turn over a single on the table, both seats one move into the deal.
-    static GameState oneMoveIn(FolderGame& seat1, FolderGame& seat2) {
-        GameState g;
-        g.deck = GameState::emptyDeck();
-        dealFromDeck(g);
-        g.turnSeat = 1;
-        g.firstMove = false;
-        g.tablePlay = CardList{0};
-        seat1.writeMove(g, true, {});
-        seat2.writeMove(g, true, {});
-        g.turnSeat = 2;
-        return g;
+    static Deal oneMoveIn(FolderGame& seat1, FolderGame& seat2) {
+        seat1.writeMove(1, Move::pass());
+        seat2.writeMove(1, Move::pass());
+        return dealAt(emptyDeck(), 2, CardList{0});
     }
     // Nothing outside the share changed, and nothing was made there.
     void expectOutsideUntouched() {
@@ -190,18 +184,12 @@ TEST_F(HostileFolderTest, APlayingSeatNeverWritesThroughPlantedLinks) {
     plant(Plant::Fifo, f.heartbeat(3));
     auto seat2 = game(2);
     QSignalSpy status(seat2.get(), &GameLink::status);
-    GameState g;
-    g.deck = GameState::emptyDeck();
-    g.nYou = 2;
-    dealFromDeck(g);
+    const Deck deck = emptyDeck();
     std::optional<Deck> got;
-    writeFile(f.deck(), qbytes(writeDeckFile(g.deck)));
-    seat2->exchangeDeck(g.deck, [&](const Deck& d) { got = d; });
+    writeFile(f.deck(), qbytes(writeDeckFile(deck)));
+    seat2->exchangeDeck(deck, [&](const Deck& d) { got = d; });
     scheduler.advance(200);
-    g.turnSeat = 2;
-    g.firstMove = false;
-    g.tablePlay.reset();
-    seat2->writeMove(g, true, {});
+    seat2->writeMove(2, Move::pass());
     scheduler.advance(5000);
     expectOutsideUntouched();
     for (const QString& p : {f.heartbeat(2), f.moveRecord(1, 1), f.move()})
@@ -228,9 +216,9 @@ TEST_F(HostileFolderTest, AFailedMoveWriteIsReportedUntilItSucceedsAndThenArrive
     fs.stepFault() = [&](Step step, const QString&) {
         return full && (step == Step::Sync || step == Step::Rename) ? ENOSPC : 0;
     };
-    GameState g = oneMoveIn(*seat1, *seat2);
+    const Deal g = oneMoveIn(*seat1, *seat2);
     full = true;
-    seat2->writeMove(g, true, {});
+    seat2->writeMove(2, Move::pass());
     // Reads go on and succeed: the names are awaited.
     seat2->seatNames([](const std::array<QString, 4>&) {});
     scheduler.advance(5000);
@@ -243,7 +231,6 @@ TEST_F(HostileFolderTest, AFailedMoveWriteIsReportedUntilItSucceedsAndThenArrive
     EXPECT_FALSE(seat2->writesPending());
     EXPECT_EQ(readAll(files().move()), qbytes(writeMoveFile({2, true, {}})));
     EXPECT_FALSE(status.last().at(0).toString().contains(QStringLiteral("cannot be written")));
-    g.nYou = 1;
     EXPECT_TRUE(seat1->readMove(g));
 }
 
@@ -310,7 +297,7 @@ TEST_F(HostileFolderTest, TheHostRepublishesANamesOrDeckFileThatIsNotWhatItWrote
         host->exchangeDeck(deck, [](const Deck&) {});
         writeFile(files().deck(), bad);
         std::optional<Deck> got;
-        seat2->exchangeDeck(GameState::emptyDeck(), [&](const Deck& d) { got = d; });
+        seat2->exchangeDeck(emptyDeck(), [&](const Deck& d) { got = d; });
         scheduler.advance(3000);
         ASSERT_TRUE(got);
         EXPECT_EQ(*got, deck);
@@ -334,7 +321,7 @@ TEST_F(HostileFolderTest, AFullTmpfsLosesNoMove) {
     FolderGame seat2(fs, scheduler, f, 2);
     FolderGame seat1(fs, scheduler, f, 1);
     QSignalSpy status(&seat2, &GameLink::status);
-    GameState g = oneMoveIn(seat1, seat2);
+    const Deal g = oneMoveIn(seat1, seat2);
     scheduler.advance(1000);
     // Fill every block.
     const QString filler = QDir(mnt.path()).filePath(QStringLiteral("filler"));
@@ -345,7 +332,7 @@ TEST_F(HostileFolderTest, AFullTmpfsLosesNoMove) {
         while (out.write(block) == block.size() && out.flush()) {
         }
     }
-    seat2.writeMove(g, true, {});
+    seat2.writeMove(2, Move::pass());
     scheduler.advance(5000);
     EXPECT_TRUE(seat2.writesPending());
     ASSERT_GE(status.count(), 1);
@@ -360,7 +347,6 @@ TEST_F(HostileFolderTest, AFullTmpfsLosesNoMove) {
         readMoveRecord({record.constData(), std::size_t(record.size())});
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->move, (MoveRecord{2, true, {}}));
-    g.nYou = 1;
     EXPECT_TRUE(seat1.readMove(g));
     EXPECT_TRUE(leftovers(mnt.path()).isEmpty());
 }

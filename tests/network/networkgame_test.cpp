@@ -55,7 +55,7 @@ TEST_F(NetworkGameTest, FourJoinInOrderAndEveryTableNamesTheSeats) {
             EXPECT_EQ(t.module().seatPlayers[s], QStringLiteral("P"));
         EXPECT_FALSE(t.module().windows.dialogOpen());
         EXPECT_TRUE(t.isEnabled());
-        EXPECT_EQ(t.state().deck, four.table(0).state().deck) << "table " << i;
+        EXPECT_EQ(t.dealtDeck(), four.table(0).dealtDeck()) << "table " << i;
     }
     // Bob is on the host's left and on Dan's... seat 3's right.
     EXPECT_EQ(four.table(0).lblPName[1]->text(), QStringLiteral("Player 2 : Bob"));

@@ -17,15 +17,9 @@ struct Case {
 };
 
 std::optional<CardList> choose(const char* handNames, const char* table) {
-    GameState g;
-    g.nYou = NoCard;
-    g.turnSeat = 3;
-    g.firstMove = false;
-    g.hands[3] = hand(handNames);
-    g.topIndex[3] = static_cast<std::int16_t>(cards(handNames).size() - 1);
-    if (table)
-        g.tablePlay = play(table);
-    return chooseComputerMove(g).handSlots;
+    const std::optional<CardList> tablePlay = table ? std::optional(play(table)) : std::nullopt;
+    return chooseComputerSlots(hand(handNames), static_cast<int>(cards(handNames).size()),
+                               tablePlay);
 }
 
 } // namespace

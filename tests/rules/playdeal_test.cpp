@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "cards/deal.h"
+#include "cards/deck.h"
 #include "cards/random.h"
 #include "referee.h"
+#include "rules/gamestate.h"
 #include "rules/playdeal.h"
 #include "rules/validate.h"
 
@@ -18,13 +19,12 @@ TEST(ComputerDeal, SeededDealsEndLegallyAndScoreZeroSum) {
     SeededRandom random(424242);
     std::array<std::array<int, 5>, 5> running{};
     SeatArray<int> wins{};
-    for (int deal = 0; deal < 3000; ++deal) {
-        SCOPED_TRACE(::testing::Message() << "deal " << deal);
-        GameState g = computerDealState(shuffleDeck(random));
-        g.aPlayerPoints = running;
-        Referee referee(g);
+    for (int d = 0; d < 3000; ++d) {
+        SCOPED_TRACE(::testing::Message() << "deal " << d);
+        Deal deal(shuffleDeck(random));
+        Referee referee(deal);
         referee.start();
-        const DealResult r = playComputerDeal(g, &referee);
+        const DealResult r = playComputerDeal(deal, &referee);
         if (HasFailure())
             return;
 
@@ -33,7 +33,7 @@ TEST(ComputerDeal, SeededDealsEndLegallyAndScoreZeroSum) {
         ++wins[r.winner];
         EXPECT_EQ(r.moves, referee.moves());
         EXPECT_EQ(r.cardsLeft[r.winner], 0);
-        EXPECT_TRUE(heldBy(g, r.winner).none());
+        EXPECT_TRUE(heldBy(deal, r.winner).none());
         const bool hasTwo = std::any_of(referee.lastPlay()->begin(), referee.lastPlay()->end(),
                                         [](CardIndex c) { return kTables.rankOf[c] == 13; });
         EXPECT_EQ(r.factor, hasTwo ? 2 : 1);
@@ -41,13 +41,16 @@ TEST(ComputerDeal, SeededDealsEndLegallyAndScoreZeroSum) {
         for (Seat s = 1; s <= 4; ++s) {
             if (s == r.winner)
                 continue;
-            EXPECT_EQ(r.cardsLeft[s], static_cast<int>(heldBy(g, s).count()));
+            EXPECT_EQ(r.cardsLeft[s], static_cast<int>(heldBy(deal, s).count()));
             EXPECT_GE(r.cardsLeft[s], 1);
             EXPECT_EQ(r.points[s], -r.factor * r.cardsLeft[s]);
             others += r.cardsLeft[s];
         }
         EXPECT_EQ(r.points[r.winner], r.factor * others);
 
+        GameState g;
+        g.aPlayerPoints = running;
+        addDealPoints(g, r);
         int sum = 0;
         for (Seat p = 1; p <= 4; ++p) {
             EXPECT_EQ(g.aPlayerPoints[p][p], 0);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cards/gamestate.h"
 #include "rules/playdeal.h"
 #include "rules/validate.h"
 
@@ -12,9 +11,9 @@
 
 namespace sabilot::dealcheck {
 
-inline std::bitset<CardCount> heldBy(const GameState& g, Seat s) {
+inline std::bitset<CardCount> heldBy(const Deal& deal, Seat s) {
     std::bitset<CardCount> held;
-    for (CardIndex c : g.hands[s])
+    for (CardIndex c : deal.hand(s))
         if (isCard(c))
             held.set(c);
     return held;
@@ -35,11 +34,11 @@ public:
     // only the deal's opening lead (the rule for every seat).
     enum class LowestCard { EveryLead, OpeningLead };
 
-    explicit Referee(const GameState& g, LowestCard lowest = LowestCard::EveryLead)
-        : m_g(g)
+    explicit Referee(const Deal& deal, LowestCard lowest = LowestCard::EveryLead)
+        : m_deal(deal)
         , m_lowest(lowest) {
         for (Seat s = 1; s <= 4; ++s)
-            m_held[s] = heldBy(g, s);
+            m_held[s] = heldBy(deal, s);
     }
 
     void onEvent(const DealEvent& e) override {
@@ -51,7 +50,7 @@ public:
             break;
         case DealEvent::Kind::Pass:
             EXPECT_TRUE(m_table) << "a leader passed";
-            EXPECT_EQ(m_g.hands[e.seat], m_before[e.seat]);
+            EXPECT_EQ(m_deal.hand(e.seat), m_before[e.seat]);
             ++m_passesInARow;
             EXPECT_LE(m_passesInARow, 3);
             break;
@@ -69,13 +68,13 @@ public:
         if (e.kind == DealEvent::Kind::Play)
             m_lastPlayer = e.seat;
         for (Seat s = 1; s <= 4; ++s)
-            m_before[s] = m_g.hands[s];
+            m_before[s] = m_deal.hand(s);
     }
 
     void start() {
-        m_expectedSeat = m_g.turnSeat;
+        m_expectedSeat = m_deal.turn();
         for (Seat s = 1; s <= 4; ++s)
-            m_before[s] = m_g.hands[s];
+            m_before[s] = m_deal.hand(s);
     }
 
     int moves() const { return m_moves; }
@@ -96,11 +95,7 @@ private:
         EXPECT_EQ(played.count(), cards.size());
 
         // Judged as the local player's own play would be.
-        GameState judge;
-        judge.firstMove = false;
-        judge.nYou = judge.turnSeat = 1;
-        std::optional<CardList> table = m_table;
-        EXPECT_TRUE(validateMove(judge, cards, table)) << judge.errorText;
+        EXPECT_TRUE(judgePlay(cards, m_table, NoCard).accepted);
         if (!m_table && (m_lowest == LowestCard::EveryLead || m_cardsPlayed == 0)) {
             int low = 1000;
             for (CardIndex c : cards)
@@ -109,9 +104,9 @@ private:
         }
 
         m_held[e.seat] &= ~played;
-        EXPECT_EQ(heldBy(m_g, e.seat), m_held[e.seat]);
+        EXPECT_EQ(heldBy(m_deal, e.seat), m_held[e.seat]);
         // After its play a hand is compacted into hand order.
-        const Hand& h = m_g.hands[e.seat];
+        const Hand& h = m_deal.hand(e.seat);
         EXPECT_TRUE(std::is_sorted(h.begin(), h.end(), [](CardIndex a, CardIndex b) {
             const int ka = isCard(a) ? kTables.strengthOf[a] : 1000;
             const int kb = isCard(b) ? kTables.strengthOf[b] : 1000;
@@ -126,7 +121,7 @@ private:
         EXPECT_EQ(held + m_cardsPlayed, CardCount);
     }
 
-    const GameState& m_g;
+    const Deal& m_deal;
     LowestCard m_lowest;
     SeatArray<std::bitset<CardCount>> m_held{};
     SeatArray<Hand> m_before{};

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cards/deal.h"
+#include "cards/deck.h"
 #include "cards/random.h"
 #include "simtool.h"
 

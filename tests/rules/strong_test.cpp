@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cards/deal.h"
+#include "cards/deck.h"
 #include "cards/random.h"
 #include "referee.h"
 #include "rules/computer.h"
@@ -35,13 +35,9 @@ std::array<int, 6> countBySize(const std::vector<CardList>& plays) {
     return n;
 }
 
-// Asks the local seat's question of validateMove: may these cards go on that table?
+// Asks the local seat's question: may these cards go on that table, after the opening?
 bool acceptedForLocalSeat(const CardList& cards, const std::optional<CardList>& table) {
-    GameState judge;
-    judge.firstMove = false;
-    judge.nYou = judge.turnSeat = 1;
-    std::optional<CardList> t = table;
-    return validateMove(judge, cards, t);
+    return judgePlay(cards, table, NoCard).accepted;
 }
 
 CardList cardsAt(const Hand& hand, const CardList& slots) {
@@ -51,28 +47,28 @@ CardList cardsAt(const Hand& hand, const CardList& slots) {
     return out;
 }
 
-// The state at every turn of one seat in a deal of computer players.
+// The deal at every turn of one seat in a deal of computer players.
 class TurnRecorder final : public MoveChooser {
 public:
     explicit TurnRecorder(Seat seat)
         : m_seat(seat) {}
-    Move choose(const GameState& g) override {
-        if (g.turnSeat == m_seat)
-            turns.push_back(g);
-        return chooseComputerMove(g);
+    Move choose(const Deal& deal) override {
+        if (deal.turn() == m_seat)
+            turns.push_back(deal);
+        return chooseComputerMove(deal);
     }
-    std::vector<GameState> turns;
+    std::vector<Deal> turns;
 
 private:
     Seat m_seat;
 };
 
-std::vector<GameState> turnsOf(Seat seat, int deals, std::uint64_t seed) {
+std::vector<Deal> turnsOf(Seat seat, int deals, std::uint64_t seed) {
     SeededRandom random(seed);
     TurnRecorder recorder(seat);
     for (int d = 0; d < deals; ++d) {
-        GameState g = computerDealState(shuffleDeck(random));
-        playDeal(g, recorder);
+        Deal deal(shuffleDeck(random));
+        playDeal(deal, recorder);
     }
     return recorder.turns;
 }
@@ -83,12 +79,12 @@ public:
     MixedTable(unsigned strongMask, std::uint64_t seed)
         : m_mask(strongMask)
         , m_seed(seed) {}
-    Move choose(const GameState& g) override {
-        if (m_mask & (1u << g.turnSeat))
+    Move choose(const Deal& deal) override {
+        if (m_mask & (1u << deal.turn()))
             // A lone strong seat may read the others, which are all the computer player.
-            return chooseStrongMove(seatView(g, g.turnSeat), m_seed,
+            return chooseStrongMove(deal.view(deal.turn()), m_seed,
                                     std::popcount(m_mask) == 1 ? QuickReading : Quick);
-        return chooseComputerMove(g);
+        return chooseComputerMove(deal);
     }
 
 private:
@@ -119,14 +115,7 @@ SeatView viewOf(const Hand& hand, std::optional<CardList> table, std::array<int,
 
 // The computer player's move for the seat of v, on a table holding only what v shows.
 std::optional<CardList> computerMoveFor(const SeatView& v) {
-    GameState g;
-    g.nYou = NoCard;
-    g.turnSeat = v.seat;
-    g.firstMove = false;
-    g.hands[v.seat] = v.hand;
-    g.topIndex[v.seat] = static_cast<std::int16_t>(v.cardsHeld[v.seat] - 1);
-    g.tablePlay = v.tablePlay;
-    return chooseComputerMove(g).handSlots;
+    return chooseComputerSlots(v.hand, v.cardsHeld[v.seat], v.tablePlay);
 }
 
 } // namespace
@@ -169,12 +158,12 @@ TEST(LegalPlays, AreExactlyTheSubsetsTheLocalSeatWouldBeAllowed) {
     for (int trial = 0; trial < 150; ++trial) {
         const Deck deck = shuffleDeck(random);
         // Eight cards with holes between them, and a table from another hand's plays.
-        Hand h = GameState::emptyHands()[1];
+        Hand h = emptyHands()[1];
         for (int i = 0; i < 8; ++i)
             h[static_cast<std::size_t>(i + i / 3)] = deck[i];
         std::optional<CardList> table;
         if (trial % 3 != 0) {
-            Hand other = GameState::emptyHands()[1];
+            Hand other = emptyHands()[1];
             std::copy_n(deck.begin() + 13, HandSlots, other.begin());
             const auto offers = legalPlays(other, std::nullopt, false);
             table = cardsAt(
@@ -203,11 +192,13 @@ TEST(LegalPlays, AreExactlyTheSubsetsTheLocalSeatWouldBeAllowed) {
 TEST(SeatView, HoldsWhatTheSeatKnowsAndAddsUp) {
     const auto turns = turnsOf(2, 3, 5);
     ASSERT_GT(turns.size(), 10u);
-    for (const GameState& g : turns) {
-        const SeatView v = seatView(g, 2);
-        EXPECT_EQ(v.hand, g.hands[2]);
-        EXPECT_EQ(v.tablePlay, g.tablePlay);
-        EXPECT_EQ(v.passRun, g.passRun);
+    for (const Deal& deal : turns) {
+        const SeatView v = deal.view(2);
+        EXPECT_EQ(v.hand, deal.hand(2));
+        EXPECT_EQ(v.tablePlay, deal.tablePlay());
+        EXPECT_EQ(v.passRun, deal.passRun());
+        EXPECT_EQ(v.history, deal.history());
+        EXPECT_EQ(static_cast<int>(v.history.size()), deal.moves());
         int held = 0;
         for (Seat s = 1; s <= 4; ++s)
             held += v.cardsHeld[s];
@@ -216,7 +207,7 @@ TEST(SeatView, HoldsWhatTheSeatKnowsAndAddsUp) {
         EXPECT_TRUE(isConsistent(v));
     }
 
-    SeatView v = seatView(turns[3], 2);
+    SeatView v = turns[3].view(2);
     SeatView twice = v;
     twice.playedCards |= std::uint64_t{1} << *std::find_if(v.hand.begin(), v.hand.end(), isCard);
     SeatView miscounted = v;
@@ -232,28 +223,32 @@ TEST(StrongPlayer, NeverReadsTheHiddenCards) {
     // anew: the decision stays.
     SeededRandom random(31);
     int compared = 0;
-    for (GameState g : turnsOf(3, 4, 8)) {
+    for (const Deal& deal : turnsOf(3, 4, 8)) {
         std::vector<CardIndex> hidden;
         for (Seat s : {1, 2, 4})
-            for (CardIndex c : g.hands[s])
+            for (CardIndex c : deal.hand(s))
                 if (isCard(c))
                     hidden.push_back(c);
-        const auto decision = chooseStrongMove(seatView(g, 3), 99, Quick);
-        const auto reading = chooseStrongMove(seatView(g, 3), 99, QuickReading);
+        const SeatView view = deal.view(3);
+        const auto decision = chooseStrongMove(view, 99, Quick);
+        const auto reading = chooseStrongMove(view, 99, QuickReading);
         for (std::size_t i = hidden.size(); i > 1; --i)
             std::swap(hidden[i - 1],
                       hidden[static_cast<std::size_t>(random.below(static_cast<int>(i)))]);
         auto next = hidden.begin();
+        SeatArray<Hand> hands = emptyHands();
         for (Seat s : {1, 2, 4}) {
-            Hand& h = g.hands[s];
+            Hand& h = hands[s];
+            h = deal.hand(s);
             for (CardIndex& c : h)
                 if (isCard(c))
                     c = *next++;
-            if (cardsHeld(g, s) < HandSlots)
+            if (deal.held(s) < HandSlots)
                 sortHand(h);
         }
-        EXPECT_EQ(chooseStrongMove(seatView(g, 3), 99, Quick), decision);
-        EXPECT_EQ(chooseStrongMove(seatView(g, 3), 99, QuickReading), reading);
+        const Deal redealt(view, hands);
+        EXPECT_EQ(chooseStrongMove(redealt.view(3), 99, Quick), decision);
+        EXPECT_EQ(chooseStrongMove(redealt.view(3), 99, QuickReading), reading);
         ++compared;
     }
     EXPECT_GT(compared, 20);
@@ -263,7 +258,7 @@ TEST(StrongPlayer, PlaysOnlyLegalMovesAndDealsScoreZeroSum) {
     SeededRandom random(2027);
     for (int deal = 0; deal < 24; ++deal) {
         SCOPED_TRACE(::testing::Message() << "deal " << deal);
-        GameState g = computerDealState(shuffleDeck(random));
+        Deal g(shuffleDeck(random));
         // One strong seat at each place, then two, three and four of them.
         const unsigned masks[] = {0b10, 0b100, 0b1000, 0b10000, 0b10100, 0b1110, 0b11110};
         MixedTable table(masks[deal % 7], static_cast<std::uint64_t>(deal));
@@ -283,8 +278,8 @@ TEST(StrongPlayer, PlaysOnlyLegalMovesAndDealsScoreZeroSum) {
 }
 
 TEST(StrongPlayer, GivesTheSameMoveForTheSameViewAndSeed) {
-    for (const GameState& g : turnsOf(1, 2, 13)) {
-        const SeatView v = seatView(g, 1);
+    for (const Deal& deal : turnsOf(1, 2, 13)) {
+        const SeatView v = deal.view(1);
         EXPECT_EQ(chooseStrongMove(v, 5, Quick), chooseStrongMove(v, 5, Quick));
         EXPECT_EQ(chooseStrongMove(v, 5, QuickReading), chooseStrongMove(v, 5, QuickReading));
     }
@@ -295,14 +290,16 @@ TEST(StrongPlayer, GoesOutWithFiveCardsAndPassesWhenNothingBeatsTheTable) {
     // that the straight ends the deal at once.
     const SeatView straight = viewOf(hand("3C 4S 5H 6D 7C"), std::nullopt, {9, 10, 11});
     EXPECT_EQ(computerMoveFor(straight), (CardList{0}));
-    EXPECT_EQ(chooseStrongMove(straight, 1).handSlots, (CardList{0, 1, 2, 3, 4}));
+    EXPECT_EQ(chooseStrongMove(straight, 1), Move::play(play("3C 4S 5H 6D 7C")));
 
     const SeatView beaten = viewOf(hand("3C 4S 5H"), play("2D"), {9, 10, 11});
-    EXPECT_EQ(chooseStrongMove(beaten, 1).handSlots, std::nullopt);
+    EXPECT_EQ(chooseStrongMove(beaten, 1), Move::pass());
 }
 
 TEST(StrongPlayer, FallsBackToTheComputerPlayerOnAViewThatDoesNotAddUp) {
     SeatView v = viewOf(hand("3C 4S 9H 9D KC"), play("8C"), {9, 10, 11});
     ++v.cardsHeld[2];
-    EXPECT_EQ(chooseStrongMove(v, 1).handSlots, computerMoveFor(v));
+    const std::optional<CardList> slots = computerMoveFor(v);
+    ASSERT_TRUE(slots);
+    EXPECT_EQ(chooseStrongMove(v, 1), Move::play(cardsAt(v.hand, *slots)));
 }

@@ -3,7 +3,7 @@
 
 #include "cards/card.h"
 #include "cards/cardlist.h"
-#include "cards/gamestate.h"
+#include "rules/gamestate.h"
 
 #include <stdexcept>
 #include <string>

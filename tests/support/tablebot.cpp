@@ -55,11 +55,12 @@ bool TableBot::playIfMyTurn() {
         return false;
     const GameState& g = m_table.state();
     const Seat you = g.nYou;
-    const std::optional<CardList> choice = chooseComputerMove(g).handSlots;
+    const std::optional<CardList> choice =
+        chooseComputerSlots(g.deal.hand(you), g.deal.held(you), g.deal.tablePlay());
 
     // Marks left from clicks made while waiting go first.
     for (int guard = 0; guard < HandSlots; ++guard) {
-        const auto& marks = g.selected[you];
+        const auto& marks = g.selected;
         const auto it = std::find(marks.begin(), marks.end(), true);
         if (it == marks.end())
             break;
@@ -70,7 +71,7 @@ bool TableBot::playIfMyTurn() {
         for (CardIndex slot : *choice)
             clickSlot(slot);
         for (CardIndex slot : *choice)
-            EXPECT_TRUE(g.selected[you][slot]) << "slot " << int(slot);
+            EXPECT_TRUE(g.selected[slot]) << "slot " << int(slot);
         const bool wasTurn = g.turnSeat == you && !m_table.cmdHit->isHidden();
         pressDrop();
         ++m_moves;

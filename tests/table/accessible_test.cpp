@@ -85,7 +85,7 @@ TEST_F(AccessibleTest, TheHandIsAListOfCardsWithTheirMarks) {
     for (int i = 0; i < 13; ++i) {
         QAccessibleInterface* item = hand->child(i);
         EXPECT_EQ(item->role(), QAccessible::ListItem);
-        EXPECT_EQ(item->text(QAccessible::Name), cardName(g().hands[1][i]));
+        EXPECT_EQ(item->text(QAccessible::Name), cardName(g().deal.hand(1)[i]));
         EXPECT_EQ(item->parent(), hand);
         EXPECT_EQ(hand->indexOfChild(item), i);
         EXPECT_FALSE(item->state().selected);
@@ -98,7 +98,7 @@ TEST_F(AccessibleTest, TheHandIsAListOfCardsWithTheirMarks) {
     EXPECT_TRUE(hand->child(0)->state().selected);
     EXPECT_TRUE(hand->child(0)->state().focused);
     // The mark is said as Space makes it, and with the card when the keys come back to it.
-    const QString first = cardName(g().hands[1][0]);
+    const QString first = cardName(g().deal.hand(1)[0]);
     EXPECT_EQ(table->dealLog().last(), first + QStringLiteral(" marked"));
     EXPECT_EQ(hand->child(0)->text(QAccessible::Name), first + QStringLiteral(", marked"));
     EXPECT_EQ(s->focusChild(), hand->child(0));
@@ -141,11 +141,11 @@ TEST_F(AccessibleTest, TheHandIsAListOfCardsWithTheirMarks) {
 TEST_F(AccessibleTest, EveryEventOfADealIsAnnouncedInOrder) {
     Deck deck = deckWithOpener(103, 2);
     sortHand(std::span(deck).first(13));
-    GameState engine = computerDealState(deck);
-    std::vector<Move> expected;
+    Deal engine(deck);
+    std::vector<ReportedMove> expected;
     struct Moves final : DealObserver {
-        std::vector<Move>& out;
-        explicit Moves(std::vector<Move>& o)
+        std::vector<ReportedMove>& out;
+        explicit Moves(std::vector<ReportedMove>& o)
             : out(o) {}
         void onEvent(const DealEvent& e) override {
             if (e.kind != DealEvent::Kind::Clear)
@@ -163,7 +163,7 @@ TEST_F(AccessibleTest, EveryEventOfADealIsAnnouncedInOrder) {
     }
     const QStringList log = table->dealLog();
     QStringList said;
-    for (const Move& m : expected) {
+    for (const ReportedMove& m : expected) {
         const QString who =
             m.seat == 1 ? QStringLiteral("You") : table->lblPName[m.seat - 1]->text();
         said.append(who + (m.pass ? QStringLiteral(" passed")

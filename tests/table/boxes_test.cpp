@@ -22,7 +22,7 @@ protected:
             return -1;
         const int onTable = kTables.strengthOf[(*s.tablePlay)[0]];
         for (int slot = 0; slot < HandSlots; ++slot) {
-            const CardIndex c = s.hands[s.nYou][slot];
+            const CardIndex c = s.deal.hand(s.nYou)[slot];
             if (isCard(c) && kTables.strengthOf[c] < onTable)
                 return slot;
         }

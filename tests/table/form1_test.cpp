@@ -37,13 +37,9 @@ TEST_F(LoadTest, IdleTableAfterLoad) {
     EXPECT_EQ(s.cTitle, "Sabilot v.1.0  ");
     EXPECT_EQ(s.nYou, 1);
     EXPECT_EQ(s.countdown, NoCard);
-    EXPECT_FALSE(s.awaitingMove);
     EXPECT_FALSE(s.revealAll);
     EXPECT_FALSE(table->module().windows.dialogOpen());
     EXPECT_EQ(table->module().startDate, QDate::currentDate());
-    EXPECT_EQ(s.cardWidth, 71);
-    EXPECT_EQ(s.cardHeight, 96);
-    EXPECT_EQ(s.tables.strengthOf, kTables.strengthOf);
     for (int p = 1; p <= 4; ++p)
         for (int q = 1; q <= 4; ++q)
             EXPECT_EQ(s.aPlayerPoints[p][q], 0);
@@ -204,9 +200,8 @@ TEST_F(LoadTest, ClicksBeforeTheFirstDealChangeNothing) {
     QObject::connect(table.get(), &Form1::tablePainted, [&] { painted = true; });
     table->Form_MouseDown(1, 0, 120, 400);
     EXPECT_FALSE(painted);
-    for (const auto& marks : g().selected)
-        for (bool m : marks)
-            EXPECT_FALSE(m);
+    for (bool m : g().selected)
+        EXPECT_FALSE(m);
 }
 
 TEST_F(LoadTest, ExitAndCloseReleaseTheFaces) {

@@ -34,11 +34,11 @@ protected:
     // of it, the first of which opened with the 3 of clubs.
     bool freshDeal() {
         std::size_t left = 0;
-        for (const Move& m : moves)
+        for (const ReportedMove& m : moves)
             left += m.cards.size();
         int held = 0;
         for (Seat s = 1; s <= 4; ++s)
-            held += cardsHeld(g(), s);
+            held += g().deal.held(s);
         return g().nPlayerWinner == 0 && held + static_cast<int>(left) == CardCount &&
                (moves.empty() || moves.front().cards.contains(card("3C")));
     }
@@ -139,7 +139,7 @@ TEST_F(GameMenuTest, HintMarksAPlayTheTableTakesOnlyOnTheLocalTurn) {
         const GameState& s = g();
         CardList marked;
         for (std::uint8_t slot = 0; slot < HandSlots; ++slot)
-            if (s.selected[1][slot])
+            if (s.selected[slot])
                 marked.push_back(slot);
         const std::size_t before = moves.size();
         if (marked.empty()) {
@@ -172,7 +172,7 @@ TEST_F(GameMenuTest, AChosenCardBackIsEveryDealsAndLeavesTheDealAsItWas) {
     Hand dealt{};
     std::copy_n(deck.begin(), HandSlots, dealt.begin());
     sortHand(dealt);
-    EXPECT_EQ(g().hands[1], dealt);
+    EXPECT_EQ(g().deal.hand(1), dealt);
     // Chosen in a deal, a back shows at once; Any keeps the deal's back until the next.
     choose(58);
     EXPECT_EQ(g().backDesign, 58);

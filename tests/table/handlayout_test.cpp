@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "table/handlayout.h"
 
+#include "support/position.h"
+
 #include <gtest/gtest.h>
 
 namespace sabilot::test {
@@ -27,11 +29,11 @@ TEST(HandLayoutTest, EachPlaceFansItsHandFromItsCorner) {
     g.acrossSeat = 4;
     g.prevSeat = 1;
     g.handSpacing = 30;
-    for (Seat s = 1; s <= 4; ++s) {
+    SeatArray<Hand> hands = emptyHands();
+    for (Seat s = 1; s <= 4; ++s)
         for (int slot = 0; slot < 5; ++slot)
-            g.hands[s][slot] = static_cast<CardIndex>(4 * slot + s - 1);
-        g.topIndex[s] = 4;
-    }
+            hands[s][slot] = static_cast<CardIndex>(4 * slot + s - 1);
+    g.deal = dealWith(hands, 1);
     const struct {
         Seat seat;
         bool revealAll;
@@ -61,8 +63,10 @@ TEST(HandLayoutTest, EachPlaceFansItsHandFromItsCorner) {
 TEST(HandLayoutTest, AFrameAroundACoveredCardStaysEightPixelsWide) {
     GameState g;
     g.handSpacing = 5;
-    g.hands[1][0] = 0;
-    g.hands[1][1] = 1;
+    SeatArray<Hand> hands = emptyHands();
+    hands[1][0] = 0;
+    hands[1][1] = 1;
+    g.deal = dealWith(hands, 1);
     const HandLayout hand = HandLayout::of(g, 1);
     EXPECT_EQ(hand.shownRect(0), QRect(110, 350, 8, 96));
     EXPECT_EQ(hand.stepRect(0, 8), QRect(110, 350, 13, 96));

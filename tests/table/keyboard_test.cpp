@@ -62,7 +62,7 @@ TEST_F(KeyboardTest, AWholeDealByKeysAloneMakesTheEnginesMoves) {
     // so that the engine's seat 1 and the table's local hand hold the same slots.
     Deck deck = deckWithOpener(103, 2);
     sortHand(std::span(deck).first(13));
-    GameState engine = computerDealState(deck);
+    Deal engine(deck);
     EngineMoves expected;
     playComputerDeal(engine, &expected);
 
@@ -76,13 +76,14 @@ TEST_F(KeyboardTest, AWholeDealByKeysAloneMakesTheEnginesMoves) {
             break;
         ASSERT_EQ(focused(), table->surface()) << "the hand takes the keyboard on the turn";
         ASSERT_GE(table->focusSlot(), 0);
-        const std::optional<CardList> choice = chooseComputerMove(g()).handSlots;
+        const std::optional<CardList> choice =
+            chooseComputerSlots(g().deal.hand(1), g().deal.held(1), g().deal.tablePlay());
         const std::size_t before = moves.size();
         if (choice && !choice->empty()) {
             for (CardIndex slot : *choice) {
                 goTo(slot);
                 key(Qt::Key_Space);
-                EXPECT_TRUE(g().selected[g().nYou][slot]) << int(slot);
+                EXPECT_TRUE(g().selected[slot]) << int(slot);
             }
             key(Qt::Key_Return);
             ++drops;
@@ -158,7 +159,7 @@ TEST_F(KeyboardTest, ArrowsHomeAndEndStayOnTheHandAndTabReachesTheButtons) {
     key(Qt::Key_Home);
     EXPECT_EQ(table->focusSlot(), 0);
     // Moving marks nothing.
-    for (bool m : g().selected[1])
+    for (bool m : g().selected)
         EXPECT_FALSE(m);
 
     key(Qt::Key_Tab);
@@ -203,11 +204,11 @@ TEST_F(KeyboardTest, TheFocusFrameIsNotTheMarkAndLeavesThePictureAlone) {
     EXPECT_EQ(shown.pixelColor(edge), QColor(255, 255, 0));
     // The table's own picture has no frame, and marks nothing.
     EXPECT_NE(before.pixelColor(edge), QColor(255, 255, 0));
-    EXPECT_FALSE(g().selected[1][2]);
+    EXPECT_FALSE(g().selected[2]);
 
     // Marked and focused: the mark is painted into the picture, the frame still over it.
     key(Qt::Key_Space);
-    EXPECT_TRUE(g().selected[1][2]);
+    EXPECT_TRUE(g().selected[2]);
     EXPECT_NE(table->tablePixmap().toImage(), before);
     EXPECT_EQ(table->surface()->grab().toImage().pixelColor(edge), QColor(255, 255, 0));
 }

@@ -58,7 +58,7 @@ TEST_F(LastPlaysTest, ListsEveryMoveOfTheDealInOrderAndStartsAfreshEachDeal) {
     // The engine plays the same deal, the local seat moving as the bot does.
     Deck deck = deckWithOpener(103, 2);
     sortHand(std::span(deck).first(13));
-    GameState engine = computerDealState(deck);
+    Deal engine(deck);
     struct Rows final : DealObserver {
         QStringList shown;
         QStringList spoken;

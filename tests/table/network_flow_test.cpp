@@ -27,8 +27,8 @@ struct LinkLog {
         CardList cards;
     };
     std::vector<Written> written;
-    std::optional<RemoteMove> next; // handed out at the next poll
-    bool autoPlay = false;          // remote seats answer as the computer would
+    std::optional<Move> next; // handed out at the next poll
+    bool autoPlay = false;    // remote seats answer as the computer would
     bool left = false;
 };
 
@@ -45,19 +45,19 @@ public:
     void seatNames(std::function<void(const std::array<QString, 4>&)> done) override {
         m_log.namesDone = std::move(done);
     }
-    void writeMove(const GameState& g, bool isPass, const CardList& cards) override {
-        m_log.written.push_back({g.turnSeat, isPass, cards});
+    void writeMove(Seat seat, const Move& move) override {
+        m_log.written.push_back({seat, move.isPass(), move.cards.value_or(CardList{})});
     }
     // Looks for the move every 50 ms, as the folder does.
-    void awaitMove(const GameState& g, std::function<void(const RemoteMove&)> done) override {
+    void awaitMove(const Deal& g, std::function<void(const Move&)> done) override {
         m_tasks.after(50, [this, &g, done = std::move(done)] {
-            if (std::optional<RemoteMove> m = look(g))
+            if (std::optional<Move> m = look(g))
                 done(*m);
             else
                 awaitMove(g, done);
         });
     }
-    void readyHandshake(const GameState&, std::function<void()> done) override {
+    void readyHandshake(std::function<void()> done) override {
         ++m_log.readyRequests;
         m_log.readyDone = std::move(done);
     }
@@ -67,11 +67,9 @@ public:
     }
 
 private:
-    std::optional<RemoteMove> look(const GameState& g) {
-        if (m_log.autoPlay) {
-            const auto choice = chooseComputerMove(g).handSlots;
-            return RemoteMove{!choice.has_value(), choice.value_or(CardList{})};
-        }
+    std::optional<Move> look(const Deal& g) {
+        if (m_log.autoPlay)
+            return chooseComputerMove(g);
         return std::exchange(m_log.next, std::nullopt);
     }
     LinkLog& m_log;
@@ -105,7 +103,7 @@ TEST_F(NetworkFlowTest, DeckNamesAndRemoteMovesThroughTheLink) {
     startNetwork(2);
     // Seat 2 offers no deck of its own and waits for the host's, idle and responsive.
     EXPECT_EQ(log.deckRequests, 1);
-    EXPECT_EQ(log.deckOffered, GameState::emptyDeck());
+    EXPECT_EQ(log.deckOffered, emptyDeck());
     EXPECT_TRUE(table->chainBusy());
     int paints = 0;
     QObject::connect(table.get(), &Form1::tablePainted, table.get(), [&] { ++paints; });
@@ -114,11 +112,11 @@ TEST_F(NetworkFlowTest, DeckNamesAndRemoteMovesThroughTheLink) {
     EXPECT_FALSE(table->mnuNewGame->isEnabled());
 
     deliverDeckAndNames(deck);
-    EXPECT_EQ(g().deck, deck);
+    EXPECT_EQ(table->dealtDeck(), deck);
     Hand mine;
     std::copy_n(deck.begin() + 13, 13, mine.begin());
     sortHand(mine);
-    EXPECT_EQ(g().hands[2], mine);
+    EXPECT_EQ(g().deal.hand(2), mine);
     // Bottom, left, top, right: seats 2, 3, 4, 1.
     EXPECT_EQ(table->lblPName[0]->text(), QStringLiteral("Player 2 : Bob"));
     EXPECT_EQ(table->lblPName[1]->text(), QStringLiteral("Player 3 : Cy"));
@@ -128,17 +126,15 @@ TEST_F(NetworkFlowTest, DeckNamesAndRemoteMovesThroughTheLink) {
         EXPECT_FALSE(l->isHidden());
 
     // Seat 1 opens from the folder: the table waits until its move is there.
-    EXPECT_TRUE(g().awaitingMove);
     EXPECT_TRUE(table->chainBusy());
     scheduler.advance(500);
     EXPECT_TRUE(moves.empty());
     EXPECT_TRUE(table->chainBusy());
-    log.next = RemoteMove{false, CardList{0}}; // slot 0 of seat 1 holds the 3 of clubs
+    log.next = Move::play({card("3C")});
     scheduler.advance(50);
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].seat, 1);
     EXPECT_EQ(moves[0].cards, CardList({card("3C")}));
-    EXPECT_FALSE(g().awaitingMove);
     ASSERT_EQ(log.written.size(), 1u);
     EXPECT_EQ(log.written[0].seat, 1);
     EXPECT_EQ(log.written[0].cards, CardList({card("3C")}));
@@ -154,7 +150,7 @@ TEST_F(NetworkFlowTest, DeckNamesAndRemoteMovesThroughTheLink) {
     // Seat 3 is awaited; while a dialog is open its move waits, as the clock does.
     scheduler.advance(600);
     WindowPause dialog = table->module().windows.hold();
-    log.next = RemoteMove{true, {}};
+    log.next = Move::pass();
     scheduler.advance(2000);
     EXPECT_EQ(moves.size(), 2u);
     EXPECT_TRUE(table->chainBusy());

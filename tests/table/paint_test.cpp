@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tablefixture.h"
 
+#include "support/position.h"
+
 #include "cards/cardfaces.h"
 
 #include <QImage>
@@ -108,9 +110,12 @@ TEST_F(PaintTest, ShortHandsStepAtMostSeventyTwo) {
         int spacing;
     };
     for (const Case c : {Case{13, 18}, Case{7, 36}, Case{4, 72}, Case{2, 72}, Case{1, 72}}) {
+        SeatArray<Hand> hands;
+        for (Seat seat = 1; seat <= 4; ++seat)
+            hands[seat] = s.deal.hand(seat);
         for (int slot = 0; slot < 13; ++slot)
-            s.hands[1][slot] = slot < c.cards ? static_cast<CardIndex>(slot + 13) : NoCard;
-        s.topIndex[1] = static_cast<std::int16_t>(c.cards - 1);
+            hands[1][slot] = slot < c.cards ? static_cast<CardIndex>(slot + 13) : NoCard;
+        s.deal = dealWith(hands, s.deal.turn(), s.deal.tablePlay());
         table->drawTable();
         EXPECT_EQ(s.handSpacing, c.spacing) << c.cards;
         const QImage img = table->tablePixmap().toImage();
@@ -133,15 +138,15 @@ QImage referenceTable(const GameState& g, qreal dpr) {
     QPainter p(&img);
     const int hs = g.handSpacing;
     for (int s = 0; s < 13; ++s) {
-        const int m = g.selected[g.turnSeat][s] ? 2 : 0;
-        if (isCard(g.hands[g.nYou][s]))
-            cdtDraw(&p, 110 + hs * s, 350, faceIndex(g.hands[g.nYou][s]), m, 0xFFFFFF);
-        const CardIndex a = g.hands[g.acrossSeat][s];
+        const int m = shownMarked(g, s) ? 2 : 0;
+        if (isCard(g.deal.hand(g.nYou)[s]))
+            cdtDraw(&p, 110 + hs * s, 350, faceIndex(g.deal.hand(g.nYou)[s]), m, 0xFFFFFF);
+        const CardIndex a = g.deal.hand(g.acrossSeat)[s];
         if (isCard(a))
             cdtDraw(&p, 110 + 20 * s, 15, g.revealAll ? faceIndex(a) : g.backDesign,
                     g.revealAll ? m : 1, 0xFFFFFF);
         for (const auto& [seat, x] : {std::pair{g.nextSeat, 10}, std::pair{g.prevSeat, 465}}) {
-            const CardIndex c = g.hands[seat][s];
+            const CardIndex c = g.deal.hand(seat)[s];
             if (isCard(c))
                 cdtDraw(&p, x, 65 + (g.revealAll ? 20 : 15) * s,
                         g.revealAll ? faceIndex(c) : g.backDesign, g.revealAll ? m : 1, 0xFFFFFF);
@@ -163,7 +168,7 @@ TEST_F(PaintTest, SameAsEveryCardPaintedWhole) {
     for (bool reveal : {false, true}) {
         g().revealAll = reveal;
         for (int slot : {0, 4, 12})
-            g().selected[g().turnSeat][slot] = true;
+            g().selected[slot] = true;
         table->drawTable();
         const QImage painted = table->tablePixmap().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_TRUE(painted == referenceTable(g(), dpr)) << "revealAll " << reveal;

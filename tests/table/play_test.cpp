@@ -42,15 +42,15 @@ TEST_F(PlayTest, DealStartsWithTheSortedLocalHandAndTheOpener) {
     const Deck deck = deckWithOpener(11, 3);
     startSingle(deck);
     const GameState& s = g();
-    EXPECT_EQ(s.deck, deck);
+    EXPECT_EQ(table->dealtDeck(), deck);
     Hand mine;
     std::copy_n(deck.begin(), 13, mine.begin());
     sortHand(mine);
-    EXPECT_EQ(s.hands[1], mine);
+    EXPECT_EQ(s.deal.hand(1), mine);
     // The computer hands lie in deal order until their seat first plays; seat 3 has.
     for (Seat seat : {2, 4})
         for (int d = 0; d < 13; ++d)
-            EXPECT_EQ(s.hands[seat][d], deck[13 * (seat - 1) + d]);
+            EXPECT_EQ(s.deal.hand(seat)[d], deck[13 * (seat - 1) + d]);
     EXPECT_EQ(s.backDesign, 53);
     // Seat 3 opens at once: its play is on the table, nobody's buttons are up.
     ASSERT_EQ(moves.size(), 1u);
@@ -93,16 +93,16 @@ TEST_F(PlayTest, OpeningRefusalsThenTheOpeningPlay) {
     for (const Case& c : refused) {
         for (const char* name : c.cards)
             bot->clickSlot(slotOf(name));
-        const Hand before = g().hands[1];
+        const Hand before = g().deal.hand(1);
         messages.shown.clear();
         bot->pressDrop();
         ASSERT_EQ(messages.shown.size(), 1) << c.text;
         EXPECT_EQ(messages.shown[0].text, QString::fromLatin1(c.text));
         EXPECT_EQ(messages.shown[0].title, QStringLiteral("Sabilot"));
         EXPECT_FALSE(g().tablePlay.has_value()) << c.text;
-        EXPECT_EQ(g().hands[1], before);
+        EXPECT_EQ(g().deal.hand(1), before);
         for (const char* name : c.cards)
-            EXPECT_TRUE(g().selected[1][slotOf(name)]) << name;
+            EXPECT_TRUE(g().selected[slotOf(name)]) << name;
         EXPECT_FALSE(table->cmdHit->isHidden());
         EXPECT_TRUE(moves.empty());
         for (const char* name : c.cards)
@@ -115,7 +115,7 @@ TEST_F(PlayTest, OpeningRefusalsThenTheOpeningPlay) {
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].seat, 1);
     EXPECT_EQ(moves[0].cards, CardList({card("3C")}));
-    EXPECT_EQ(g().topIndex[1], 11);
+    EXPECT_EQ((g().deal.held(1) - 1), 11);
     EXPECT_TRUE(table->cmdHit->isHidden());
     // The play lies 500 ms, then seat 2 moves.
     scheduler.advance(499);
@@ -138,9 +138,9 @@ TEST_F(PlayTest, FollowingRefusalsKeepTheClockRunning) {
     // Following a single, a second click moves the mark: two cards cannot even be chosen.
     bot->clickSlot(slotOf("4C"));
     bot->clickSlot(slotOf("5C"));
-    EXPECT_EQ(g().moveCount[1], 1);
-    EXPECT_FALSE(g().selected[1][slotOf("4C")]);
-    EXPECT_TRUE(g().selected[1][slotOf("5C")]);
+    EXPECT_EQ(g().moveCount, 1);
+    EXPECT_FALSE(g().selected[slotOf("4C")]);
+    EXPECT_TRUE(g().selected[slotOf("5C")]);
     const CardIndex onTable = (*g().tablePlay)[0];
     if (kTables.strengthOf[onTable] > kTables.strengthOf[card("5C")]) {
         bot->pressDrop();
@@ -168,7 +168,7 @@ TEST_F(PlayTest, PassesClearTheTableAndTheLocalPlayerLeads) {
     ASSERT_EQ(moves.size(), before + 4);
     const qint64 expected[3] = {t + 500, t + 1500, t + 2500};
     for (int i = 0; i < 3; ++i) {
-        const Move& m = moves[before + 1 + i];
+        const ReportedMove& m = moves[before + 1 + i];
         EXPECT_EQ(m.seat, 2 + i);
         EXPECT_TRUE(m.pass);
         EXPECT_EQ(m.at, expected[i]);
@@ -346,7 +346,7 @@ TEST_F(PlayTest, AClickDuringAPauseRepaintsButStartsNoSecondChain) {
     scheduler.advance(200);
     // Marks are taken while other seats move, and the table repaints at once.
     bot->clickSlot(slotOf("9C"));
-    EXPECT_TRUE(g().selected[1][slotOf("9C")]);
+    EXPECT_TRUE(g().selected[slotOf("9C")]);
     EXPECT_EQ(paints, 1);
     bot->clickSlot(slotOf("9C"));
     bot->clickSlot(slotOf("TC"));
@@ -359,7 +359,7 @@ TEST_F(PlayTest, AClickDuringAPauseRepaintsButStartsNoSecondChain) {
     EXPECT_EQ(moves[1].at, t + 500);
     // The other seat's play clears the local marks.
     if (!moves[1].pass) {
-        EXPECT_FALSE(g().selected[1][slotOf("TC")]);
+        EXPECT_FALSE(g().selected[slotOf("TC")]);
     }
     ASSERT_TRUE(runToMyTurn());
     for (std::size_t i = 1; i < moves.size(); ++i)
@@ -375,7 +375,7 @@ TEST_F(PlayTest, BotDealsMatchTheEngineAndScoreZeroSum) {
         // local hand and the engine's seat 1 hold the same slots.
         Deck deck = deckWithOpener(100 + deal, static_cast<Seat>(deal % 4 + 1));
         sortHand(std::span(deck).first(13));
-        GameState engine = computerDealState(deck);
+        Deal engine(deck);
         EngineMoves expected;
         const DealResult result = playComputerDeal(engine, &expected);
 
@@ -389,7 +389,7 @@ TEST_F(PlayTest, BotDealsMatchTheEngineAndScoreZeroSum) {
             scheduler.runUntil([&] { return table->dealNumber() == deal; }, 1000);
             ASSERT_EQ(table->dealNumber(), deal);
         }
-        EXPECT_EQ(g().deck, deck);
+        EXPECT_EQ(table->dealtDeck(), deck);
         playUntilResult(deal);
         EXPECT_EQ(bot->refusals(), 0);
 
@@ -459,7 +459,7 @@ TEST_F(PlayTest, ManyDealsInARowThroughTheResultBox) {
         [&](int seat, bool pass, const CardList& cards) {
             if (pass)
                 return;
-            const Hand& h = g().hands[seat];
+            const Hand& h = g().deal.hand(seat);
             for (CardIndex c : cards) {
                 EXPECT_FALSE(seen[c]) << "card played twice";
                 seen[c] = true;
@@ -481,12 +481,12 @@ TEST_F(PlayTest, ManyDealsInARowThroughTheResultBox) {
         moves.clear();
         if (deal > 1) {
             ASSERT_TRUE(scheduler.runUntil([&] { return table->dealNumber() == deal; }, 1000));
-            EXPECT_TRUE(isValidDeck(g().deck));
+            EXPECT_TRUE(isValidDeck(table->dealtDeck()));
         }
         playUntilResult(deal);
         int left = 0;
         for (Seat s = 1; s <= 4; ++s)
-            left += cardsHeld(g(), s);
+            left += g().deal.held(s);
         EXPECT_EQ(cardsPlayed + left, 52) << "deal " << deal;
         for (std::size_t i = 1; i < moves.size(); ++i)
             EXPECT_EQ(moves[i].at - moves[i - 1].at, moves[i - 1].pass ? 1000 : 500);

@@ -100,17 +100,17 @@ TEST_P(ScaledTableTest, AClickMarksTheCardUnderItAndAFrameSitsOnTheKeyboardsCard
     const QPoint card = onSurface(TableBot::cardPoint(*table, 3));
     ASSERT_TRUE(surface->rect().contains(card));
     QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, card);
-    EXPECT_TRUE(g().selected[1][3]);
+    EXPECT_TRUE(g().selected[3]);
     // The last pixel column of a card's strip is still that card.
     const QPoint edge = onSurface(QPointF(110 + 5 * g().handSpacing + g().handSpacing - 1.5, 400));
     QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, edge);
-    EXPECT_TRUE(g().selected[1][5]);
-    EXPECT_FALSE(g().selected[1][6]);
+    EXPECT_TRUE(g().selected[5]);
+    EXPECT_FALSE(g().selected[6]);
     // A click in a margin is on no card.
     if (scale.origin().x() > 0) {
         QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier,
                           QPoint(scale.origin().x() / 2, card.y()));
-        EXPECT_EQ(std::count(g().selected[1].begin(), g().selected[1].end(), true), 2);
+        EXPECT_EQ(std::count(g().selected.begin(), g().selected.end(), true), 2);
     }
 
     QTest::keyClick(surface, Qt::Key_Right); // from slot 5, the card last clicked

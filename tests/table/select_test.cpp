@@ -22,7 +22,7 @@ protected:
     std::vector<int> marked() {
         std::vector<int> out;
         for (int s = 0; s < 13; ++s)
-            if (g().selected[1][s])
+            if (g().selected[s])
                 out.push_back(s);
         return out;
     }
@@ -75,12 +75,12 @@ TEST_F(SelectTest, HitZonesAreStrictAndTheLastCardIsWider) {
     for (const HitCase& c : cases) {
         if (c.y < 350)
             continue;
-        const auto before = g().selected[1];
+        const auto before = g().selected;
         const int paintsBefore = paints;
         click(c.x, c.y);
         EXPECT_EQ(paints, paintsBefore + 1) << c.x;
         for (int s = 0; s < 13; ++s)
-            EXPECT_EQ(g().selected[1][s], s == c.slot ? !before[s] : before[s]) << c.x << " " << s;
+            EXPECT_EQ(g().selected[s], s == c.slot ? !before[s] : before[s]) << c.x << " " << s;
         if (c.slot >= 0)
             click(c.x, c.y); // back as it was
     }
@@ -103,12 +103,12 @@ TEST_F(SelectTest, LeadingMarksUpToFiveInAnyOrder) {
     for (int s : {4, 0, 9, 2, 7})
         clickSlot(s);
     EXPECT_EQ(marked(), std::vector<int>({0, 2, 4, 7, 9}));
-    EXPECT_EQ(g().moveCount[1], 5);
+    EXPECT_EQ(g().moveCount, 5);
     clickSlot(11); // no sixth card
     EXPECT_EQ(marked(), std::vector<int>({0, 2, 4, 7, 9}));
     clickSlot(9);
     EXPECT_EQ(marked(), std::vector<int>({0, 2, 4, 7}));
-    EXPECT_EQ(g().moveCount[1], 4);
+    EXPECT_EQ(g().moveCount, 4);
     // A lead leaves the click order alone.
     EXPECT_EQ(g().selCount, 0);
 }
@@ -139,7 +139,7 @@ TEST_F(SelectTest, FollowingKeepsTheLatestClicks) {
             clickSlot(s);
         EXPECT_EQ(marked(), c.marked) << c.name;
         EXPECT_EQ(order(), c.order) << c.name;
-        EXPECT_EQ(g().moveCount[1], g().selCount) << c.name;
+        EXPECT_EQ(g().moveCount, g().selCount) << c.name;
         for (int i = g().selCount; i < 5; ++i)
             EXPECT_EQ(g().selOrder[i], NoCard) << c.name;
     }
@@ -176,7 +176,7 @@ TEST_F(SelectTest, KeysMarkAsClicksDo) {
             }
             EXPECT_EQ(marked(), c.marked) << c.name << " " << mixed;
             EXPECT_EQ(order(), c.order) << c.name << " " << mixed;
-            EXPECT_EQ(g().moveCount[1], static_cast<int>(c.marked.size())) << c.name;
+            EXPECT_EQ(g().moveCount, static_cast<int>(c.marked.size())) << c.name;
         }
     }
 }

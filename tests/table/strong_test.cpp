@@ -33,21 +33,21 @@ public:
         : m_strong(strong)
         , m_seed(seed)
         , m_counted(counted) {}
-    sabilot::Move choose(const GameState& g) override {
-        if (!m_strong || g.turnSeat == 1 || m_made++ >= m_counted)
-            return chooseComputerMove(g);
-        const SeatView view = seatView(g, g.turnSeat);
-        std::optional<CardList> move = chooseStrongMove(view, m_seed).handSlots;
-        const std::vector<CardList> legal = legalPlays(view.hand, view.tablePlay, view.opening);
-        if (move) {
-            CardList sorted = *move;
-            std::sort(sorted.begin(), sorted.end());
-            EXPECT_NE(std::find(legal.begin(), legal.end(), sorted), legal.end())
-                << "seat " << int(g.turnSeat) << " made a move it may not make";
+    sabilot::Move choose(const Deal& deal) override {
+        if (!m_strong || deal.turn() == 1 || m_made++ >= m_counted)
+            return chooseComputerMove(deal);
+        const sabilot::Move move = chooseStrongMove(deal.view(deal.turn()), m_seed);
+        const std::vector<sabilot::Move> legal = deal.legalMoves();
+        if (move.cards) {
+            CardList sorted = *move.cards;
+            sortHand(sorted.span());
+            EXPECT_NE(std::find(legal.begin(), legal.end(), sabilot::Move::play(sorted)),
+                      legal.end())
+                << "seat " << int(deal.turn()) << " made a move it may not make";
         } else {
-            EXPECT_TRUE(view.tablePlay.has_value()) << "a leader passed";
+            EXPECT_TRUE(deal.tablePlay().has_value()) << "a leader passed";
         }
-        return sabilot::Move{move};
+        return move;
     }
 
 private:
@@ -66,12 +66,12 @@ Deck localSortedDeck(std::uint64_t seed, Seat opener) {
 }
 
 // The moves the engine makes in the deal of deck, all or the first count.
-std::vector<Move> engineMoves(const Deck& deck, bool strong, std::uint64_t seed,
-                              std::size_t count = CardCount * 4) {
-    GameState g = computerDealState(deck);
+std::vector<ReportedMove> engineMoves(const Deck& deck, bool strong, std::uint64_t seed,
+                                      std::size_t count = CardCount * 4) {
+    Deal deal(deck);
     ReplayChooser chooser(strong, seed, count);
     EngineMoves list;
-    playDeal(g, chooser, &list);
+    playDeal(deal, chooser, &list);
     if (list.moves.size() > count)
         list.moves.resize(count);
     return list.moves;
@@ -93,12 +93,11 @@ public:
         done({QStringLiteral("1Ann"), QStringLiteral("2Bob"), QStringLiteral("3Cy"),
               QStringLiteral("4Dee")});
     }
-    void writeMove(const GameState&, bool, const CardList&) override {}
-    void awaitMove(const GameState& g, std::function<void(const RemoteMove&)> done) override {
-        const auto choice = chooseComputerMove(g).handSlots;
-        done(RemoteMove{!choice.has_value(), choice.value_or(CardList{})});
+    void writeMove(Seat, const sabilot::Move&) override {}
+    void awaitMove(const Deal& deal, std::function<void(const sabilot::Move&)> done) override {
+        done(chooseComputerMove(deal));
     }
-    void readyHandshake(const GameState&, std::function<void()>) override {}
+    void readyHandshake(std::function<void()>) override {}
     void leave() override {}
 };
 
@@ -149,7 +148,8 @@ protected:
         EXPECT_EQ(bot->refusals(), 0);
     }
     // The moves of the deal just played equal the engine's, in the table's rhythm.
-    void expectMoves(const std::vector<Move>& expected, const char* what, bool rhythm = true) {
+    void expectMoves(const std::vector<ReportedMove>& expected, const char* what,
+                     bool rhythm = true) {
         ASSERT_EQ(moves.size(), expected.size()) << what << "\n"
                                                  << describe(moves) << "\n"
                                                  << describe(expected);
@@ -191,10 +191,10 @@ TEST_F(StrongTest, StrongDealPlaysTheStrongMovesInTheTablesRhythm) {
     startSingle(deck);
     ASSERT_TRUE(table->strongDeal());
     // The deck is the one scripted: the seed is drawn after it, as the next number.
-    EXPECT_EQ(g().deck, deck);
+    EXPECT_EQ(table->dealtDeck(), deck);
     EXPECT_EQ(table->strongSeed(), firstSeed());
     playToResult();
-    const std::vector<Move> strong = engineMoves(deck, true, table->strongSeed());
+    const std::vector<ReportedMove> strong = engineMoves(deck, true, table->strongSeed());
     expectMoves(strong, "strong");
     // The seats did play otherwise than the plain computer would, or the check shows nothing.
     EXPECT_NE(describe(strong), describe(engineMoves(deck, false, 0)));
@@ -217,7 +217,7 @@ TEST_F(StrongTest, ToggledMidDealTakesEffectFromTheNextDeal) {
         const Deck second = localSortedDeck(startOn ? 54 : 55, 4);
         startSingle(second);
         EXPECT_EQ(table->strongDeal(), !startOn);
-        EXPECT_EQ(g().deck, second);
+        EXPECT_EQ(table->dealtDeck(), second);
         playMoves(16);
         expectMoves(engineMoves(second, !startOn, table->strongSeed(), 16), "second deal");
     }
@@ -235,14 +235,14 @@ TEST_F(StrongTest, NetworkGameIgnoresTheOption) {
     table->setGameLink(std::make_unique<AnsweringLink>());
     table->StartPlaying();
     EXPECT_FALSE(table->strongDeal());
-    EXPECT_EQ(g().deck, deck);
+    EXPECT_EQ(table->dealtDeck(), deck);
     // No seed was drawn: the next number is the first after the script.
     EXPECT_TRUE(random.script.empty());
     SeededRandom fresh(7);
     SeededRandom next = random.rest;
     EXPECT_EQ(next.uniform(), fresh.uniform());
     playToResult();
-    GameState engine = computerDealState(deck);
+    Deal engine(deck);
     EngineMoves plain;
     playComputerDeal(engine, &plain);
     expectMoves(plain.moves, "network", false);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cards/deal.h"
+#include "cards/deck.h"
 #include "cards/random.h"
 #include "rules/playdeal.h"
 #include "services/linkopener.h"
@@ -65,7 +65,7 @@ inline CardIndex card(const char* name) {
 
 // A deck from the four hands in dealing order, seat 1 first.
 inline Deck deckOf(const std::vector<std::vector<const char*>>& hands) {
-    Deck d = GameState::emptyDeck();
+    Deck d = emptyDeck();
     int p = 0;
     for (const auto& hand : hands)
         for (const char* c : hand)
@@ -82,7 +82,8 @@ inline Deck deckWithOpener(std::uint64_t seed, Seat seat) {
     return d;
 }
 
-struct Move {
+// A move as the table reports it, and when.
+struct ReportedMove {
     int seat;
     bool pass;
     CardList cards;
@@ -96,13 +97,13 @@ public:
         if (e.kind != DealEvent::Kind::Clear)
             moves.push_back({e.seat, e.kind == DealEvent::Kind::Pass, e.cards, 0});
     }
-    std::vector<Move> moves;
+    std::vector<ReportedMove> moves;
 };
 
 // "2:14,27, 3P ..." for a failure message.
-inline std::string describe(const std::vector<Move>& ms) {
+inline std::string describe(const std::vector<ReportedMove>& ms) {
     std::string out;
-    for (const Move& m : ms) {
+    for (const ReportedMove& m : ms) {
         out += std::to_string(m.seat) + (m.pass ? "P" : ":");
         for (CardIndex c : m.cards)
             out += std::to_string(c) + ",";
@@ -147,7 +148,7 @@ protected:
     }
     // The slot of the local hand holding c.
     int slotOf(const char* c) {
-        const Hand& h = g().hands[g().nYou];
+        const Hand& h = g().deal.hand(g().nYou);
         return static_cast<int>(std::find(h.begin(), h.end(), card(c)) - h.begin());
     }
     bool shown(QWidget* w) const { return !w->isHidden(); }
@@ -157,7 +158,7 @@ protected:
     ScriptedRandom random;
     RecordingLinks links;
     std::unique_ptr<Form1> table;
-    std::vector<Move> moves;
+    std::vector<ReportedMove> moves;
     std::unique_ptr<TableBot> bot;
 };
 

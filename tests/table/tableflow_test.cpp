@@ -70,7 +70,7 @@ public:
     }
 
     std::vector<Shown> shown;
-    std::vector<Move> moves;
+    std::vector<ReportedMove> moves;
     std::pair<bool, bool> buttons{};
     bool mano = false;
     std::optional<QString> countdown;
@@ -94,12 +94,13 @@ protected:
     bool localTurn() const { return view.buttons.first && g.turnSeat == g.nYou; }
     // The local seat plays as the computer player would, by marking and dropping.
     void playLocalAsComputer() {
-        const sabilot::Move choice = chooseComputerMove(g);
-        if (choice.isPass()) {
+        const std::optional<CardList> choice =
+            chooseComputerSlots(g.deal.hand(g.nYou), g.deal.held(g.nYou), g.deal.tablePlay());
+        if (!choice) {
             flow.pass();
             return;
         }
-        for (std::uint8_t slot : *choice.handSlots)
+        for (std::uint8_t slot : *choice)
             toggleLocalSlot(g, slot);
         flow.drop();
     }
@@ -132,8 +133,8 @@ TEST_F(TableFlowTest, EveryMoveIsShownForItsBeatAndTheDealEndsInOneResultBox) {
     const Seat winner = g.nPlayerWinner;
     ASSERT_GE(view.moves.size(), 13u);
     for (std::size_t i = 1; i < view.moves.size(); ++i) {
-        const Move& before = view.moves[i - 1];
-        const Move& m = view.moves[i];
+        const ReportedMove& before = view.moves[i - 1];
+        const ReportedMove& m = view.moves[i];
         EXPECT_EQ(m.seat, before.seat % 4 + 1) << describe(view.moves);
         // A play lies 500 ms; a pass shows 500 ms in its box, then the play it passed on lies
         // 500 ms more. The local seat moved the moment its turn began.
@@ -142,12 +143,12 @@ TEST_F(TableFlowTest, EveryMoveIsShownForItsBeatAndTheDealEndsInOneResultBox) {
     // Each pass spoke in the box of its seat, from the local seat's place: seat 2 on the
     // left, 3 at the top, 4 on the right, the local seat at the bottom.
     const std::vector<RecordingView::Shown> said = view.entries("say ");
-    const std::size_t passes =
-        std::count_if(view.moves.begin(), view.moves.end(), [](const Move& m) { return m.pass; });
+    const std::size_t passes = std::count_if(view.moves.begin(), view.moves.end(),
+                                             [](const ReportedMove& m) { return m.pass; });
     ASSERT_EQ(said.size(), passes);
     const char* place[5] = {"", "3", "1", "0", "2"};
     std::size_t p = 0;
-    for (const Move& m : view.moves) {
+    for (const ReportedMove& m : view.moves) {
         if (!m.pass)
             continue;
         EXPECT_EQ(said[p].what, std::string("say ") + place[m.seat] + " PASS");
@@ -192,7 +193,7 @@ TEST_F(TableFlowTest, TheLocalTurnTakesDropAndPassOnlyWhileItRuns) {
     EXPECT_TRUE(view.moves.empty());
     EXPECT_TRUE(localTurn());
     EXPECT_FALSE(g.tablePlay.has_value());
-    EXPECT_TRUE(g.selected[1][1]);
+    EXPECT_TRUE(g.selected[1]);
 
     toggleLocalSlot(g, 1);
     toggleLocalSlot(g, 0);

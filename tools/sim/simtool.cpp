@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "simtool.h"
 
-#include "cards/deal.h"
-#include "cards/gamestate.h"
+#include "cards/deck.h"
 #include "cards/random.h"
 #include "cards/splitmix64.h"
 #include "rules/combo.h"
@@ -182,36 +181,39 @@ std::string validate(std::string_view args) {
     const auto head = splitWords(fields[0]);
     if (head.size() != 2)
         throw Malformed{"validate expects FIRST LOCAL before the first ' | '"};
-    GameState g;
-    g.firstMove = flag(head[0], "FIRST");
+    const bool first = flag(head[0], "FIRST");
     const bool local = flag(head[1], "LOCAL");
-    g.turnSeat = 1;
-    g.nYou = local ? 1 : NoCard;
-    std::optional<CardList> table = tableList(fields[1], Entries::CardsOrNoCard);
+    const std::optional<CardList> table = tableList(fields[1], Entries::CardsOrNoCard);
     const CardList candidate = playList(fields[2], Entries::CardsOnly, "candidate");
-    g.hands[1] = handSlots(fields[3]);
-    if (validateMove(g, candidate, table))
+    const Hand hand = handSlots(fields[3]);
+    // The request's terms: the opening rule holds only the local seat, and a lead of a seat
+    // that is not local goes unjudged.
+    CardIndex mustHold = NoCard;
+    if (first && local) {
+        mustHold = hand[lowestCard(hand)];
+        if (!isCard(mustHold))
+            return "refused " + refusalText({false, Refusal::LowestCard}) + "\n";
+    }
+    if (!table && !local)
         return "ok\n";
-    return "refused " + g.errorText + "\n";
+    const Verdict v = judgePlay(candidate, table, mustHold);
+    return v.accepted ? "ok\n" : "refused " + refusalText(v) + "\n";
 }
 
 std::string choose(std::string_view args) {
     const auto fields = splitFields(args);
     if (fields.size() != 3)
         throw Malformed{"choose expects TOP | TABLE | HAND"};
-    GameState g;
-    g.nYou = NoCard;
-    g.turnSeat = 1;
-    g.topIndex[1] = static_cast<std::int16_t>(number(fields[0], 12, "TOP"));
-    g.tablePlay = tableList(fields[1], Entries::CardsOnly);
-    g.hands[1] = handSlots(fields[2]);
-    if (std::none_of(g.hands[1].begin(), g.hands[1].end(), [](CardIndex c) { return isCard(c); }))
+    const int top = static_cast<int>(number(fields[0], 12, "TOP"));
+    const std::optional<CardList> table = tableList(fields[1], Entries::CardsOnly);
+    const Hand hand = handSlots(fields[2]);
+    if (std::none_of(hand.begin(), hand.end(), [](CardIndex c) { return isCard(c); }))
         throw Malformed{"hand holds no card"};
-    const Move move = chooseComputerMove(g);
-    if (move.isPass())
+    const std::optional<CardList> slots = chooseComputerSlots(hand, top + 1, table);
+    if (!slots)
         return "pass\n";
     std::string out = "play";
-    for (std::uint8_t slot : *move.handSlots) {
+    for (std::uint8_t slot : *slots) {
         out += ' ';
         out += slotText(slot);
     }
@@ -260,7 +262,7 @@ void writeResult(const DealResult& r, std::string& out) {
 }
 
 DealResult traceDeal(const Deck& deck, std::string& out) {
-    GameState g = computerDealState(deck);
+    Deal g(deck);
     TraceWriter writer(out);
     const DealResult r = playComputerDeal(g, &writer);
     writeResult(r, out);
@@ -271,7 +273,7 @@ std::string deal(std::string_view args) {
     const auto list = cards(args, Entries::CardsOnly, "deck");
     if (list.size() != CardCount)
         throw Malformed{"deal needs the 52 cards of a deck, not " + std::to_string(list.size())};
-    Deck deck = GameState::emptyDeck();
+    Deck deck = emptyDeck();
     std::copy(list.begin(), list.end(), deck.begin());
     std::string out;
     traceDeal(deck, out);
@@ -425,14 +427,14 @@ public:
         , m_seed(seed)
         , m_times(times) {}
 
-    Move choose(const GameState& g) override {
-        if (!m_strong[g.turnSeat])
+    Move choose(const Deal& g) override {
+        if (!m_strong[g.turn()])
             return chooseComputerMove(g);
         const double begin = threadSeconds();
         // The strong player may read the other seats when they are all the computer player.
         StrongEffort effort;
         effort.othersAreComputers = std::count(m_strong.begin(), m_strong.end(), true) == 1;
-        auto move = chooseStrongMove(seatView(g, g.turnSeat), m_seed, effort);
+        auto move = chooseStrongMove(g.view(g.turn()), m_seed, effort);
         m_times.push_back(threadSeconds() - begin);
         return move;
     }
@@ -455,7 +457,7 @@ DealRun runDeal(const PlayOptions& o, const Deck& deck, std::uint64_t index, std
     const std::uint64_t shift = o.rotate ? index % 4 : 0;
     for (Seat s = 1; s <= 4; ++s)
         run.strong[s] = o.strong[(s - 1 + 4 - shift) % 4 + 1];
-    GameState g = computerDealState(deck);
+    Deal g(deck);
     SimChooser chooser(run.strong, splitMix64(seed ^ splitMix64(index)), run.times);
     TraceWriter writer(run.trace);
     run.result = playDeal(g, chooser, o.trace ? &writer : nullptr);

@@ -58,17 +58,15 @@ void measure(QCoreApplication& app, FolderFs& readerFs, int moves, const char* f
     FolderGame reader(readerFs, scheduler, files, 1);
     FolderGame writer(realFolder(), scheduler, files, 2);
     for (FolderGame* f : {&reader, &writer})
-        f->exchangeDeck(GameState::emptyDeck(), [](const Deck&) {});
+        f->exchangeDeck(emptyDeck(), [](const Deck&) {});
 
     // Seat 2 on turn, leading: a pass is always a valid move once the deal has begun.
-    GameState g;
-    g.nYou = 1;
-    g.turnSeat = 2;
-    g.firstMove = false;
-    GameState opener = g;
-    opener.turnSeat = 1;
-    reader.writeMove(opener, false, {2});
-    writer.writeMove(opener, false, {2});
+    SeatView seen;
+    seen.seat = 2;
+    seen.playedCards = std::uint64_t{1} << 2;
+    const Deal deal(seen, emptyHands());
+    reader.writeMove(1, Move::play({2}));
+    writer.writeMove(1, Move::play({2}));
 
     std::vector<double> delays;
     std::vector<double> writes; // the writer's own writeMove, its syncs included
@@ -76,12 +74,12 @@ void measure(QCoreApplication& app, FolderFs& readerFs, int moves, const char* f
     clock.start();
     qint64 writtenAt = -1;
     std::function<void()> next = [&] {
-        reader.awaitMove(g, [&](const RemoteMove&) {
+        reader.awaitMove(deal, [&](const Move&) {
             if (writtenAt < 0)
                 return;
             delays.push_back((clock.nsecsElapsed() - writtenAt) / 1e6);
             writtenAt = -1;
-            reader.writeMove(g, true, {});
+            reader.writeMove(2, Move::pass());
             if (static_cast<int>(delays.size()) == moves) {
                 app.quit();
                 return;
@@ -92,7 +90,7 @@ void measure(QCoreApplication& app, FolderFs& readerFs, int moves, const char* f
         const int delay = QRandomGenerator::global()->bounded(100);
         QTimer::singleShot(delay, Qt::PreciseTimer, &app, [&] {
             writtenAt = clock.nsecsElapsed();
-            writer.writeMove(g, true, {});
+            writer.writeMove(2, Move::pass());
             writes.push_back((clock.nsecsElapsed() - writtenAt) / 1e6);
         });
     };

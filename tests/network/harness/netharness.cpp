@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
     QObject::connect(&table, &Form1::dealScored, &table, [&](int) {
         QStringList deck;
         for (int i = 0; i < 52; ++i)
-            deck << QString::number(table.state().deck[i]);
+            deck << QString::number(table.dealtDeck()[i]);
         decks << deck.join(QLatin1Char(','));
         if (++scored < deals)
             return;

@@ -9,11 +9,11 @@
 //               [--log FILE]
 //
 // --log FILE writes every move applied, with the wall clock in ms.
-#include "cards/deal.h"
+#include "cards/deck.h"
 #include "cards/random.h"
 #include "rules/computer.h"
-#include "rules/playflow.h"
-#include "rules/validate.h"
+#include "rules/deal.h"
+#include "rules/gamestate.h"
 
 #include <chrono>
 #include <cstdio>
@@ -88,7 +88,7 @@ std::optional<Deck> readDeck() {
     const auto lines = readLines(prefix + ".dsc", 53);
     if (lines.size() != 53)
         return std::nullopt;
-    Deck d = GameState::emptyDeck();
+    Deck d = emptyDeck();
     for (int i = 0; i < 53; ++i) {
         const auto v = number(lines[i]);
         if (!v || *v < 0 || *v > 100)
@@ -109,34 +109,25 @@ void writeMove(Seat seat, const std::optional<CardList>& play) {
     writeLines(prefix + ".pmv", lines);
 }
 
-// The awaited seat's move as slots of its hand, once the move file holds a valid one.
-std::optional<std::optional<CardList>> readMove(const GameState& g, bool opening) {
+// The awaited seat's move, once the move file holds one that the deal accepts.
+std::optional<Move> readMove(const Deal& deal) {
     const auto lines = readLines(prefix + ".pmv", 10);
-    if (lines.size() < 3 || lines.back() != "~" || number(lines[0]) != g.turnSeat)
+    if (lines.size() < 3 || lines.back() != "~" || number(lines[0]) != deal.turn())
         return std::nullopt;
-    if (lines.size() == 3 && number(lines[1]) == 100) {
-        if (opening)
-            return std::nullopt;
-        return std::optional<CardList>();
+    Move move = Move::pass();
+    if (lines.size() != 3 || number(lines[1]) != 100) {
+        CardList cards;
+        for (std::size_t i = 1; i + 1 < lines.size() && i <= 5; ++i) {
+            const auto c = number(lines[i]);
+            if (!c || *c < 0 || *c > 51)
+                return std::nullopt;
+            cards.push_back(static_cast<CardIndex>(*c));
+        }
+        move = Move::play(cards);
     }
-    CardList cards, slots;
-    for (std::size_t i = 1; i + 1 < lines.size() && i <= 5; ++i) {
-        const auto c = number(lines[i]);
-        if (!c || *c < 0 || *c > 51)
-            return std::nullopt;
-        const Hand& h = g.hands[g.turnSeat];
-        const auto it = std::find(h.begin(), h.end(), static_cast<CardIndex>(*c));
-        if (it == h.end() || slots.contains(static_cast<CardIndex>(it - h.begin())))
-            return std::nullopt;
-        cards.push_back(static_cast<CardIndex>(*c));
-        slots.push_back(static_cast<CardIndex>(it - h.begin()));
-    }
-    // The opening leads on a clear table and holds the lowest card of the mover's hand.
-    const Hand& h = g.hands[g.turnSeat];
-    const std::optional<CardList> table = opening ? std::nullopt : g.tablePlay;
-    if (!judgePlay(cards, table, opening ? h[lowestCard(h)] : NoCard).accepted)
+    if (!deal.judge(move).accepted)
         return std::nullopt;
-    return std::optional<CardList>(slots);
+    return move;
 }
 
 } // namespace
@@ -222,20 +213,19 @@ int main(int argc, char** argv) {
         writeLines(prefix + ".nam", names);
     }
 
-    GameState g;
-    g.tables = kTables;
+    GameState scores;
     SeededRandom random(seed);
     std::optional<Deck> previous;
     std::vector<std::string> deckLines;
     for (int deal = 1; deal <= deals && !late(); ++deal) {
-        resetForDeal(g, drawBackDesign(random));
-        g.nYou = you;
-        setSeatNeighbours(g);
+        // The back design is drawn as the table draws it, so the deck draws are the same.
+        drawBackDesign(random);
+        Deck deck;
         if (you == 1) {
-            g.deck = shuffleDeck(random);
+            deck = shuffleDeck(random);
             std::vector<std::string> lines;
             for (int i = 0; i < 53; ++i)
-                lines.push_back(num(g.deck[i]) + " ");
+                lines.push_back(num(deck[i]) + " ");
             writeLines(prefix + ".dsc", lines);
         } else {
             std::optional<Deck> d;
@@ -243,55 +233,47 @@ int main(int argc, char** argv) {
                 sleepMs(10);
             if (!d)
                 break;
-            g.deck = *d;
+            deck = *d;
         }
-        previous = g.deck;
-        dealFromDeck(g);
+        previous = deck;
+        Deal game(deck);
+        game.sortHand(you);
         std::string deckLine;
         for (int i = 0; i < 52; ++i) {
             if (i)
                 deckLine += ',';
-            deckLine += std::to_string(g.deck[i]);
+            deckLine += std::to_string(deck[i]);
         }
         deckLines.push_back(deckLine);
         while (readLines(prefix + ".nam", 6).size() < 4 && !late())
             sleepMs(10);
 
-        bool opening = true;
-        if (g.turnSeat != you)
-            advanceTurn(g);
-        while (g.nPlayerWinner == 0 && !late()) {
-            std::optional<CardList> slots;
-            if (g.turnSeat == you) {
-                slots = chooseComputerMove(g).handSlots;
+        while (!game.over() && !late()) {
+            std::optional<Move> move;
+            if (game.turn() == you) {
+                move = chooseComputerMove(game);
             } else {
-                std::optional<std::optional<CardList>> got;
-                while (!(got = readMove(g, opening)) && !late())
+                while (!(move = readMove(game)) && !late())
                     sleepMs(10);
-                if (!got)
+                if (!move)
                     break;
-                slots = *got;
             }
-            g.lastWasPass = false;
-            applyMove(g, Move{slots});
-            writeMove(g.turnSeat, slots ? g.tablePlay : std::nullopt);
+            const MoveOutcome out = game.apply(*move);
+            writeMove(out.seat, out.move.cards);
             if (log.is_open()) {
-                log << wallMs() << " move " << deal << ' ' << int(g.turnSeat) << ' ';
-                if (!slots) {
+                log << wallMs() << " move " << deal << ' ' << int(out.seat) << ' ';
+                if (!out.move.cards) {
                     log << "pass";
                 } else {
-                    for (std::size_t i = 0; i < g.tablePlay->size(); ++i)
-                        log << (i ? "," : "") << int((*g.tablePlay)[i]);
+                    for (std::size_t i = 0; i < out.move.cards->size(); ++i)
+                        log << (i ? "," : "") << int((*out.move.cards)[i]);
                 }
                 log << std::endl;
             }
-            opening = false;
             sleepMs(fast ? 100 : 500);
-            if (g.nPlayerWinner)
-                break;
-            advanceTurn(g);
         }
-        scoreDeal(g);
+        if (game.result())
+            addDealPoints(scores, *game.result());
         if (deal == deals)
             break;
 
@@ -326,7 +308,7 @@ int main(int argc, char** argv) {
     out << "seat " << int(you) << "\npoints";
     for (int p = 1; p <= 4; ++p)
         for (int q = 1; q <= 4; ++q)
-            out << ' ' << g.aPlayerPoints[p][q];
+            out << ' ' << scores.aPlayerPoints[p][q];
     out << "\n";
     for (const std::string& d : deckLines)
         out << "deck " << d << "\n";

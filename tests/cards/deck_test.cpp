@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "cards/deal.h"
+#include "cards/deck.h"
+#include "rules/gamestate.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST(Shuffle, EndsWithAPoorSource) {
 
 TEST(Deal, OpenerIsTheSeatDealtTheThreeOfClubs) {
     for (int pos : {0, 12, 13, 25, 26, 38, 39, 51}) {
-        Deck deck = GameState::emptyDeck();
+        Deck deck = emptyDeck();
         std::vector<CardIndex> others;
         for (int c = 0; c < 52; ++c)
             if (c != 2)
@@ -71,12 +72,13 @@ TEST(Deal, LocalHandSortedOthersInDealOrder) {
         resetForDeal(g, drawBackDesign(random));
         EXPECT_GE(g.backDesign, 53);
         EXPECT_LE(g.backDesign, 62);
-        g.deck = shuffleDeck(random);
-        dealFromDeck(g);
+        const Deck deck = shuffleDeck(random);
+        dealFromDeck(g, deck);
         for (Seat s = 1; s <= 4; ++s) {
-            EXPECT_EQ(g.topIndex[s], 12);
-            std::vector<CardIndex> dealt(g.deck.begin() + 13 * (s - 1), g.deck.begin() + 13 * s);
-            std::vector<CardIndex> held(g.hands[s].begin(), g.hands[s].end());
+            EXPECT_EQ(g.deal.held(s), 13);
+            std::vector<CardIndex> dealt(deck.begin() + 13 * (s - 1), deck.begin() + 13 * s);
+            const Hand& hand = g.deal.hand(s);
+            std::vector<CardIndex> held(hand.begin(), hand.end());
             if (s == you) {
                 sortHand(dealt);
                 for (int i = 1; i < 13; ++i)
@@ -84,7 +86,8 @@ TEST(Deal, LocalHandSortedOthersInDealOrder) {
             }
             EXPECT_EQ(held, dealt);
         }
-        EXPECT_EQ(g.turnSeat, openingSeat(g.deck));
+        EXPECT_EQ(g.deal.turn(), openingSeat(deck));
+        EXPECT_EQ(g.turnSeat, g.deal.turn());
     }
 }
 
