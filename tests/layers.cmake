@@ -1,6 +1,6 @@
-#SPDX - License - Identifier : MIT
-#Each folder of src / may include headers of its own and of the folders below it, never of a
-#folder above it : cmake - DSRC = < src> - P layers.cmake
+# SPDX-License-Identifier: MIT
+# Each folder of src/ may include headers of its own and of the folders below it, never of a
+# folder above it: cmake -DSRC=<src> -P layers.cmake
 cmake_minimum_required(VERSION 3.25)
 set(allowed_cards cards)
 set(allowed_rules cards rules)
@@ -11,8 +11,7 @@ set(allowed_table cards rules services network dialogs table)
 set(allowed_app cards rules services network dialogs table)
 set(failed FALSE)
 foreach(folder cards rules services network dialogs table app)
-    file(GLOB_RECURSE files ${SRC}/${
-    folder}/*.h ${SRC}/${folder}/*.cpp)
+    file(GLOB_RECURSE files ${SRC}/${folder}/*.h ${SRC}/${folder}/*.cpp)
     foreach(f ${files})
         file(STRINGS ${f} lines REGEX "^#include \"[a-z]+/")
         foreach(line ${lines})

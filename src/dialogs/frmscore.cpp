@@ -153,7 +153,7 @@ int frmScore::localTotal(const GameState& g) {
 QString frmScore::seatName(const CardModule& module, const GameState& g, Seat s) {
     if (s == g.nYou)
         return QStringLiteral("YOU");
-    return (module.seatPlayers[s] == QLatin1String("C") ? QStringLiteral("Comp. ")
+    return (module.seatPlayers[s] == SeatKind::Computer ? QStringLiteral("Comp. ")
                                                         : QStringLiteral("Player ")) +
            signedText(s);
 }
@@ -173,7 +173,7 @@ void frmScore::Form_Load(GameState& g) {
     lblSubmitHeading->setText(
         QStringLiteral("Submit your Points to \r\nTesbrook Softwares TOP20\r\nComplete this form"));
     disableMainWindow();
-    const bool single = m_module.seatPlayers[1] == QLatin1String("C");
+    const bool single = m_module.seatPlayers[1] == SeatKind::Computer;
     if (single) {
         cmdPlayAgain->move(cmdPlayAgain->x(), 368);
         setFixedSize(ClientWidth, LongClientHeight);

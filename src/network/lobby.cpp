@@ -192,7 +192,7 @@ void Lobby::hostBack() {
 void Lobby::startSingle() {
     fillEmptyName();
     for (Seat s = 1; s <= 4; ++s)
-        m_module.seatPlayers[s] = QStringLiteral("C");
+        m_module.seatPlayers[s] = SeatKind::Computer;
     m_module.playerName = m_name;
     m_tableState.nYou = 1;
     emit singleGameReady();
@@ -305,7 +305,7 @@ void Lobby::checkOldGame(const GameFileNames& files, const QString& game) {
 }
 
 void Lobby::replaceGame(const GameFileNames& files) {
-    m_tableState.Player1Name = files.prefix().toStdString();
+    m_tableState.gamePrefix = files.prefix().toStdString();
     m_state = State::ClearingOld;
     FolderFs& fs = m_fs;
     // Only this game's own files go: a user's "Ann.docx" next to them stays.
@@ -334,7 +334,7 @@ void Lobby::ConnectGame(std::function<void()> then) {
             then();
         return;
     }
-    const GameFileNames files(QString::fromStdString(m_tableState.Player1Name));
+    const GameFileNames files(QString::fromStdString(m_tableState.gamePrefix));
     m_state = own ? State::TakingOwnSeat : State::Joining;
     FolderFs& fs = m_fs;
     onFolder<SeatResult>([&fs, files, name = *name] { return takeSeatOrSayWhy(fs, files, name); },
@@ -477,7 +477,7 @@ void Lobby::joinChosen(const QString& path, const Look& look) {
         return;
     }
     if (m_state == State::Unseated) {
-        m_tableState.Player1Name =
+        m_tableState.gamePrefix =
             QDir::toNativeSeparators(QDir(path).filePath(f.chopped(4))).toStdString();
         ConnectGame([this, f, path] { readJoinLine(f, m_link ? m_link->files().folder() : path); });
         return;
@@ -513,7 +513,7 @@ void Lobby::readJoinLine(const QString& f, const QString& dir) {
 
 void Lobby::startNetworkGame() {
     for (Seat s = 1; s <= 4; ++s)
-        m_module.seatPlayers[s] = QStringLiteral("P");
+        m_module.seatPlayers[s] = SeatKind::Person;
     if (m_tableState.nYou == 1) {
         m_module.playerName = m_name;
         m_link->writeNamesFile();

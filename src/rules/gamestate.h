@@ -23,7 +23,7 @@ struct GameState {
     Seat acrossSeat = 3;
     // The winner of the deal just ended, until the score board has shown it.
     Seat nPlayerWinner = 0;
-    std::string Player1Name;
+    std::string gamePrefix;
 
     Deal deal;
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "cards/card.h"
+
 #include "services/windowpause.h"
 
 #include <QDate>
@@ -23,6 +25,10 @@ inline const QString AppTitle = QStringLiteral("Sabilot");
 // A number joined into a text: " 15", "-3".
 QString signedText(int n);
 
+// Who plays a seat: the computer player of this instance, or a person (at another instance,
+// or the local person).
+enum class SeatKind { Computer, Person };
+
 // The values the windows of one running program share, and the services they use. Owned by
 // the table window and handed to every dialog, so one process can run several tables.
 class CardModule {
@@ -40,9 +46,9 @@ public:
     // What the lobby last held, shown again when it opens.
     QString lobbyName;
     QString lobbyPath;
-    // "C" = this instance's computer, "P" = a person. Index 0 unused.
-    std::array<QString, 5> seatPlayers = {QString(), QStringLiteral("C"), QStringLiteral("C"),
-                                          QStringLiteral("C"), QStringLiteral("C")};
+    // Who plays each seat. Index 0 unused.
+    SeatArray<SeatKind> seatPlayers = {SeatKind::Computer, SeatKind::Computer, SeatKind::Computer,
+                                       SeatKind::Computer, SeatKind::Computer};
     QDate startDate;
 
     Scheduler& scheduler;

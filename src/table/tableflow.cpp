@@ -74,9 +74,7 @@ void TableFlow::leaveGame() {
     cancelChain();
     setGameLink(nullptr);
     GameState& g = m_g;
-    for (auto& p : m_module.seatPlayers)
-        p = QStringLiteral("C");
-    m_module.seatPlayers[0].clear();
+    m_module.seatPlayers.fill(SeatKind::Computer);
     g.deal = Deal();
     g.tablePlay.reset();
     clearSelections(g);
@@ -222,7 +220,7 @@ void TableFlow::shuffleAndDeal(std::function<void()> dealt) {
 }
 
 void TableFlow::showSeatNames(std::function<void()> done) {
-    if (m_module.seatPlayers[1] == QStringLiteral("C")) {
+    if (m_module.seatPlayers[1] == SeatKind::Computer) {
         m_view.showSeatNames({m_module.playerName, std::nullopt, std::nullopt, std::nullopt},
                              false);
         done();
@@ -289,7 +287,7 @@ bool TableFlow::turnToHandOn() const {
 SeatPlayer& TableFlow::playerOf(Seat seat) {
     if (seat == m_g.nYou)
         return *m_local;
-    if (m_module.seatPlayers[seat] != QStringLiteral("C"))
+    if (m_module.seatPlayers[seat] != SeatKind::Computer)
         return m_remote;
     if (m_strongDeal)
         return m_strongSeat;

@@ -59,7 +59,7 @@ void TableStory::setLit(QLabel* label, bool lit) {
 }
 
 void TableStory::follow(const GameState& g, const CardModule& module, bool dealt) {
-    m_single = module.seatPlayers[1] == QLatin1String("C");
+    m_single = module.seatPlayers[1] == SeatKind::Computer;
     const Seat byPlace[4] = {g.nYou, g.nextSeat, g.acrossSeat, g.prevSeat};
     // Nobody is on turn once the deal has a winner.
     const Seat onTurn = dealt && g.nPlayerWinner == 0 ? g.turnSeat : Seat{0};

@@ -114,8 +114,8 @@ TEST_F(ScoreTest, TheTotalIsTheLocalRowWithItsSignAndColour) {
 }
 
 TEST_F(ScoreTest, ANetworkGameNamesPlayersAndShowsTheShortBoard) {
-    module.seatPlayers = {QString(), QStringLiteral("P"), QStringLiteral("P"), QStringLiteral("P"),
-                          QStringLiteral("P")};
+    module.seatPlayers = {SeatKind::Computer, SeatKind::Person, SeatKind::Person, SeatKind::Person,
+                          SeatKind::Person};
     g.nYou = 3;
     g.aPlayerPoints[3][1] = 4;
     g.aPlayerPoints[1][3] = -4;

@@ -150,7 +150,7 @@ TEST_F(LobbyTest, PlayNowStartsASinglePlayerGameAndWritesNoFile) {
     EXPECT_FALSE(t.module().windows.dialogOpen());
     EXPECT_EQ(t.state().nYou, 1);
     for (Seat s = 1; s <= 4; ++s)
-        EXPECT_EQ(t.module().seatPlayers[s], QStringLiteral("C"));
+        EXPECT_EQ(t.module().seatPlayers[s], SeatKind::Computer);
     EXPECT_EQ(t.module().playerName, QStringLiteral("Ann"));
     EXPECT_EQ(t.dealNumber(), 1);
     EXPECT_EQ(t.lblPName[0]->text(), QStringLiteral("Ann"));
@@ -224,7 +224,7 @@ TEST_F(LobbyTest, CreateDeletesOnlyThisGamesOwnFiles) {
     EXPECT_EQ(readAll(d.filePath(QStringLiteral("Ann._p2"))), "1Ann\r\n");
     EXPECT_NE(readAll(d.filePath(QStringLiteral("Ann._id"))), "x\r\n");
     EXPECT_EQ(one.table->state().nYou, 1);
-    EXPECT_EQ(QString::fromStdString(one.table->state().Player1Name),
+    EXPECT_EQ(QString::fromStdString(one.table->state().gamePrefix),
               QDir::toNativeSeparators(d.filePath(QStringLiteral("Ann"))));
     scheduler.advance(1000);
     EXPECT_EQ(lobby->cmdPlay->text(), QStringLiteral("&Close"));

@@ -52,7 +52,7 @@ TEST_F(NetworkGameTest, FourJoinInOrderAndEveryTableNamesTheSeats) {
     for (int i = 0; i < 4; ++i) {
         Form1& t = four.table(i);
         for (Seat s = 1; s <= 4; ++s)
-            EXPECT_EQ(t.module().seatPlayers[s], QStringLiteral("P"));
+            EXPECT_EQ(t.module().seatPlayers[s], SeatKind::Person);
         EXPECT_FALSE(t.module().windows.dialogOpen());
         EXPECT_TRUE(t.isEnabled());
         EXPECT_EQ(t.dealtDeck(), four.table(0).dealtDeck()) << "table " << i;
@@ -136,7 +136,7 @@ TEST_F(NetworkGameTest, ASeatThatStopsIsNamedOnEveryOtherTableAndTheGameCanBeLef
     const int deals = ann.dealNumber();
     lobby->cmdPlay->click();
     EXPECT_EQ(ann.dealNumber(), deals + 1);
-    EXPECT_EQ(ann.module().seatPlayers[2], QStringLiteral("C"));
+    EXPECT_EQ(ann.module().seatPlayers[2], SeatKind::Computer);
     EXPECT_EQ(ann.gameLink(), nullptr);
 }
 

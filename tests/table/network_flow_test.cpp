@@ -81,7 +81,7 @@ protected:
     void startNetwork(Seat you) {
         auto& m = table->module();
         for (int s = 1; s <= 4; ++s)
-            m.seatPlayers[s] = QStringLiteral("P");
+            m.seatPlayers[s] = SeatKind::Person;
         g().nYou = you;
         table->setGameLink(std::make_unique<FakeLink>(log, scheduler));
         table->StartPlaying();

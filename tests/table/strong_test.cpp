@@ -228,7 +228,7 @@ TEST_F(StrongTest, NetworkGameIgnoresTheOption) {
     const Deck deck = localSortedDeck(61, 2);
     auto& m = table->module();
     for (int s = 1; s <= 4; ++s)
-        m.seatPlayers[s] = QStringLiteral("P");
+        m.seatPlayers[s] = SeatKind::Person;
     m.playerName = QStringLiteral("Ann");
     g().nYou = 1;
     random.scriptDeal(deck);

@@ -137,7 +137,7 @@ protected:
         random.scriptDeal(deck);
         auto& m = table->module();
         for (int s = 1; s <= 4; ++s)
-            m.seatPlayers[s] = QStringLiteral("C");
+            m.seatPlayers[s] = SeatKind::Computer;
         m.playerName = name;
         g().nYou = 1;
         table->StartPlaying();

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string prefix; // Player1Name
+std::string prefix; // gamePrefix
 
 long long wallMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
