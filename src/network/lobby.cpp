@@ -105,7 +105,7 @@ Lobby::Lobby(GameState& game, CardModule& module, FolderFs& fs)
 Lobby::~Lobby() = default;
 
 void Lobby::open() {
-    m_tableState.nYou = NoCard;
+    m_tableState.nYou = NotSeated;
 }
 
 void Lobby::close() {
@@ -345,11 +345,11 @@ void Lobby::ConnectGame(std::function<void()> then) {
                                  break;
                              case SeatResult::Outcome::Full:
                                  m_state = State::Unseated;
-                                 m_tableState.nYou = NoCard;
+                                 m_tableState.nYou = NotSeated;
                                  emit boxWanted(Full);
                                  break;
                              case SeatResult::Outcome::FolderFailed:
-                                 m_tableState.nYou = NoCard;
+                                 m_tableState.nYou = NotSeated;
                                  // Our own game is tried again; a joiner's next look tries by
                                  // itself.
                                  m_state = own ? State::OwnSeatPending : State::Unseated;

@@ -72,7 +72,7 @@ TEST_F(FolderThreadTest, FourRealTimeTablesSitDownAndDealWithNoFolderCallOnTheWi
     QPointer<frmStartConfig> host = tables[0]->openLobby(fs, QStringLiteral("Ann"), dir.path());
     host->cmdPlay->click();
     // Create returns before the folder has answered.
-    EXPECT_EQ(tables[0]->table.state().nYou, NoCard);
+    EXPECT_EQ(tables[0]->table.state().nYou, NotSeated);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tables[0]->table.state().nYou == 1; }, 10000));
     for (int i = 1; i < 4; ++i) {
         tables[i]->openLobby(fs, QString::fromLatin1(names[i]), dir.path());

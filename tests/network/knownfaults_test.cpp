@@ -49,7 +49,7 @@ TEST_F(KnownFaultsTest, DISABLED_AJoinFileThatIsNoLiveGameSeatsNobody) {
         if (c.ageSeconds)
             makeOld(path(c.file), c.ageSeconds);
         Instance& bob = joiner("Bob");
-        EXPECT_EQ(bob.table->state().nYou, NoCard);
+        EXPECT_EQ(bob.table->state().nYou, NotSeated);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QString::fromLatin1(c.file)});
         bob.lobby->close();

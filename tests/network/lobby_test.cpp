@@ -84,7 +84,7 @@ TEST_F(LobbyTest, OpensInTheSingleLayout) {
     Form1& t = *one.table;
     EXPECT_FALSE(t.isEnabled());
     EXPECT_TRUE(t.module().windows.dialogOpen());
-    EXPECT_EQ(t.state().nYou, NoCard);
+    EXPECT_EQ(t.state().nYou, NotSeated);
     EXPECT_EQ(lobby->windowTitle(), QStringLiteral("New Game"));
     EXPECT_TRUE(lobby->Option1->isChecked());
     EXPECT_EQ(shownText(lobby->lblMsg), QStringLiteral("Click PLAY NOW"));
@@ -240,7 +240,7 @@ TEST_F(LobbyTest, NamesThatCannotBeFileNamesAreChangedOrRefused) {
     lobby->txtSharedPath->setText(dir.path());
     lobby->txtName->setText(QStringLiteral("NUL"));
     lobby->cmdPlay->click();
-    EXPECT_EQ(one.table->state().nYou, NoCard);
+    EXPECT_EQ(one.table->state().nYou, NotSeated);
     ASSERT_EQ(one.messages.shown.size(), 1);
     EXPECT_TRUE(one.messages.shown[0].text.contains(QStringLiteral("\"NUL\" cannot be used")));
     EXPECT_TRUE(folderFiles().isEmpty());
@@ -305,7 +305,7 @@ TEST_F(LobbyTest, IgnoresJoinFilesThatAreNoSafeGame) {
     lobby->txtName->setText(QStringLiteral("Bob"));
     lobby->txtSharedPath->setText(dir.path());
     scheduler.advance(1000);
-    EXPECT_EQ(one.table->state().nYou, NoCard);
+    EXPECT_EQ(one.table->state().nYou, NotSeated);
     EXPECT_EQ(lobby->lstGame->count(), 0);
     for (const char* side : {"._s1", "._s2", "._h1", "._h2", "._p2"})
         EXPECT_FALSE(QFileInfo::exists(dir.path() + QString::fromLatin1(side))) << side;
@@ -379,7 +379,7 @@ TEST_F(LobbyTest, AGameWhoseHostStoppedBeatingIsShownAsEndedAndNotJoined) {
     lobby->txtName->setText(QStringLiteral("Cat"));
     lobby->txtSharedPath->setText(dir.path());
     scheduler.advance(1000);
-    EXPECT_EQ(one.table->state().nYou, NoCard);
+    EXPECT_EQ(one.table->state().nYou, NotSeated);
     ASSERT_EQ(lobby->lstGame->count(), 1);
     EXPECT_EQ(lobby->lstGame->item(0)->text(), QStringLiteral("Abe._p2 (ended)"));
 
@@ -409,7 +409,7 @@ TEST_F(LobbyTest, TheLobbySaysWhenItsHostStopsAnswering) {
     other->txtSharedPath->setText(dir.path());
     scheduler.advance(1000);
     EXPECT_EQ(readAll(zed.join()), " 2Bob\r\n");
-    EXPECT_EQ(two.table->state().nYou, NoCard);
+    EXPECT_EQ(two.table->state().nYou, NotSeated);
     other->close();
 }
 
@@ -440,7 +440,7 @@ TEST_F(LobbyTest, CreateJudgesAGameWithoutHeartbeatsByItsFiles) {
     EXPECT_TRUE(one.messages.shown[0].text.contains(
         QStringLiteral("The game of \"Ann\" is still being played")));
     EXPECT_EQ(readAll(ann.join()), " 4Dan\r\n");
-    EXPECT_EQ(one.table->state().nYou, NoCard);
+    EXPECT_EQ(one.table->state().nYou, NotSeated);
 
     makeOld(ann.join(), 90);
     scheduler.advance(100);
@@ -486,7 +486,7 @@ TEST(Lobby, AFolderThatCannotBeWrittenAtCreateIsSaidAndTriedAgain) {
     EXPECT_EQ(shownText(lobby->lblMsg),
               QStringLiteral("The shared folder %1 cannot be written; trying again")
                   .arg(QDir::toNativeSeparators(dir.path())));
-    EXPECT_EQ(one.table->state().nYou, NoCard);
+    EXPECT_EQ(one.table->state().nYou, NotSeated);
     fs.readOnly = false;
     scheduler.advance(1000);
     EXPECT_EQ(one.table->state().nYou, 1);

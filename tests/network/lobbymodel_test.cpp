@@ -135,7 +135,7 @@ TEST_F(LobbyModelTest, CreateWatchesOldHeartbeatsBeforeTakingItsSeat) {
     lobby.look();
     EXPECT_EQ(lobby.state(), Lobby::State::CheckingName);
     EXPECT_TRUE(listed.isEmpty());
-    EXPECT_EQ(game.nYou, NoCard);
+    EXPECT_EQ(game.nYou, NotSeated);
     scheduler.advance(1000);
     EXPECT_EQ(lobby.state(), Lobby::State::Seated);
     EXPECT_EQ(game.nYou, 1);
@@ -154,7 +154,7 @@ TEST_F(LobbyModelTest, SinglePlayDuringTheWatchLeavesTheOldGame) {
     scheduler.advance(5000);
     EXPECT_EQ(lobby.state(), Lobby::State::Unseated);
     EXPECT_EQ(readAll(ann().join()), " 2Bob\r\n");
-    EXPECT_EQ(game.nYou, NoCard);
+    EXPECT_EQ(game.nYou, NotSeated);
 }
 
 } // namespace

@@ -74,7 +74,7 @@ TEST_F(NetworkGameTest, AFifthIsToldTheGameIsFull) {
     lobby->txtSharedPath->setText(dir.path());
     scheduler.advance(1000);
     EXPECT_EQ(fifth.texts(), QStringList{QStringLiteral("Sorry only 4 players allowed")});
-    EXPECT_EQ(fifth.table->state().nYou, NoCard);
+    EXPECT_EQ(fifth.table->state().nYou, NotSeated);
     EXPECT_EQ(readAll(path("Ann._p2")), join);
     // Asked again at a later look, once the box is closed.
     scheduler.advance(2000);

@@ -235,7 +235,7 @@ TEST_F(LoadTest, NewGameLobbyClosedWithoutPlayLeavesNewGame) {
     QWidget* lobby = openLobby();
     ASSERT_TRUE(lobby);
     EXPECT_TRUE(table->module().windows.dialogOpen());
-    EXPECT_EQ(g().nYou, NoCard);
+    EXPECT_EQ(g().nYou, NotSeated);
     EXPECT_EQ(g().aPlayerPoints[1][2], 0);
     EXPECT_FALSE(table->isEnabled());
     // Clicks while no seat is taken change nothing.

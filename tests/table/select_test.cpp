@@ -91,7 +91,7 @@ TEST_F(SelectTest, IgnoredClicksChangeAndPaintNothing) {
     EXPECT_EQ(paints, 0);
     EXPECT_TRUE(marked().empty());
     // While the lobby holds no seat.
-    g().nYou = NoCard;
+    g().nYou = NotSeated;
     click(111, 400);
     EXPECT_EQ(paints, 0);
     g().nYou = 1;
