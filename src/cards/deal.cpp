@@ -42,6 +42,7 @@ void resetForDeal(GameState& g, std::uint8_t backDesign) {
     g.countdown = NoCard;
     g.tablePlay.reset();
     g.playedCards = 0;
+    g.history.clear();
     setSeatNeighbours(g);
     g.advancePending = false;
     g.nPlayerWinner = 0;

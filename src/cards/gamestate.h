@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sabilot {
 
@@ -15,6 +16,12 @@ inline constexpr int HandSlots = 13;
 using Hand = std::array<CardIndex, HandSlots>;
 // Positions 0..51 in dealing order; position 52 always holds NoCard.
 using Deck = std::array<CardIndex, 53>;
+
+// One move of the deal as every seat saw it: the mover and the cards it laid down.
+struct MadeMove {
+    Seat seat = 0;
+    std::optional<CardList> cards; // absent: a pass
+};
 
 // The table window's record of the game. Seat-indexed arrays use index 1..4.
 struct GameState {
@@ -48,6 +55,8 @@ struct GameState {
     std::string errorText;
     // Bit c set: card c has been laid on the table this deal. Every seat has seen these.
     std::uint64_t playedCards = 0;
+    // Every move of the deal so far, in order.
+    std::vector<MadeMove> history;
 
     // Clock and remarks
     std::uint8_t countdown = NoCard;

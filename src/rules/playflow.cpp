@@ -79,10 +79,11 @@ void removeAndCompact(GameState& g) {
         sortHand(hand);
 }
 
-void applyPlay(GameState& g) {
+// Whether a play was made.
+bool applyPlay(GameState& g) {
     const std::uint8_t chosen = g.moveCount[g.turnSeat];
     if (chosen == 0 || chosen == NoCard)
-        return; // nothing chosen: the move is not made, as with Drop on an empty selection
+        return false; // nothing chosen: the move is not made, as with Drop on an empty selection
     g.lastWasPass = false;
     removeAndCompact(g);
     for (CardIndex c : *g.tablePlay)
@@ -98,6 +99,7 @@ void applyPlay(GameState& g) {
         g.topIndex[g.turnSeat] = static_cast<std::int16_t>(g.topIndex[g.turnSeat] - (highest + 1));
     else
         g.nPlayerWinner = g.turnSeat; // topIndex stays for the scoring
+    return true;
 }
 
 } // namespace
@@ -129,10 +131,12 @@ Move markedMove(const GameState& g) {
 
 void applyMove(GameState& g, const Move& move) {
     markMove(g, move);
-    if (move.isPass())
+    if (move.isPass()) {
         applyPass(g);
-    else
-        applyPlay(g);
+        g.history.push_back({g.turnSeat, std::nullopt});
+    } else if (applyPlay(g)) {
+        g.history.push_back({g.turnSeat, g.tablePlay});
+    }
 }
 
 void advanceTurn(GameState& g) {

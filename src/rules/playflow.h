@@ -37,8 +37,8 @@ void removePlayedCards(GameState& g);
 // advancePending; hand and table stay as they are. A play: its slots are marked, the cards go
 // to tablePlay and into playedCards, the selection is reset for every seat, the hand is
 // compacted into hand order, the clock stops, and topIndex falls by the cards played unless
-// they were the last, which makes the seat nPlayerWinner. A play of no slots changes nothing,
-// as Drop on an empty selection.
+// they were the last, which makes the seat nPlayerWinner. Either joins the deal's history. A
+// play of no slots changes nothing, as Drop on an empty selection.
 void applyMove(GameState& g, const Move& move);
 
 // The table describes a move in moveCount and the selected marks of g.turnSeat before its

@@ -15,6 +15,9 @@ SeatView seatView(const GameState& g, Seat seat) {
         v.cardsHeld[s] = cardsHeld(g, s);
     v.playedCards = g.playedCards;
     v.opening = g.playedCards == 0;
+    v.history.reserve(g.history.size());
+    for (const MadeMove& m : g.history)
+        v.history.push_back({m.seat, m.cards});
     return v;
 }
 

@@ -6,12 +6,20 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace sabilot {
 
+// A move of the deal as every seat saw it.
+struct PastMove {
+    Seat seat = 0;
+    std::optional<CardList> cards; // absent: a pass
+    friend bool operator==(const PastMove&, const PastMove&) = default;
+};
+
 // What a person in a seat knows of the deal when it is that seat's turn: its own hand, the
-// play on the table, how many cards each seat holds and which cards have been played.
-// Nothing of the other hands.
+// play on the table, how many cards each seat holds, which cards have been played and every
+// move of the deal so far. Nothing of the other hands.
 struct SeatView {
     Seat seat = 0;
     Hand hand{};                       // the seat's 13 slots, as the record holds them
@@ -20,6 +28,7 @@ struct SeatView {
     SeatArray<int> cardsHeld{};
     std::uint64_t playedCards = 0; // bit c: card c has been played this deal
     bool opening = false;          // the first play of the deal: it must hold the lowest card
+    std::vector<PastMove> history; // every move of the deal before this turn, in order
 
     friend bool operator==(const SeatView&, const SeatView&) = default;
 };

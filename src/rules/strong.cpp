@@ -3,6 +3,7 @@
 
 #include "cards/splitmix64.h"
 #include "rules/computer.h"
+#include "rules/handguess.h"
 #include "rules/moves.h"
 #include "rules/playdeal.h"
 #include "rules/playflow.h"
@@ -16,10 +17,6 @@
 namespace sabilot {
 
 namespace {
-
-constexpr std::uint64_t bitOf(CardIndex c) {
-    return std::uint64_t{1} << c;
-}
 
 std::uint64_t mixIn(std::uint64_t h, std::uint64_t v) {
     return splitMix64(h ^ (v * 0xD6E8FEB86659FD93ULL));
@@ -37,50 +34,15 @@ std::uint64_t decisionKey(const SeatView& v, std::uint64_t seed) {
     h = mixIn(h, v.passRun);
     for (Seat s = 1; s <= 4; ++s)
         h = mixIn(h, static_cast<std::uint64_t>(v.cardsHeld[s]));
-    return mixIn(h, v.playedCards);
+    h = mixIn(h, v.playedCards);
+    for (const PastMove& m : v.history) {
+        h = mixIn(h, m.seat);
+        if (m.cards)
+            for (CardIndex c : *m.cards)
+                h = mixIn(h, c + 1u);
+    }
+    return h;
 }
-
-// One guess at the hidden hands: the other seats' slots.
-using Guess = SeatArray<Hand>;
-
-// Deals the cards the seat has not seen to the other seats, as many as each holds. A seat
-// that has not played yet holds its cards in deal order, one that has played in hand order,
-// as the real hands are.
-class Dealer {
-public:
-    explicit Dealer(const SeatView& v)
-        : m_view(v) {
-        std::uint64_t known = v.playedCards;
-        for (CardIndex c : v.hand)
-            if (isCard(c))
-                known |= bitOf(c);
-        for (CardIndex c = 0; c < CardCount; ++c)
-            if (!(known & bitOf(c)))
-                m_unseen[m_count++] = c;
-    }
-
-    Guess deal(SplitMix64& rng) {
-        for (std::uint32_t i = m_count; i > 1; --i)
-            std::swap(m_unseen[i - 1], m_unseen[rng.below(i)]);
-        Guess guess = GameState::emptyHands();
-        std::uint32_t next = 0;
-        for (Seat s = 1; s <= 4; ++s) {
-            if (s == m_view.seat)
-                continue;
-            const int n = m_view.cardsHeld[s];
-            std::copy_n(m_unseen.begin() + next, n, guess[s].begin());
-            next += static_cast<std::uint32_t>(n);
-            if (n < HandSlots)
-                sortHand(guess[s]);
-        }
-        return guess;
-    }
-
-private:
-    const SeatView& m_view;
-    std::array<CardIndex, CardCount> m_unseen{};
-    std::uint32_t m_count = 0;
-};
 
 // The table as the seat sees it, with its own hand in place and the others' still empty.
 GameState tableOf(const SeatView& v) {
@@ -188,41 +150,6 @@ std::vector<Arm> armsOf(const SeatView& v) {
 
 constexpr int MinGuessesPerRound = 1;
 
-// Deals guesses until the seats that passed on the table in a row just before this turn would
-// each have passed as the computer player, or a number of tries runs out.
-class ReadingDealer {
-public:
-    ReadingDealer(const SeatView& v, bool read)
-        : m_view(v)
-        , m_dealer(v) {
-        if (!read || !v.tablePlay)
-            return;
-        for (int i = 1; i <= v.passRun && i < 4; ++i)
-            m_passed.push_back(static_cast<std::uint8_t>((v.seat + 3 * i - 1) % 4 + 1));
-    }
-
-    Guess deal(SplitMix64& rng) {
-        Guess guess = m_dealer.deal(rng);
-        for (int tries = 1; tries < MaxTries && !fits(guess); ++tries)
-            guess = m_dealer.deal(rng);
-        return guess;
-    }
-
-private:
-    static constexpr int MaxTries = 64;
-
-    bool fits(const Guess& guess) const {
-        for (Seat s : m_passed)
-            if (!chooseComputerMove(guess[s], m_view.cardsHeld[s], m_view.tablePlay).isPass())
-                return false;
-        return true;
-    }
-
-    const SeatView& m_view;
-    Dealer m_dealer;
-    CardList m_passed;
-};
-
 } // namespace
 
 Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffort& effort) {
@@ -233,7 +160,8 @@ Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffo
         return greedyMove(view);
 
     SplitMix64 rng(decisionKey(view, seed));
-    ReadingDealer dealer(view, effort.othersAreComputers);
+    HandGuesser guesser(view,
+                        effort.othersAreComputers ? SeatModel::ComputerPlayer : SeatModel::Person);
     const GameState table = tableOf(view);
     const int rounds = std::bit_width(arms.size() - 1);
     std::vector<Guess> guesses;
@@ -244,7 +172,7 @@ Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffo
             MinGuessesPerRound, effort.rollouts / (rounds * static_cast<int>(arms.size())));
         guesses.clear();
         for (int i = 0; i < perArm; ++i)
-            guesses.push_back(dealer.deal(rng));
+            guesses.push_back(guesser.next(rng));
         for (Arm& arm : arms)
             for (const Guess& guess : guesses)
                 arm.total += playOut(table, guess, view.seat, arm.move, effort.lookahead);
