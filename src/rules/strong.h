@@ -20,6 +20,8 @@ struct StrongEffort {
     // what plays out better. Without it the play-outs undervalue holding cards back, which
     // more play-outs do not mend.
     bool lookahead = true;
+
+    friend bool operator==(const StrongEffort&, const StrongEffort&) = default;
 };
 
 // The strong computer player's move for the seat of view. It knows only the view. For each

@@ -13,7 +13,7 @@ void GreedySeat::requestMove(const GameState& g, Reply done) {
 }
 
 void StrongSeat::requestMove(const GameState& g, Reply done) {
-    done(Move{m_moves.take(seatView(g, g.turnSeat), m_seed)});
+    m_moves.request(seatView(g, g.turnSeat), m_seed, {}, std::move(done));
 }
 
 void StrongSeat::prepare(const GameState& next) {
