@@ -150,9 +150,10 @@ std::vector<Arm> armsOf(const SeatView& v) {
 
 constexpr int MinGuessesPerRound = 1;
 
-} // namespace
-
-Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffort& effort) {
+// The move of the seat of view, the hidden hands of each play-out given by nextGuess.
+template <class NextGuess>
+Move searchMove(const SeatView& view, std::uint64_t seed, const StrongEffort& effort,
+                NextGuess nextGuess) {
     if (!isConsistent(view))
         return greedyMove(view);
     std::vector<Arm> arms = armsOf(view);
@@ -160,8 +161,6 @@ Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffo
         return greedyMove(view);
 
     SplitMix64 rng(decisionKey(view, seed));
-    HandGuesser guesser(view,
-                        effort.othersAreComputers ? SeatModel::ComputerPlayer : SeatModel::Person);
     const GameState table = tableOf(view);
     const int rounds = std::bit_width(arms.size() - 1);
     std::vector<Guess> guesses;
@@ -172,7 +171,7 @@ Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffo
             MinGuessesPerRound, effort.rollouts / (rounds * static_cast<int>(arms.size())));
         guesses.clear();
         for (int i = 0; i < perArm; ++i)
-            guesses.push_back(guesser.next(rng));
+            guesses.push_back(nextGuess(rng));
         for (Arm& arm : arms)
             for (const Guess& guess : guesses)
                 arm.total += playOut(table, guess, view.seat, arm.move, effort.lookahead);
@@ -181,6 +180,19 @@ Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffo
         arms.resize((arms.size() + 1) / 2);
     }
     return arms.front().move;
+}
+
+} // namespace
+
+Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffort& effort) {
+    HandGuesser guesser(view,
+                        effort.othersAreComputers ? SeatModel::ComputerPlayer : SeatModel::Person);
+    return searchMove(view, seed, effort, [&](SplitMix64& rng) { return guesser.next(rng); });
+}
+
+Move chooseStrongMoveKnowing(const SeatView& view, const Guess& hands, std::uint64_t seed,
+                             const StrongEffort& effort) {
+    return searchMove(view, seed, effort, [&](SplitMix64&) { return hands; });
 }
 
 } // namespace sabilot

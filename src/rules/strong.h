@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cards/cardlist.h"
+#include "rules/handguess.h"
 #include "rules/playflow.h"
 #include "rules/seatview.h"
 
@@ -32,5 +33,9 @@ struct StrongEffort {
 // seed always give the same move; a view that does not add up gets the computer player's own
 // choice.
 Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffort& effort = {});
+
+// For measuring what is left to gain only: the same player handed the true hidden hands.
+Move chooseStrongMoveKnowing(const SeatView& view, const Guess& hands, std::uint64_t seed,
+                             const StrongEffort& effort = {});
 
 } // namespace sabilot
