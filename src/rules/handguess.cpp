@@ -72,8 +72,7 @@ void HandGuesser::readHistory() {
             return;
         if (m.seat != m_view.seat) {
             m_decisions[m.seat].push_back({table, m.cards, 0, played[m.seat] != 0});
-            if (m.cards && m_firstPlay[m.seat].empty())
-                m_firstPlay[m.seat] = *m.cards;
+            m_hasPlayed[m.seat] = m_hasPlayed[m.seat] || m.cards.has_value();
         }
         if (m.cards) {
             const std::uint64_t cards = maskOf(*m.cards);
@@ -98,7 +97,7 @@ void HandGuesser::readHistory() {
     if (!addsUp) {
         for (Seat s = 1; s <= 4; ++s) {
             m_decisions[s].clear();
-            m_firstPlay[s].clear();
+            m_hasPlayed[s] = false;
         }
         return;
     }
@@ -178,29 +177,22 @@ bool HandGuesser::dealAllowed(SplitMix64& rng) {
     return true;
 }
 
-// The moves of seat s that the computer player would not have made holding hand now. Before
-// its first play the seat's order of cards is unknown: it is taken with the cards of that
-// play first, an order in which the computer player makes it.
+// The moves of seat s that the computer player would not have made holding hand now. The
+// order the seat's cards lay in before its first play is unknown once it has played, so the
+// moves up to that play are read only through what holds in any order.
 int HandGuesser::surprisesOf(Seat s, const Hand& hand) const {
     int count = 0;
     for (const Decision& d : m_decisions[s]) {
+        if (!d.handOrder && m_hasPlayed[s])
+            continue;
         Hand then = GameState::emptyHands()[s];
         std::size_t n = 0;
-        std::uint64_t placed = 0;
-        auto put = [&](CardIndex c) {
-            if (isCard(c) && !(placed & bitOf(c))) {
-                then[n++] = c;
-                placed |= bitOf(c);
-            }
-        };
-        if (!d.handOrder)
-            for (CardIndex c : m_firstPlay[s])
-                put(c);
         for (CardIndex c : hand)
-            put(c);
+            if (isCard(c))
+                then[n++] = c;
         for (CardIndex c = 0; c < CardCount; ++c)
             if (d.heldLater & bitOf(c))
-                put(c);
+                then[n++] = c;
         if (d.handOrder)
             sortHand(then);
         const Move greedy = chooseComputerMove(then, static_cast<int>(n), d.table);

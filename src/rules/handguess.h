@@ -65,7 +65,7 @@ private:
     std::array<CardIndex, CardCount> m_unseen{};
     int m_unseenCount = 0;
     SeatArray<std::vector<Decision>> m_decisions;
-    SeatArray<CardList> m_firstPlay; // each seat's first play of the deal, if it made one
+    SeatArray<bool> m_hasPlayed{};
     SeatArray<std::uint64_t> m_forbidden{};
     Guess m_guess{};
     SeatArray<int> m_surprises{};
