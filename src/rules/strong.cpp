@@ -85,6 +85,8 @@ public:
                 return Move::play({0, 1, 2, 3, 4});
         }
         Move greedy = chooseComputerMove(g);
+        if (m_lookahead && cardsHeld(g, m_seat) <= EndgameCards)
+            return bestMove(g, greedy);
         if (!m_lookahead || !g.tablePlay || greedy.isPass() ||
             static_cast<int>(greedy.handSlots->size()) == cardsHeld(g, m_seat))
             return greedy;
@@ -99,6 +101,39 @@ public:
     }
 
 private:
+    // With this few cards left the seat tries every move.
+    static constexpr int EndgameCards = 4;
+
+    // The move that plays out best on the deal as it is, the computer player's on a tie.
+    Move bestMove(const GameState& g, const Move& greedy) {
+        OwnPlay plain(m_seat, false);
+        auto value = [&](const Move& m) {
+            GameState after = g;
+            applyMove(after, m);
+            return worth(playDeal(after, plain), m_seat);
+        };
+        Move best = greedy;
+        int bestWorth = value(greedy);
+        auto consider = [&](const Move& m) {
+            if (m == greedy)
+                return;
+            const int w = value(m);
+            if (w > bestWorth) {
+                best = m;
+                bestWorth = w;
+            }
+        };
+        std::optional<CardList> first = greedy.handSlots;
+        if (first)
+            std::sort(first->begin(), first->end());
+        for (const CardList& play : legalPlays(g.hands[m_seat], g.tablePlay, false))
+            if (play != first)
+                consider(Move::play(play));
+        if (g.tablePlay)
+            consider(Move::pass());
+        return best;
+    }
+
     Seat m_seat;
     bool m_lookahead;
 };
