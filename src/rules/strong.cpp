@@ -70,8 +70,8 @@ int worth(const DealResult& r, Seat seat) {
 
 class OwnPlay final : public MoveChooser {
 public:
-    // lookahead: when following, the seat weighs passing against the computer player's play
-    // by playing both out on the deal as it is.
+    // lookahead: when following, the seat weighs passing against the computer player's play,
+    // and in the endgame every move, by playing them out on the deal as it is.
     OwnPlay(Seat seat, bool lookahead)
         : m_seat(seat)
         , m_lookahead(lookahead) {}
