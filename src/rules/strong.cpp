@@ -61,8 +61,9 @@ GameState tableOf(const SeatView& v) {
 
 // How the seat itself plays in a play-out: as the computer player, except that it goes out
 // with its last five cards when they make a play, which the computer player never tries.
-// What the seat plays for: a won deal, then the points.
-constexpr int WinWorth = 1000;
+// What the seat plays for: a won deal counts as many points as this, on top of the points. Worth
+// more than any deal's points, it would give away points to win barely more often.
+constexpr int WinWorth = 60;
 
 int worth(const DealResult& r, Seat seat) {
     return (r.winner == seat ? WinWorth : 0) + r.points[seat];
@@ -102,7 +103,7 @@ public:
 
 private:
     // With this few cards left the seat tries every move.
-    static constexpr int EndgameCards = 4;
+    static constexpr int EndgameCards = 5;
 
     // The move that plays out best on the deal as it is, the computer player's on a tie.
     Move bestMove(const GameState& g, const Move& greedy) {

@@ -18,7 +18,7 @@ struct StrongEffort {
     // people at the other seats are read more loosely.
     bool othersAreComputers = false;
     // In a play-out the seat, when it could beat the table, also tries passing there, and
-    // with four cards or fewer tries every move, keeping what plays out better. Without it the
+    // with five cards or fewer tries every move, keeping what plays out better. Without it the
     // play-outs undervalue holding cards back, which more play-outs do not mend.
     bool lookahead = true;
 
