@@ -2,7 +2,8 @@
 // The table's own costs: a repaint of a full table from a warm card cache at scale 1 and 2 (the
 // screen's, or a window twice the classic size), a resize of the window up to the repainted
 // surface, a click on a card up to the repainted surface, a frame of a glide, and a whole deal
-// played by the bot in virtual time.
+// played by the bot in virtual time, and the window's stalls over deals of strong computer
+// players played in real time.
 #include "cards/deck.h"
 #include "cards/random.h"
 #include "services/linkopener.h"
@@ -13,17 +14,23 @@
 #include "table/cardglide.h"
 #include "table/form1.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -194,6 +201,61 @@ void botDeal(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(botDeal)->Unit(benchmark::kMillisecond);
+
+// Deals played in real time in the window with the strong computer players on, the bot asking
+// for a hint at each local turn before it plays: the longest the window's thread went without
+// handling its events, and how often that was longer than a frame of 16 ms.
+void strongDealStalls(benchmark::State& state) {
+    QtScheduler scheduler;
+    RecordingMessageBoxes messages{scheduler};
+    SeededRandom random(11);
+    NoLinks links;
+    Form1 form(scheduler, messages, random, links);
+    form.show();
+    if (!form.mnuStrong->isChecked())
+        form.mnuStrong->trigger();
+    form.state().nYou = 1;
+    TableBot bot(form);
+    const auto deals = static_cast<qsizetype>(state.range(0));
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 worst = 0;
+    int overAFrame = 0;
+    int hintedAt = -1;
+    qint64 hintAsked = 0;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        worst = std::max(worst, now - last);
+        overAFrame += now - last > 16 ? 1 : 0;
+        last = now;
+        if (messages.shown.size() >= deals) {
+            loop.quit();
+        } else if (bot.myTurn() && hintedAt != bot.moves()) {
+            hintedAt = bot.moves();
+            hintAsked = now;
+            form.mnuHint->trigger();
+        } else if (bot.myTurn() && (form.lblMsg->text().startsWith(QStringLiteral("Hint: ")) ||
+                                    now - hintAsked > 1000)) {
+            bot.playIfMyTurn();
+        }
+        last = clock.elapsed();
+    });
+    for (auto _ : state) {
+        form.StartPlaying();
+        clock.start();
+        tick.start();
+        loop.exec();
+        tick.stop();
+    }
+    state.counters["worst_stall_ms"] = static_cast<double>(worst);
+    state.counters["stalls_over_16ms"] = overAFrame;
+    state.counters["deals"] = static_cast<double>(messages.shown.size());
+}
+BENCHMARK(strongDealStalls)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

@@ -60,9 +60,11 @@ void legalPlaysOfAPosition(benchmark::State& state) {
 }
 BENCHMARK(legalPlaysOfAPosition);
 
-// A short seeded match: one strong seat, moved on each deal, against three computer players.
-void strongAgainstThreeComputerPlayers(benchmark::State& state) {
+// A short seeded match: one strong seat, moved on each deal, against three computer players;
+// with true hands, the same seat handed the hidden hands instead of guessing them.
+void strongAgainstThreeComputerPlayers(benchmark::State& state, bool trueHands) {
     sim::PlayOptions o;
+    o.trueHands = trueHands;
     o.deals = static_cast<std::uint64_t>(state.range(0));
     o.seed = 2026;
     o.seedGiven = true;
@@ -82,7 +84,12 @@ void strongAgainstThreeComputerPlayers(benchmark::State& state) {
         state.counters["decision_worst_ms"] = 1e3 * t.back();
     }
 }
-BENCHMARK(strongAgainstThreeComputerPlayers)
+BENCHMARK_CAPTURE(strongAgainstThreeComputerPlayers, guessed, false)
+    ->Arg(400)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(strongAgainstThreeComputerPlayers, trueHands, true)
     ->Arg(400)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)

@@ -6,11 +6,6 @@
 
 namespace sabilot {
 
-namespace {
-// A fixed seed: asking twice at the same turn gives the same answer.
-constexpr std::uint64_t HintSeed = 0x5AB1107;
-} // namespace
-
 Move hintFor(const Deal& deal, Seat seat, const StrongEffort& effort) {
     return chooseStrongMove(deal.view(seat), HintSeed, effort);
 }

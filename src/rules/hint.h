@@ -7,6 +7,9 @@
 
 namespace sabilot {
 
+// The seed of every hint: asking twice at the same turn gives the same answer.
+inline constexpr std::uint64_t HintSeed = 0x5AB1107;
+
 // What the strong computer player would do in seat, which must be on turn, seeing only what a
 // person there sees: the cards to play, or a pass. The same view gives the same hint, however
 // the other hands lie.

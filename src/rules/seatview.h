@@ -18,8 +18,8 @@ struct PastMove {
 };
 
 // What a person in a seat knows of the deal when it is that seat's turn: its own hand, the
-// play on the table, how many cards each seat holds, which cards have been played and the
-// moves so far. Nothing of the other hands.
+// play on the table, how many cards each seat holds, which cards have been played and every
+// move of the deal so far. Nothing of the other hands.
 struct SeatView {
     Seat seat = 0;
     Hand hand{};                       // the seat's 13 slots, as the deal holds them
@@ -28,7 +28,7 @@ struct SeatView {
     SeatArray<int> cardsHeld{};
     std::uint64_t playedCards = 0; // bit c: card c has been played this deal
     bool opening = false;          // the first play of the deal: it must hold the lowest card
-    std::vector<PastMove> history;
+    std::vector<PastMove> history; // every move of the deal before this turn, in order
 
     friend bool operator==(const SeatView&, const SeatView&) = default;
 };

@@ -3,6 +3,7 @@
 
 #include "cards/splitmix64.h"
 #include "rules/computer.h"
+#include "rules/handguess.h"
 #include "rules/moves.h"
 #include "rules/playdeal.h"
 #include "rules/validate.h"
@@ -15,10 +16,6 @@
 namespace sabilot {
 
 namespace {
-
-constexpr std::uint64_t bitOf(CardIndex c) {
-    return std::uint64_t{1} << c;
-}
 
 std::uint64_t mixIn(std::uint64_t h, std::uint64_t v) {
     return splitMix64(h ^ (v * 0xD6E8FEB86659FD93ULL));
@@ -36,64 +33,30 @@ std::uint64_t decisionKey(const SeatView& v, std::uint64_t seed) {
     h = mixIn(h, v.passRun);
     for (Seat s = 1; s <= 4; ++s)
         h = mixIn(h, static_cast<std::uint64_t>(v.cardsHeld[s]));
-    return mixIn(h, v.playedCards);
+    h = mixIn(h, v.playedCards);
+    for (const PastMove& m : v.history) {
+        h = mixIn(h, m.seat);
+        if (m.cards)
+            for (CardIndex c : *m.cards)
+                h = mixIn(h, c + 1u);
+    }
+    return h;
 }
 
-// One guess at the hidden hands: the other seats' slots.
-using Guess = SeatArray<Hand>;
-
-// Deals the cards the seat has not seen to the other seats, as many as each holds. A seat
-// that has not played yet holds its cards in deal order, one that has played in hand order,
-// as the real hands are.
-class Dealer {
-public:
-    explicit Dealer(const SeatView& v)
-        : m_view(v) {
-        std::uint64_t known = v.playedCards;
-        for (CardIndex c : v.hand)
-            if (isCard(c))
-                known |= bitOf(c);
-        for (CardIndex c = 0; c < CardCount; ++c)
-            if (!(known & bitOf(c)))
-                m_unseen[m_count++] = c;
-    }
-
-    Guess deal(SplitMix64& rng) {
-        for (std::uint32_t i = m_count; i > 1; --i)
-            std::swap(m_unseen[i - 1], m_unseen[rng.below(i)]);
-        Guess guess = emptyHands();
-        std::uint32_t next = 0;
-        for (Seat s = 1; s <= 4; ++s) {
-            if (s == m_view.seat)
-                continue;
-            const int n = m_view.cardsHeld[s];
-            std::copy_n(m_unseen.begin() + next, n, guess[s].begin());
-            next += static_cast<std::uint32_t>(n);
-            if (n < HandSlots)
-                sortHand(guess[s]);
-        }
-        return guess;
-    }
-
-private:
-    const SeatView& m_view;
-    std::array<CardIndex, CardCount> m_unseen{};
-    std::uint32_t m_count = 0;
-};
-
-// How the seat itself plays in a play-out: as the computer player, except that it goes out
-// with its last five cards when they make a play, which the computer player never tries.
-// What the seat plays for: a won deal, then the points.
-constexpr int WinWorth = 1000;
+// What the seat plays for: a won deal counts as many points as this, on top of the points. Worth
+// more than any deal's points, it would give away points to win barely more often.
+constexpr int WinWorth = 60;
 
 int worth(const DealResult& r, Seat seat) {
     return (r.winner == seat ? WinWorth : 0) + r.points[seat];
 }
 
+// How the seat itself plays in a play-out: as the computer player, except that it goes out
+// with its last five cards when they make a play, which the computer player never tries.
 class OwnPlay final : public MoveChooser {
 public:
-    // lookahead: when following, the seat weighs passing against the computer player's play
-    // by playing both out on the deal as it is.
+    // lookahead: when following, the seat weighs passing against the computer player's play,
+    // and in the endgame every move, by playing them out on the deal as it is.
     OwnPlay(Seat seat, bool lookahead)
         : m_seat(seat)
         , m_lookahead(lookahead) {}
@@ -108,6 +71,8 @@ public:
                 return Move::play(cards);
         }
         Move greedy = chooseComputerMove(g);
+        if (m_lookahead && g.held(m_seat) <= EndgameCards)
+            return bestMove(g, greedy);
         if (!m_lookahead || !table || greedy.isPass() ||
             static_cast<int>(greedy.cards->size()) == g.held(m_seat))
             return greedy;
@@ -122,6 +87,32 @@ public:
     }
 
 private:
+    // With this few cards left the seat tries every move.
+    static constexpr int EndgameCards = 5;
+
+    // The move that plays out best on the deal as it is, the computer player's on a tie.
+    Move bestMove(const Deal& g, const Move& greedy) {
+        OwnPlay plain(m_seat, false);
+        auto value = [&](const Move& m) {
+            Deal after = g;
+            after.apply(m);
+            return worth(playDeal(after, plain), m_seat);
+        };
+        Move best = greedy;
+        int bestWorth = value(greedy);
+        // A lead is never given away here.
+        for (const Move& m : g.legalMoves()) {
+            if (m == greedy || (m.isPass() && !g.tablePlay()))
+                continue;
+            const int w = value(m);
+            if (w > bestWorth) {
+                best = m;
+                bestWorth = w;
+            }
+        }
+        return best;
+    }
+
     Seat m_seat;
     bool m_lookahead;
 };
@@ -182,44 +173,10 @@ std::vector<Arm> armsOf(const SeatView& v) {
 
 constexpr int MinGuessesPerRound = 1;
 
-// Deals guesses until the seats that passed on the table in a row just before this turn would
-// each have passed as the computer player, or a number of tries runs out.
-class ReadingDealer {
-public:
-    ReadingDealer(const SeatView& v, bool read)
-        : m_view(v)
-        , m_dealer(v) {
-        if (!read || !v.tablePlay)
-            return;
-        for (int i = 1; i <= v.passRun && i < 4; ++i)
-            m_passed.push_back(static_cast<std::uint8_t>((v.seat + 3 * i - 1) % 4 + 1));
-    }
-
-    Guess deal(SplitMix64& rng) {
-        Guess guess = m_dealer.deal(rng);
-        for (int tries = 1; tries < MaxTries && !fits(guess); ++tries)
-            guess = m_dealer.deal(rng);
-        return guess;
-    }
-
-private:
-    static constexpr int MaxTries = 64;
-
-    bool fits(const Guess& guess) const {
-        for (Seat s : m_passed)
-            if (chooseComputerSlots(guess[s], m_view.cardsHeld[s], m_view.tablePlay))
-                return false;
-        return true;
-    }
-
-    const SeatView& m_view;
-    Dealer m_dealer;
-    CardList m_passed;
-};
-
-} // namespace
-
-Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffort& effort) {
+// The move of the seat of view, the hidden hands of each play-out given by nextGuess.
+template <class NextGuess>
+Move searchMove(const SeatView& view, std::uint64_t seed, const StrongEffort& effort,
+                NextGuess nextGuess) {
     if (!isConsistent(view))
         return greedyMove(view);
     std::vector<Arm> arms = armsOf(view);
@@ -227,7 +184,6 @@ Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffo
         return greedyMove(view);
 
     SplitMix64 rng(decisionKey(view, seed));
-    ReadingDealer dealer(view, effort.othersAreComputers);
     const int rounds = std::bit_width(arms.size() - 1);
     std::vector<Guess> guesses;
     // Successive halving: every surviving move is played out on the same guesses, so their
@@ -237,7 +193,7 @@ Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffo
             MinGuessesPerRound, effort.rollouts / (rounds * static_cast<int>(arms.size())));
         guesses.clear();
         for (int i = 0; i < perArm; ++i)
-            guesses.push_back(dealer.deal(rng));
+            guesses.push_back(nextGuess(rng));
         for (Arm& arm : arms)
             for (const Guess& guess : guesses)
                 arm.total += playOut(view, guess, arm.move, effort.lookahead);
@@ -246,6 +202,19 @@ Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffo
         arms.resize((arms.size() + 1) / 2);
     }
     return arms.front().move;
+}
+
+} // namespace
+
+Move chooseStrongMove(const SeatView& view, std::uint64_t seed, const StrongEffort& effort) {
+    HandGuesser guesser(view,
+                        effort.othersAreComputers ? SeatModel::ComputerPlayer : SeatModel::Person);
+    return searchMove(view, seed, effort, [&](SplitMix64& rng) { return guesser.next(rng); });
+}
+
+Move chooseStrongMoveKnowing(const SeatView& view, const Guess& hands, std::uint64_t seed,
+                             const StrongEffort& effort) {
+    return searchMove(view, seed, effort, [&](SplitMix64&) { return hands; });
 }
 
 } // namespace sabilot

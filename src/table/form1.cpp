@@ -232,14 +232,13 @@ void Form1::mnuStatistics_Click() {
 }
 
 void Form1::mnuHint_Click() {
-    const std::optional<Move> hint = m_flow.hint();
-    if (!hint)
-        return;
-    const QString text = hint->isPass() ? QStringLiteral("Hint: Pass")
-                                        : QStringLiteral("Hint: Drop the marked cards");
-    setStatus(text);
-    m_announcer->announce(text);
-    notifyHandMark(m_surface, m_surface->focusSlot());
+    m_flow.hint([this](const Move& hint) {
+        const QString text = hint.isPass() ? QStringLiteral("Hint: Pass")
+                                           : QStringLiteral("Hint: Drop the marked cards");
+        setStatus(text);
+        m_announcer->announce(text);
+        notifyHandMark(m_surface, m_surface->focusSlot());
+    });
 }
 
 void Form1::mnuExit_Click() {

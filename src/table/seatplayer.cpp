@@ -12,7 +12,7 @@ void GreedySeat::requestMove(const Deal& deal, Reply done) {
 }
 
 void StrongSeat::requestMove(const Deal& deal, Reply done) {
-    done(m_moves.take(deal.view(deal.turn()), m_seed));
+    m_moves.request(deal.view(deal.turn()), m_seed, {}, std::move(done));
 }
 
 void StrongSeat::prepare(const Deal& deal) {

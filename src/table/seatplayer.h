@@ -31,7 +31,8 @@ public:
     void requestMove(const Deal& deal, Reply done) override;
 };
 
-// The strong computer player, deciding from the seat's own view with the deal's seed.
+// The strong computer player, deciding from the seat's own view with the deal's seed, on a
+// worker thread: the move comes when it is worked out.
 class StrongSeat final : public SeatPlayer {
 public:
     explicit StrongSeat(StrongMoves& moves)

@@ -89,13 +89,22 @@ void TableFlow::leaveGame() {
     m_view.showMoveButtons(false, false);
 }
 
-std::optional<Move> TableFlow::hint() {
+bool TableFlow::hint(std::function<void(const Move&)> shown) {
     if (!hintAvailable())
-        return std::nullopt;
-    const Move move = hintFor(m_g.deal, m_g.nYou);
-    markHint(m_g, move);
-    m_view.redraw();
-    return move;
+        return false;
+    StrongEffort effort;
+    // With the option off the other seats are the plain computer player, which may be read.
+    effort.othersAreComputers = !m_strongDeal;
+    const quint64 token = m_token;
+    m_strong.request(m_g.deal.view(m_g.nYou), HintSeed, effort,
+                     m_tasks.guard([this, token, shown = std::move(shown)](const Move& move) {
+                         if (token != m_token || m_wait != Wait::LocalMove)
+                             return;
+                         markHint(m_g, move);
+                         m_view.redraw();
+                         shown(move);
+                     }));
+    return true;
 }
 
 // The chain of turns

@@ -56,9 +56,10 @@ public:
     void stop();
     // Single play from the beginning: scores back to zero and a new first deal.
     void startOver();
-    // On the local turn in single play: marks the cards the strong computer player would play
-    // from the local seat's view and returns its move; nothing at any other time.
-    std::optional<Move> hint();
+    // On the local turn in single play: works out on a worker thread what the strong computer
+    // player would play from the local seat's view and, once known while the turn lasts, marks
+    // its cards and hands the move to shown. False, and nothing asked, at any other time.
+    bool hint(std::function<void(const Move&)> shown);
     bool hintAvailable() const { return m_wait == Wait::LocalMove && !m_link; }
 
     // The local player's Drop and Pass; they count only on the local turn.
@@ -153,7 +154,7 @@ private:
     int m_cardBack = 0;
     bool m_strongDeal = false;
     std::uint64_t m_strongSeed = 0;
-    StrongMoves m_strong;
+    StrongMoves m_strong{m_tasks};
 
     std::unique_ptr<LocalSeat> m_local;
     GreedySeat m_greedy;

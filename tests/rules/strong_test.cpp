@@ -205,6 +205,19 @@ TEST(SeatView, HoldsWhatTheSeatKnowsAndAddsUp) {
         EXPECT_EQ(held + std::popcount(v.playedCards), CardCount);
         EXPECT_EQ(v.opening, v.playedCards == 0);
         EXPECT_TRUE(isConsistent(v));
+        // The history holds every move: the cards played, and the passes since the last play.
+        std::uint64_t played = 0;
+        int trailingPasses = 0;
+        for (const PastMove& m : v.history) {
+            trailingPasses = m.cards ? 0 : trailingPasses + 1;
+            for (CardIndex c : m.cards.value_or(CardList{}))
+                played |= std::uint64_t{1} << c;
+        }
+        EXPECT_EQ(played, v.playedCards);
+        EXPECT_EQ(trailingPasses % 3, v.passRun);
+        if (!v.history.empty()) {
+            EXPECT_EQ(v.history.back().seat, (v.seat + 2) % 4 + 1) << "the seat before moved last";
+        }
     }
 
     SeatView v = turns[3].view(2);

@@ -135,6 +135,9 @@ TEST_F(GameMenuTest, HintMarksAPlayTheTableTakesOnlyOnTheLocalTurn) {
         }
         ASSERT_TRUE(table->mnuHint->isEnabled());
         QTest::keyClick(table->surface(), Qt::Key_H);
+        // Worked out on a worker thread, the hint marks its cards when it comes.
+        ASSERT_TRUE(scheduler.runUntil(
+            [&] { return table->lblMsg->text().startsWith(QStringLiteral("Hint: ")); }, 0));
         ++hints;
         const GameState& s = g();
         CardList marked;

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QTest>
 
 #include <cmath>
 #include <span>
@@ -246,6 +247,39 @@ TEST_F(StrongTest, NetworkGameIgnoresTheOption) {
     EngineMoves plain;
     playComputerDeal(engine, &plain);
     expectMoves(plain.moves, "network", false);
+}
+
+TEST_F(StrongTest, LeadsAndHintsAreWorkedOutOffTheWindowsThread) {
+    table->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(table.get()));
+    setStrong(true);
+    // Seat 2 opens: a thirteen-card lead, which nothing worked out ahead.
+    const Deck deck = localSortedDeck(81, 2);
+    startSingle(deck);
+    ASSERT_TRUE(table->strongDeal());
+    EXPECT_TRUE(moves.empty()) << "the opening lead was worked out on the window's thread";
+    EXPECT_TRUE(table->chainBusy());
+    ASSERT_TRUE(scheduler.runUntil([&] { return !moves.empty(); }, 0))
+        << "the lead came in the same moment of the table's time";
+    playWhile([&] { return !bot->myTurn(); });
+
+    // The local turn: the hint comes after the menu's handler has returned.
+    QTest::keyClick(table->surface(), Qt::Key_H);
+    EXPECT_FALSE(table->lblMsg->text().startsWith(QStringLiteral("Hint: ")));
+    ASSERT_TRUE(scheduler.runUntil(
+        [&] { return table->lblMsg->text().startsWith(QStringLiteral("Hint: ")); }, 0));
+
+    // A hint asked for a turn that ends before it comes marks nothing of the next one.
+    playWhile([&] { return !bot->myTurn(); });
+    const std::size_t before = moves.size();
+    QTest::keyClick(table->surface(), Qt::Key_H);
+    ASSERT_TRUE(bot->playIfMyTurn());
+    ASSERT_EQ(moves.size(), before + 1);
+    playWhile([&] { return !bot->myTurn(); });
+    scheduler.runUntil([] { return false; }, 0);
+    EXPECT_FALSE(table->lblMsg->text().startsWith(QStringLiteral("Hint: ")));
+    for (bool mark : g().selected)
+        EXPECT_FALSE(mark);
 }
 
 TEST_F(StrongTest, AbandonedDealsNeverApplyTheirDecisions) {

@@ -419,12 +419,23 @@ double threadSeconds() {
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// The other seats' hands as they lie, the seat on turn's left empty.
+Guess trueHiddenHands(const Deal& g) {
+    Guess hands = emptyHands();
+    for (Seat s = 1; s <= 4; ++s)
+        if (s != g.turn())
+            hands[s] = g.hand(s);
+    return hands;
+}
+
 // The strong player for the chosen seats, the computer player for the rest.
 class SimChooser final : public MoveChooser {
 public:
-    SimChooser(const std::array<bool, 5>& strong, std::uint64_t seed, std::vector<double>& times)
+    SimChooser(const std::array<bool, 5>& strong, std::uint64_t seed, bool trueHands,
+               std::vector<double>& times)
         : m_strong(strong)
         , m_seed(seed)
+        , m_trueHands(trueHands)
         , m_times(times) {}
 
     Move choose(const Deal& g) override {
@@ -434,7 +445,9 @@ public:
         // The strong player may read the other seats when they are all the computer player.
         StrongEffort effort;
         effort.othersAreComputers = std::count(m_strong.begin(), m_strong.end(), true) == 1;
-        auto move = chooseStrongMove(g.view(g.turn()), m_seed, effort);
+        const SeatView view = g.view(g.turn());
+        auto move = m_trueHands ? chooseStrongMoveKnowing(view, trueHiddenHands(g), m_seed, effort)
+                                : chooseStrongMove(view, m_seed, effort);
         m_times.push_back(threadSeconds() - begin);
         return move;
     }
@@ -442,6 +455,7 @@ public:
 private:
     const std::array<bool, 5>& m_strong;
     std::uint64_t m_seed;
+    bool m_trueHands;
     std::vector<double>& m_times;
 };
 
@@ -458,7 +472,7 @@ DealRun runDeal(const PlayOptions& o, const Deck& deck, std::uint64_t index, std
     for (Seat s = 1; s <= 4; ++s)
         run.strong[s] = o.strong[(s - 1 + 4 - shift) % 4 + 1];
     Deal g(deck);
-    SimChooser chooser(run.strong, splitMix64(seed ^ splitMix64(index)), run.times);
+    SimChooser chooser(run.strong, splitMix64(seed ^ splitMix64(index)), o.trueHands, run.times);
     TraceWriter writer(run.trace);
     run.result = playDeal(g, chooser, o.trace ? &writer : nullptr);
     if (o.trace)

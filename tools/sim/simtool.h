@@ -29,6 +29,9 @@ struct PlayOptions {
     std::array<bool, 5> strong{}; // by seat 1..4: played by the strong computer player
     bool rotate = false;          // the strong seats move on by one seat each deal
     unsigned threads = 0;         // 0: one per core
+    // The strong seats are handed the true hidden hands: for measuring what better guesses of
+    // them could gain, never offered on the command line.
+    bool trueHands = false;
 };
 
 // The options after "play"; nothing and a one-line reason when they are malformed.
