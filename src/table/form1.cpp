@@ -236,7 +236,14 @@ void Form1::mnuHint_Click() {
         const QString text = hint.isPass() ? QStringLiteral("Hint: Pass")
                                            : QStringLiteral("Hint: Drop the marked cards");
         setStatus(text);
-        m_announcer->announce(text);
+        // The reader hears which cards were marked, not only that some were.
+        QStringList cards;
+        if (hint.cards)
+            for (CardIndex c : *hint.cards)
+                cards << cardName(c);
+        m_announcer->announce(hint.isPass() ? text
+                                            : QStringLiteral("Hint: drop ") +
+                                                  cards.join(QStringLiteral(", ")));
         notifyHandMark(m_surface, m_surface->focusSlot());
     });
 }

@@ -4,6 +4,7 @@
 
 #include "rules/validate.h"
 #include "services/settings.h"
+#include "table/spokentable.h"
 
 #include <QAction>
 #include <QMenu>
@@ -150,6 +151,12 @@ TEST_F(GameMenuTest, HintMarksAPlayTheTableTakesOnlyOnTheLocalTurn) {
             bot->pressPass();
         } else {
             EXPECT_EQ(table->lblMsg->text(), QStringLiteral("Hint: Drop the marked cards"));
+            // Said with every card it marks.
+            QStringList names;
+            for (std::uint8_t slot : marked)
+                names << cardName(s.deal.hand(s.nYou)[slot]);
+            EXPECT_EQ(table->dealLog().last(),
+                      QStringLiteral("Hint: drop ") + names.join(QStringLiteral(", ")));
             bot->pressDrop();
             EXPECT_EQ(messages.shown.size(), 0) << "the hinted play was refused";
         }
