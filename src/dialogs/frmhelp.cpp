@@ -178,9 +178,10 @@ QString topicText(int position) {
                QStringLiteral("2. All four type the same folder as the Shared Path, as their own "
                               "computer reaches it.") +
                Break + QStringLiteral("3. One player clicks Create: the game is there.") + Break +
-               QStringLiteral("4. The other three need not press anything: the lobby finds the game "
-                              "and takes a seat. The first deal starts when the fourth player "
-                              "is seated.") +
+               QStringLiteral(
+                   "4. The other three need not press anything: the lobby finds the game "
+                   "and takes a seat. The first deal starts when the fourth player "
+                   "is seated.") +
                Break + Break +
                QStringLiteral("Every player needs to read and write the folder. A synced folder "
                               "is slower: a move may take some seconds to arrive.");

@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     score->show();
     save(score, out.filePath(QStringLiteral("score.png")));
     score->close();
-    module.seatPlayers = {sabilot::SeatKind::Computer, sabilot::SeatKind::Person, sabilot::SeatKind::Person, sabilot::SeatKind::Person,
+    module.seatPlayers = {sabilot::SeatKind::Computer, sabilot::SeatKind::Person,
+                          sabilot::SeatKind::Person, sabilot::SeatKind::Person,
                           sabilot::SeatKind::Person};
     g.nYou = 3;
     score = new sabilot::frmScore(g, module, &table);
