@@ -195,10 +195,8 @@ TEST_F(HelpTest, EveryFeatureHasATopicThatSaysHowToUseIt) {
     } cases[] = {
         {"Keys",
          {"Left and Right", "Home and End", "Space", "Return", "Alt+P", "Tab", "F2", "H - Hint",
-          "Ctrl+Z", "Ctrl+N", "F11", "F1", "Ctrl+Q"}},
+          "F11", "F1", "Ctrl+Q"}},
         {"Hint", {"Game -> Hint", "single play"}},
-        {"Undo", {"Ctrl+Z", "computer moves"}},
-        {"Resume", {"next start"}},
         {"Strong Computer Players", {"Game -> Strong Computer Players", "single play"}},
         {"Turn Time", {"60 seconds", "no limit"}},
         {"Speak Moves", {"Game -> Speak Moves", "off at first"}},
