@@ -13,11 +13,11 @@
 
 namespace sabilot {
 
-// The table window's record of the game: the deal, and what the table keeps of its own around
-// it. Seat-indexed arrays use index 1..4.
 // nYou while no seat is taken: no seat at all.
 inline constexpr Seat NotSeated = 0;
 
+// The table window's record of the game: the deal, and what the table keeps of its own around
+// it. Seat-indexed arrays use index 1..4.
 struct GameState {
     // Seats and players
     // The local seat; NotSeated while the lobby has not given one.
