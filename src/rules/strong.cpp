@@ -43,9 +43,9 @@ std::uint64_t decisionKey(const SeatView& v, std::uint64_t seed) {
     return h;
 }
 
-// What the seat plays for: a won deal counts as many points as this, on top of the points. Worth
-// more than any deal's points, it would give away points to win barely more often.
-constexpr int WinWorth = 60;
+// What the seat plays for: a won deal, worth this many points on top of the points. Over 4,000
+// deals against greedy seats 60 won less often and 1000 gave away points; 120 does both well.
+constexpr int WinWorth = 120;
 
 int worth(const DealResult& r, Seat seat) {
     return (r.winner == seat ? WinWorth : 0) + r.points[seat];
