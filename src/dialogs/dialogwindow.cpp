@@ -3,8 +3,8 @@
 
 #include "dialogs/accessibility.h"
 
-#include "services/cardmodule.h"
 #include "services/keybuttons.h"
+#include "services/programcontext.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -13,7 +13,7 @@
 
 namespace sabilot {
 
-DialogWindow::DialogWindow(CardModule& module, QWidget* mainWindow, TableWhileOpen table,
+DialogWindow::DialogWindow(ProgramContext& module, QWidget* mainWindow, TableWhileOpen table,
                            QSize clientSize)
     : QWidget(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_module(module)

@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace sabilot {
 
-class CardModule;
+class ProgramContext;
 
 // What the program's dialogs share: a fixed window over the table with only a title bar,
 // deleted when closed. It holds the table's clock while it is open; closing, however the
@@ -21,7 +21,8 @@ public:
     enum class TableWhileOpen { Enabled, Disabled };
 
 protected:
-    DialogWindow(CardModule& module, QWidget* mainWindow, TableWhileOpen table, QSize clientSize);
+    DialogWindow(ProgramContext& module, QWidget* mainWindow, TableWhileOpen table,
+                 QSize clientSize);
     // The load handlers disable the table through here: the dialog itself stays usable.
     void disableMainWindow();
     // Return presses the focused button, else defaultButton; Escape presses closeButton.
@@ -30,7 +31,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-    CardModule& m_module;
+    ProgramContext& m_module;
     QPointer<QWidget> m_mainWindow;
 
 private:

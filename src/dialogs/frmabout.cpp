@@ -4,8 +4,8 @@
 #include "cards/card.h"
 #include "cards/cardfaces.h"
 #include "dialogs/clicklabel.h"
-#include "services/cardmodule.h"
 #include "services/linkopener.h"
+#include "services/programcontext.h"
 #include "services/settings.h"
 
 #include <QFontMetrics>
@@ -151,7 +151,7 @@ QFont comic(qreal points) {
 
 } // namespace
 
-frmAbout::frmAbout(CardModule& m, QWidget* mainWindow)
+frmAbout::frmAbout(ProgramContext& m, QWidget* mainWindow)
     : DialogWindow(m, mainWindow, TableWhileOpen::Enabled, {370, 283}) {
     setWindowTitle(QStringLiteral("About.."));
     QPalette white = palette();

@@ -15,7 +15,7 @@ class ClickLabel;
 class frmAbout final : public DialogWindow {
     Q_OBJECT
 public:
-    frmAbout(CardModule& m, QWidget* mainWindow);
+    frmAbout(ProgramContext& m, QWidget* mainWindow);
 
     static constexpr int ImageHomeX = 56;
     static constexpr int ImageShyX = 136;

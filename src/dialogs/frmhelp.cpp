@@ -359,7 +359,7 @@ QWidget* buildRanksPanel(QWidget* parent) {
 
 } // namespace
 
-frmHelp::frmHelp(CardModule& m, QWidget* mainWindow)
+frmHelp::frmHelp(ProgramContext& m, QWidget* mainWindow)
     : DialogWindow(m, mainWindow, TableWhileOpen::Disabled, {545, 451}) {
     setWindowTitle(QStringLiteral("Sabilot Help"));
 

@@ -19,7 +19,7 @@ namespace sabilot {
 class frmHelp final : public DialogWindow {
     Q_OBJECT
 public:
-    frmHelp(CardModule& m, QWidget* mainWindow);
+    frmHelp(ProgramContext& m, QWidget* mainWindow);
 
     static constexpr int TopicCount = 19;
     // The list entries, indented by three blanks.

@@ -4,9 +4,9 @@
 #include "dialogs/accessibility.h"
 #include "dialogs/clicklabel.h"
 #include "rules/gamestate.h"
-#include "services/cardmodule.h"
 #include "services/linkopener.h"
 #include "services/messageboxes.h"
+#include "services/programcontext.h"
 #include "services/settings.h"
 
 #include <QCoreApplication>
@@ -69,7 +69,7 @@ protected:
 
 } // namespace
 
-frmScore::frmScore(GameState& g, CardModule& m, QWidget* mainWindow)
+frmScore::frmScore(GameState& g, ProgramContext& m, QWidget* mainWindow)
     : DialogWindow(m, mainWindow, TableWhileOpen::Disabled, {ClientWidth, LongClientHeight}) {
     setWindowTitle(QStringLiteral("Score"));
 
@@ -150,7 +150,7 @@ int frmScore::localTotal(const GameState& g) {
     return row[1] + row[2] + row[3] + row[4] - row[g.nYou];
 }
 
-QString frmScore::seatName(const CardModule& module, const GameState& g, Seat s) {
+QString frmScore::seatName(const ProgramContext& module, const GameState& g, Seat s) {
     if (s == g.nYou)
         return QStringLiteral("YOU");
     return (module.seatPlayers[s] == SeatKind::Computer ? QStringLiteral("Comp. ")
@@ -158,7 +158,7 @@ QString frmScore::seatName(const CardModule& module, const GameState& g, Seat s)
            signedText(s);
 }
 
-QString frmScore::rowReading(const CardModule& module, const GameState& g, Seat s) {
+QString frmScore::rowReading(const ProgramContext& module, const GameState& g, Seat s) {
     QStringList against;
     for (Seat c = 1; c <= 4; ++c) {
         if (c != s)

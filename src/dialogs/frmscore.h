@@ -21,16 +21,16 @@ class ClickLabel;
 class frmScore final : public DialogWindow {
     Q_OBJECT
 public:
-    frmScore(GameState& g, CardModule& m, QWidget* mainWindow);
+    frmScore(GameState& g, ProgramContext& m, QWidget* mainWindow);
 
     // The local seat's total without its own diagonal cell.
     static int localTotal(const GameState& g);
     // A seat's row name: "YOU" for the local seat, "Comp.  2" for a computer seat, else
     // "Player  3". The table names its seats the same way.
-    static QString seatName(const CardModule& module, const GameState& g, Seat s);
+    static QString seatName(const ProgramContext& module, const GameState& g, Seat s);
     // A row as a reader says it, the grid's headers with each figure: "YOU: against Comp.  2,
     // 5; against Comp.  3, 3; against Comp.  4, 1". The diagonal is left out.
-    static QString rowReading(const CardModule& module, const GameState& g, Seat s);
+    static QString rowReading(const ProgramContext& module, const GameState& g, Seat s);
 
     int myPoints = 0;
 

@@ -3,8 +3,8 @@
 
 #include "dialogs/accessibility.h"
 
-#include "services/cardmodule.h"
 #include "services/messageboxes.h"
+#include "services/programcontext.h"
 #include "services/statistics.h"
 
 #include <QGridLayout>
@@ -27,7 +27,7 @@ QString figure(double value, int decimals, const QString& unit = {}) {
 
 } // namespace
 
-frmStatistics::frmStatistics(CardModule& m, QWidget* mainWindow)
+frmStatistics::frmStatistics(ProgramContext& m, QWidget* mainWindow)
     : DialogWindow(m, mainWindow, TableWhileOpen::Disabled, {300, 230}) {
     setWindowTitle(Title);
     auto* grid = new QGridLayout;

@@ -15,7 +15,7 @@ namespace sabilot {
 class frmStatistics final : public DialogWindow {
     Q_OBJECT
 public:
-    frmStatistics(CardModule& m, QWidget* mainWindow);
+    frmStatistics(ProgramContext& m, QWidget* mainWindow);
 
     static constexpr int Rows = 8;
     // The figures by row (deals played, deals won, win share, points in total, points per

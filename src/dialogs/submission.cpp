@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/submission.h"
 
-#include "services/cardmodule.h"
+#include "services/programcontext.h"
 
 #include <QLocale>
 

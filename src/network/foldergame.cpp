@@ -2,7 +2,7 @@
 #include "network/foldergame.h"
 
 #include "network/filebytes.h"
-#include "services/cardmodule.h"
+#include "services/programcontext.h"
 
 #include <QFileInfo>
 #include <QMetaMethod>

@@ -3,9 +3,9 @@
 
 #include "network/gamefiles.h"
 #include "rules/gamestate.h"
-#include "services/cardmodule.h"
 #include "services/keybuttons.h"
 #include "services/messageboxes.h"
+#include "services/programcontext.h"
 #include "services/twips.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 
 #include "network/filebytes.h"
 #include "rules/gamestate.h"
-#include "services/cardmodule.h"
+#include "services/programcontext.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -95,7 +95,7 @@ bool allSeated(const std::optional<gamefiles::JoinLine>& lastJoin) {
     return lastJoin && lastJoin->number == 4;
 }
 
-Lobby::Lobby(GameState& game, CardModule& module, FolderFs& fs)
+Lobby::Lobby(GameState& game, ProgramContext& module, FolderFs& fs)
     : m_tableState(game)
     , m_module(module)
     , m_fs(fs)

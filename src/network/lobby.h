@@ -20,7 +20,7 @@
 
 namespace sabilot {
 
-class CardModule;
+class ProgramContext;
 struct GameState;
 
 // Whether a listed game's host still beats, judged over the lobby's looks at its heartbeat.
@@ -72,7 +72,7 @@ public:
     enum class Notice { None, FolderFault, HostLost };
 
     // game: the table's record, which gets the seat and the game's file prefix.
-    Lobby(GameState& game, CardModule& module, FolderFs& fs);
+    Lobby(GameState& game, ProgramContext& module, FolderFs& fs);
     ~Lobby() override;
 
     // From the window
@@ -130,7 +130,7 @@ private:
     template <class R> void onFolder(std::function<R()> job, std::function<void(R)> done);
 
     GameState& m_tableState;
-    CardModule& m_module;
+    ProgramContext& m_module;
     FolderFs& m_fs;
     std::shared_ptr<FolderWorker> m_worker;
     ScheduledTasks m_tasks;

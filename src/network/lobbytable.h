@@ -7,7 +7,7 @@ class QWidget;
 
 namespace sabilot {
 
-class CardModule;
+class ProgramContext;
 class GameLink;
 struct GameState;
 
@@ -16,7 +16,7 @@ class LobbyTable {
 public:
     virtual ~LobbyTable() = default;
     virtual GameState& state() = 0;
-    virtual CardModule& module() = 0;
+    virtual ProgramContext& module() = 0;
     // The table's window: disabled while the lobby is open.
     virtual QWidget& tableWindow() = 0;
     // The network game the lobby has seated this table in.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "services/hyperlinkconnect.h"
 
-#include "services/cardmodule.h"
 #include "services/messageboxes.h"
+#include "services/programcontext.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -4,7 +4,7 @@
 #include "cards/cardlist.h"
 #include "network/lobbytable.h"
 #include "rules/gamestate.h"
-#include "services/cardmodule.h"
+#include "services/programcontext.h"
 #include "services/scheduler.h"
 #include "table/remarks.h"
 #include "table/tablecontrols.h"
@@ -57,7 +57,7 @@ public:
 
     GameState& state() override { return m_g; }
     const GameState& state() const { return m_g; }
-    CardModule& module() override { return m_module; }
+    ProgramContext& module() override { return m_module; }
     QWidget& tableWindow() override { return *this; }
 
     // Starts a deal: called by the lobby and by the end of every deal.
@@ -171,7 +171,7 @@ private:
     void connectMenu();
 
     GameState m_g;
-    CardModule m_module;
+    ProgramContext m_module;
     TableSurface* m_surface = nullptr;
     Announcer* m_announcer = nullptr;
     LastPlays* m_lastPlays = nullptr;

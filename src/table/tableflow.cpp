@@ -6,7 +6,7 @@
 #include "rules/hint.h"
 #include "rules/selection.h"
 #include "rules/validate.h"
-#include "services/cardmodule.h"
+#include "services/programcontext.h"
 #include "services/statistics.h"
 #include "table/remarks.h"
 
@@ -39,7 +39,7 @@ std::function<void(Args...)> TableFlow::resume(quint64 token, F f) {
     });
 }
 
-TableFlow::TableFlow(GameState& g, CardModule& module, TableView& view)
+TableFlow::TableFlow(GameState& g, ProgramContext& module, TableView& view)
     : m_g(g)
     , m_module(module)
     , m_view(view)

@@ -19,7 +19,7 @@
 
 namespace sabilot {
 
-class CardModule;
+class ProgramContext;
 class GameLink;
 
 // The chain of turns of one table: the start of a deal, who moves next, the other seats'
@@ -31,7 +31,7 @@ class TableFlow {
 public:
     static constexpr int TickMs = 50;
 
-    TableFlow(GameState& g, CardModule& module, TableView& view);
+    TableFlow(GameState& g, ProgramContext& module, TableView& view);
     ~TableFlow();
     TableFlow(const TableFlow&) = delete;
     TableFlow& operator=(const TableFlow&) = delete;
@@ -125,7 +125,7 @@ private:
     void scheduleStep(int ms, std::function<void()> task);
 
     GameState& m_g;
-    CardModule& m_module;
+    ProgramContext& m_module;
     TableView& m_view;
     ScheduledTasks m_tasks;
     std::unique_ptr<GameLink> m_link;

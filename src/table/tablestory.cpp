@@ -5,7 +5,7 @@
 #include "dialogs/frmscore.h"
 #include "rules/gamestate.h"
 #include "rules/playkind.h"
-#include "services/cardmodule.h"
+#include "services/programcontext.h"
 #include "table/spokentable.h"
 #include "table/tableplace.h"
 
@@ -58,7 +58,7 @@ void TableStory::setLit(QLabel* label, bool lit) {
     label->setFrameShape(lit ? QFrame::Box : QFrame::NoFrame);
 }
 
-void TableStory::follow(const GameState& g, const CardModule& module, bool dealt) {
+void TableStory::follow(const GameState& g, const ProgramContext& module, bool dealt) {
     m_single = module.seatPlayers[1] == SeatKind::Computer;
     const Seat byPlace[4] = {g.nYou, g.nextSeat, g.acrossSeat, g.prevSeat};
     // Nobody is on turn once the deal has a winner.

@@ -12,7 +12,7 @@ class QWidget;
 
 namespace sabilot {
 
-class CardModule;
+class ProgramContext;
 struct GameState;
 
 // What the table says about the deal beside the cards: the seat on turn lit, and who laid the
@@ -26,7 +26,7 @@ public:
     TableStory(QWidget* surface, const std::array<QLabel*, 4>& nameLabels);
 
     // Shows the names, the lit seat and the label of the table play as the record stands.
-    void follow(const GameState& g, const CardModule& module, bool dealt);
+    void follow(const GameState& g, const ProgramContext& module, bool dealt);
     void moveMade(Seat seat, bool isPass);
     void newDeal() { m_tableSeat = 0; }
 

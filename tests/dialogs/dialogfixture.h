@@ -3,9 +3,9 @@
 
 #include "cards/random.h"
 #include "rules/gamestate.h"
-#include "services/cardmodule.h"
 #include "services/linkopener.h"
 #include "services/messageboxes.h"
+#include "services/programcontext.h"
 #include "services/scheduler.h"
 
 #include <QCoreApplication>
@@ -56,7 +56,7 @@ protected:
     RecordingMessageBoxes messages{scheduler};
     SeededRandom random{7};
     RecordingLinks links;
-    CardModule module{scheduler, messages, random, links};
+    ProgramContext module{scheduler, messages, random, links};
     GameState g;
     QWidget table;
 };

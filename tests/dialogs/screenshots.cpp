@@ -7,9 +7,9 @@
 
 #include "cards/random.h"
 #include "rules/gamestate.h"
-#include "services/cardmodule.h"
 #include "services/linkopener.h"
 #include "services/messageboxes.h"
+#include "services/programcontext.h"
 #include "services/scheduler.h"
 #include "table/form1.h"
 
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     sabilot::RecordingMessageBoxes messages(scheduler);
     sabilot::SeededRandom random(1);
     NoLinks links;
-    sabilot::CardModule module(scheduler, messages, random, links);
+    sabilot::ProgramContext module(scheduler, messages, random, links);
     module.playerName = QStringLiteral("Zo\u00eb");
     sabilot::GameState g;
     g.aPlayerPoints[1] = {0, 0, 5, 3, 1};

@@ -8,9 +8,9 @@
 
 #include "cards/random.h"
 #include "rules/gamestate.h"
-#include "services/cardmodule.h"
 #include "services/linkopener.h"
 #include "services/messageboxes.h"
+#include "services/programcontext.h"
 #include "services/scheduler.h"
 #include "table/form1.h"
 
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     sabilot::QtMessageBoxes messages;
     sabilot::SeededRandom random(1);
     PrintedLinks links;
-    sabilot::CardModule module(scheduler, messages, random, links);
+    sabilot::ProgramContext module(scheduler, messages, random, links);
     module.playerName = QStringLiteral("Bea");
     module.startDate = QDate::currentDate();
     sabilot::GameState g;

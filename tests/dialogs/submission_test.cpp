@@ -230,7 +230,7 @@ TEST_F(SubmitTest, ABrowserThatDoesNotStartIsNoSuccessAndThePageGoes) {
         page = url.toLocalFile();
         return false;
     });
-    CardModule failing{scheduler, messages, random, opener};
+    ProgramContext failing{scheduler, messages, random, opener};
     failing.startDate = module.startDate;
     board->close();
     board = new frmScore(g, failing, &table);

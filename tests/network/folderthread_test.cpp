@@ -6,7 +6,7 @@
 #include "network/folderlink.h"
 #include "network/folderworker.h"
 #include "network/gamefiles.h"
-#include "services/cardmodule.h"
+#include "services/programcontext.h"
 
 #include <QCoreApplication>
 #include <QFile>

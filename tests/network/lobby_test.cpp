@@ -4,7 +4,7 @@
 #include "dialogs/frmhelp.h"
 #include "network/foldergame.h"
 #include "network/gamefiles.h"
-#include "services/cardmodule.h"
+#include "services/programcontext.h"
 
 #include <QAction>
 #include <QGroupBox>

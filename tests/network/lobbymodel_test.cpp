@@ -2,7 +2,7 @@
 #include "lobbyfixture.h"
 
 #include "network/lobby.h"
-#include "services/cardmodule.h"
+#include "services/programcontext.h"
 
 #include <QSignalSpy>
 
@@ -117,7 +117,7 @@ protected:
     RecordingMessageBoxes messages{scheduler};
     SeededRandom random{1};
     NoLinks links;
-    CardModule module{scheduler, messages, random, links};
+    ProgramContext module{scheduler, messages, random, links};
     GameState game;
     RealFolder fs;
     Lobby lobby{game, module, fs};

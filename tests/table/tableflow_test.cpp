@@ -4,7 +4,7 @@
 
 #include "rules/computer.h"
 #include "rules/selection.h"
-#include "services/cardmodule.h"
+#include "services/programcontext.h"
 #include "table/tableflow.h"
 
 namespace sabilot::test {
@@ -119,7 +119,7 @@ protected:
     RecordingMessageBoxes messages{scheduler};
     ScriptedRandom random;
     RecordingLinks links;
-    CardModule module{scheduler, messages, random, links};
+    ProgramContext module{scheduler, messages, random, links};
     GameState g;
     RecordingView view{scheduler};
     TableFlow flow{g, module, view};

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "services/cardmodule.h"
+#include "services/programcontext.h"
 
 #include "cards/signedform.h"
 #include "services/scheduler.h"
@@ -10,7 +10,7 @@ QString signedText(int n) {
     return QString::fromStdString(signedForm(n));
 }
 
-quint64 CardModule::pause(std::function<void()> then) {
+quint64 ProgramContext::pause(std::function<void()> then) {
     return scheduler.after(500, std::move(then));
 }
 

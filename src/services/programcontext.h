@@ -31,10 +31,10 @@ enum class SeatKind { Computer, Person };
 
 // The values the windows of one running program share, and the services they use. Owned by
 // the table window and handed to every dialog, so one process can run several tables.
-class CardModule {
+class ProgramContext {
 public:
-    CardModule(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
-               LinkOpener& links)
+    ProgramContext(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
+                   LinkOpener& links)
         : scheduler(scheduler)
         , messages(messages)
         , random(random)
