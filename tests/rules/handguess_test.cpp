@@ -6,6 +6,8 @@
 #include "rules/playdeal.h"
 #include "rules/seatview.h"
 
+#include "support/position.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,20 +18,9 @@ using namespace sabilot;
 
 namespace {
 
-// Every turn of seat 1 in deals of computer players, with the hands as they truly lay.
-class TurnRecorder final : public MoveChooser {
-public:
-    Move choose(const Deal& deal) override {
-        if (deal.turn() == 1)
-            turns.push_back(deal);
-        return chooseComputerMove(deal);
-    }
-    std::vector<Deal> turns;
-};
-
 std::vector<Deal> turnsOfSeat1(int deals, std::uint64_t seed) {
     SeededRandom random(seed);
-    TurnRecorder recorder;
+    test::TurnRecorder recorder;
     for (int d = 0; d < deals; ++d) {
         Deal deal(shuffleDeck(random));
         playDeal(deal, recorder);

@@ -6,6 +6,8 @@
 #include "rules/playdeal.h"
 #include "rules/validate.h"
 
+#include "support/position.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,17 +18,6 @@ using namespace sabilot;
 namespace {
 
 constexpr StrongEffort Quick{200};
-
-// The deal at every turn of seat 1 in deals of computer players.
-class TurnRecorder final : public MoveChooser {
-public:
-    Move choose(const Deal& deal) override {
-        if (deal.turn() == 1)
-            turns.push_back(deal);
-        return chooseComputerMove(deal);
-    }
-    std::vector<Deal> turns;
-};
 
 // The other seats' cards dealt among them anew, as many to each as it holds.
 Deal redealOthers(const Deal& deal, SeededRandom& random) {
@@ -53,7 +44,7 @@ Deal redealOthers(const Deal& deal, SeededRandom& random) {
 
 TEST(Hint, IsALegalPlayOrAPassFromTheSeatsOwnViewAndMarksItsCards) {
     SeededRandom random(21);
-    TurnRecorder recorder;
+    test::TurnRecorder recorder;
     for (int d = 0; d < 3; ++d) {
         Deal deal(shuffleDeck(random));
         playDeal(deal, recorder);

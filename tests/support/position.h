@@ -2,10 +2,13 @@
 #pragma once
 
 #include "cards/deck.h"
+#include "rules/computer.h"
 #include "rules/deal.h"
+#include "rules/playdeal.h"
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace sabilot::test {
 
@@ -47,5 +50,16 @@ inline SeatArray<Hand> openingHands(Seat seat, const Hand& hand) {
     }
     return hands;
 }
+
+// Every turn of seat 1 in deals of computer players, with the hands as they truly lay.
+class TurnRecorder final : public MoveChooser {
+public:
+    Move choose(const Deal& deal) override {
+        if (deal.turn() == 1)
+            turns.push_back(deal);
+        return chooseComputerMove(deal);
+    }
+    std::vector<Deal> turns;
+};
 
 } // namespace sabilot::test
