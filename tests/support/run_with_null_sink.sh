@@ -23,4 +23,13 @@ done
     echo "SKIP: the sound server did not start: $(tail -n 3 "$dir/pulse.log")"
     exit 77
 }
+# libpulse's client aborts now and then on an assertion of its own (pa_pdispatch_register_reply)
+# under load (seen in one run of four here): a program that aborts is run once more.
 "$prog"
+status=$?
+if [ "$status" -eq 134 ]; then
+    echo "the sound client aborted; once more"
+    "$prog"
+    status=$?
+fi
+exit "$status"
