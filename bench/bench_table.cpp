@@ -76,7 +76,7 @@ struct Table {
                     hands[s][i] = static_cast<CardIndex>(i);
         }
         g.deal = test::dealWith(hands, g.deal.turn(), g.tablePlay);
-        g.revealAll = false;
+        g.shown.revealAll = false;
     }
     ManualScheduler scheduler;
     RecordingMessageBoxes messages{scheduler};

@@ -146,7 +146,7 @@ frmScore::frmScore(GameState& g, ProgramContext& m, QWidget* mainWindow)
 }
 
 int frmScore::localTotal(const GameState& g) {
-    const auto& row = g.aPlayerPoints[g.nYou];
+    const auto& row = g.scores.aPlayerPoints[g.nYou];
     return row[1] + row[2] + row[3] + row[4] - row[g.nYou];
 }
 
@@ -164,7 +164,7 @@ QString frmScore::rowReading(const ProgramContext& module, const GameState& g, S
         if (c != s)
             against << QStringLiteral("against %1, %2")
                            .arg(seatName(module, g, c))
-                           .arg(g.aPlayerPoints[s][c]);
+                           .arg(g.scores.aPlayerPoints[s][c]);
     }
     return seatName(module, g, s) + QStringLiteral(": ") + against.join(QStringLiteral("; "));
 }
@@ -187,7 +187,7 @@ void frmScore::Form_Load(GameState& g) {
     for (int s = 1; s <= 4; ++s) {
         lblPlayer[s - 1]->setText(seatName(m_module, g, s));
         for (int c = 1; c <= 4; ++c)
-            lbl11[(s - 1) * 4 + (c - 1)]->setText(QString::number(g.aPlayerPoints[s][c]));
+            lbl11[(s - 1) * 4 + (c - 1)]->setText(QString::number(g.scores.aPlayerPoints[s][c]));
         makeReadable(lblPlayer[s - 1], rowReading(m_module, g, s));
     }
     myPoints = localTotal(g);

@@ -6,7 +6,7 @@ namespace sabilot {
 int playerTotal(const GameState& g, Seat s) {
     int sum = 0;
     for (Seat q = 1; q <= 4; ++q)
-        sum += g.aPlayerPoints[s][q];
+        sum += g.scores.aPlayerPoints[s][q];
     return sum;
 }
 
@@ -15,8 +15,8 @@ void addDealPoints(GameState& g, const DealResult& r) {
     if (!isSeat(w))
         return;
     for (Seat k = 1; k <= 4; ++k) {
-        g.aPlayerPoints[w][k] += r.cardsLeft[k] * r.factor;
-        g.aPlayerPoints[k][w] -= r.cardsLeft[k] * r.factor;
+        g.scores.aPlayerPoints[w][k] += r.cardsLeft[k] * r.factor;
+        g.scores.aPlayerPoints[k][w] -= r.cardsLeft[k] * r.factor;
     }
 }
 
@@ -27,16 +27,16 @@ void setSeatNeighbours(GameState& g) {
 }
 
 void resetForDeal(GameState& g, std::uint8_t backDesign) {
-    g.backDesign = backDesign;
-    g.countdown = NoCard;
+    g.shown.backDesign = backDesign;
+    g.clock.countdown = NoCard;
     g.deal = Deal();
     g.tablePlay.reset();
     setSeatNeighbours(g);
     g.nPlayerWinner = 0;
-    g.errorText.clear();
-    g.remarkIndex = 0;
-    g.tickCount = 0;
-    g.myPlay.reset();
+    g.choice.errorText.clear();
+    g.shown.remarkIndex = 0;
+    g.clock.tickCount = 0;
+    g.choice.myPlay.reset();
     clearSelections(g);
 }
 
@@ -48,10 +48,10 @@ void dealFromDeck(GameState& g, const Deck& deck) {
 }
 
 void clearSelections(GameState& g) {
-    g.moveCount = 0;
-    g.selected.fill(false);
-    g.selCount = 0;
-    g.selOrder.fill(NoCard);
+    g.choice.moveCount = 0;
+    g.choice.selected.fill(false);
+    g.choice.selCount = 0;
+    g.choice.selOrder.fill(NoCard);
 }
 
 } // namespace sabilot

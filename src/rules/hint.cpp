@@ -15,7 +15,7 @@ void markHint(GameState& g, const Move& hint) {
     if (!isSeat(you))
         return;
     for (int slot = 0; slot < HandSlots; ++slot)
-        if (g.selected[slot])
+        if (g.choice.selected[slot])
             toggleLocalSlot(g, slot);
     if (!hint.cards)
         return;

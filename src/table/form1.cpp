@@ -89,7 +89,7 @@ Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
     connect(m_surface, &TableSurface::markToggled, this, [this](int slot) {
         m_announcer->announce(
             cardName(m_g.deal.hand(m_g.nYou)[slot]) +
-            (m_g.selected[slot] ? QStringLiteral(" marked") : QStringLiteral(" unmarked")));
+            (m_g.choice.selected[slot] ? QStringLiteral(" marked") : QStringLiteral(" unmarked")));
     });
     m_lastPlays = new LastPlays(this);
     addDockWidget(Qt::RightDockWidgetArea, m_lastPlays);
@@ -165,25 +165,25 @@ void Form1::playSound(Sound sound) {
 
 void Form1::Form_Load() {
     GameState& g = m_g;
-    g.tickCount = 0;
+    g.clock.tickCount = 0;
     m_module.startDate = QDate::currentDate();
-    g.cTitle = "Sabilot v.1.0  ";
-    setWindowTitle(QString::fromStdString(g.cTitle) +
+    g.shown.cTitle = "Sabilot v.1.0  ";
+    setWindowTitle(QString::fromStdString(g.shown.cTitle) +
                    QStringLiteral("   Press F2 to start the game"));
     int width = 0;
     int height = 0;
     cdtInit(width, height);
     lblMano->hide();
-    g.revealAll = false;
+    g.shown.revealAll = false;
     clearSpeech();
-    g.countdown = NoCard;
+    g.clock.countdown = NoCard;
     lblCountDown->hide();
     cmdHit->hide();
     cmdPass->hide();
     mnuScore->setEnabled(false);
     mnuStartOver->setEnabled(false);
     mnuHint->setEnabled(false);
-    for (auto& row : g.aPlayerPoints)
+    for (auto& row : g.scores.aPlayerPoints)
         row.fill(0);
     for (QLabel* l : lblPName)
         l->hide();
@@ -273,7 +273,7 @@ void Form1::applyCardBack(int design) {
     m_flow.setCardBack(design);
     // A chosen back shows at once; Any keeps this deal's back and draws anew from the next.
     if (design != 0) {
-        m_g.backDesign = static_cast<std::uint8_t>(design);
+        m_g.shown.backDesign = static_cast<std::uint8_t>(design);
         drawTable();
     }
 }
@@ -331,7 +331,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 void Form1::Label1_Click() {
-    m_g.revealAll = !m_g.revealAll;
+    m_g.shown.revealAll = !m_g.shown.revealAll;
 }
 
 void Form1::txtWeb_Click() {
@@ -374,7 +374,7 @@ void Form1::leaveNetworkGame() {
     for (QLabel* l : lblPName)
         l->hide();
     setStatus(QString());
-    setWindowTitle(QString::fromStdString(m_g.cTitle) +
+    setWindowTitle(QString::fromStdString(m_g.shown.cTitle) +
                    QStringLiteral("   Press F2 to start the game"));
     mnuNewGame->setEnabled(true);
     drawTable();
@@ -385,8 +385,8 @@ void Form1::StartPlaying() {
 }
 
 bool Form1::markedAny() const {
-    return isSeat(m_g.nYou) &&
-           std::any_of(m_g.selected.begin(), m_g.selected.end(), [](bool m) { return m; });
+    return isSeat(m_g.nYou) && std::any_of(m_g.choice.selected.begin(), m_g.choice.selected.end(),
+                                           [](bool m) { return m; });
 }
 
 void Form1::cmdHit_Click() {
@@ -404,7 +404,7 @@ void Form1::drawTable() {
 void Form1::clearSpeech() {
     for (SpeechBox* b : speech)
         b->clear();
-    m_g.nSabilot = 1;
+    m_g.scores.nSabilot = 1;
 }
 
 // The flow's view

@@ -30,9 +30,9 @@ HandLayout HandLayout::of(const GameState& g, Seat seat) {
 HandLayout HandLayout::of(const GameState& g, Seat seat, int held) {
     const Hand& hand = g.deal.hand(seat);
     const int top = held - 1;
-    const int sideStep = g.revealAll ? 20 : 15;
+    const int sideStep = g.shown.revealAll ? 20 : 15;
     if (seat == g.nYou)
-        return HandLayout(hand, {110, 350}, {g.handSpacing, 0}, top);
+        return HandLayout(hand, {110, 350}, {g.shown.handSpacing, 0}, top);
     if (seat == g.acrossSeat)
         return HandLayout(hand, {110, 15}, {20, 0}, top);
     if (seat == g.nextSeat)

@@ -67,7 +67,7 @@ public:
             return QString();
         // Said on reaching the card, as the reader says no selected state there.
         return cardName(g.deal.hand(g.nYou)[m_slot]) +
-               (g.selected[m_slot] ? QStringLiteral(", marked") : QString());
+               (g.choice.selected[m_slot] ? QStringLiteral(", marked") : QString());
     }
     QRect rect() const override {
         if (!isSeat(m_surface.state().nYou))
@@ -79,7 +79,7 @@ public:
         const GameState& g = m_surface.state();
         st.focusable = true;
         st.selectable = true;
-        st.selected = isSeat(g.nYou) && g.selected[m_slot];
+        st.selected = isSeat(g.nYou) && g.choice.selected[m_slot];
         st.focused = m_surface.hasFocus() && m_surface.focusSlot() == m_slot;
         return st;
     }

@@ -78,12 +78,12 @@ void TableFlow::leaveGame() {
     g.deal = Deal();
     g.tablePlay.reset();
     clearSelections(g);
-    g.countdown = NoCard;
+    g.clock.countdown = NoCard;
     g.nPlayerWinner = 0;
     m_dealt = false;
     m_ended = false;
     m_view.clearSpeech();
-    g.nSabilot = 1;
+    g.scores.nSabilot = 1;
     m_view.showBuenaMano(false);
     m_view.showCountdown(std::nullopt);
     m_view.showMoveButtons(false, false);
@@ -160,7 +160,7 @@ void TableFlow::startOver() {
     m_view.closeResult();
     // A pass may have been showing in its box when the chain was dropped.
     m_view.clearSpeech();
-    for (auto& row : m_g.aPlayerPoints)
+    for (auto& row : m_g.scores.aPlayerPoints)
         row.fill(0);
     StartPlaying();
 }
@@ -271,7 +271,7 @@ void TableFlow::startPlayingNamed() {
 }
 
 QString TableFlow::turnCaption() const {
-    return QString::fromStdString(m_g.cTitle) + QStringLiteral("    Player ") +
+    return QString::fromStdString(m_g.shown.cTitle) + QStringLiteral("    Player ") +
            signedText(m_g.turnSeat) + QStringLiteral(" move");
 }
 
@@ -279,7 +279,7 @@ void TableFlow::nextTurn() {
     GameState& g = m_g;
     // The turn was handed on when the move was made; now the table shows it so.
     if (g.turnSeat == g.nYou)
-        g.moveCount = 0;
+        g.choice.moveCount = 0;
     g.turnSeat = g.deal.turn();
     g.tablePlay = g.deal.tablePlay();
     if (!g.tablePlay && m_moved)
@@ -349,23 +349,23 @@ void TableFlow::startLocalTurn() {
 
 void TableFlow::drop() {
     GameState& g = m_g;
-    if (m_wait != Wait::LocalMove || g.moveCount == 0)
+    if (m_wait != Wait::LocalMove || g.choice.moveCount == 0)
         return;
-    if (g.moveCount == NoCard) {
+    if (g.choice.moveCount == NoCard) {
         // Pass chosen: made as such.
         pass();
         return;
     }
-    g.myPlay = chosenCards(g);
-    const Move move = Move::play(*g.myPlay);
+    g.choice.myPlay = chosenCards(g);
+    const Move move = Move::play(*g.choice.myPlay);
     const Verdict verdict = g.deal.judge(move);
     if (!verdict.accepted) {
-        g.errorText = refusalText(verdict);
+        g.choice.errorText = refusalText(verdict);
         // One refusal at a time: a new one takes the place of the last.
         closeRefusal();
         m_refusalPause = m_module.windows.hold();
         m_view.showRefusal(QStringLiteral("Player ") + signedText(g.nYou) + QStringLiteral(": ") +
-                               QString::fromStdString(g.errorText),
+                               QString::fromStdString(g.choice.errorText),
                            m_tasks.guard([this] { refusalClosed(); }));
         return;
     }
@@ -378,8 +378,8 @@ void TableFlow::pass() {
     if (m_wait != Wait::LocalMove)
         return;
     m_view.showCountdown(std::nullopt);
-    g.countdown = NoCard;
-    g.moveCount = NoCard;
+    g.clock.countdown = NoCard;
+    g.choice.moveCount = NoCard;
     if (SeatPlayer::Reply reply = std::exchange(m_localReply, nullptr))
         reply(Move::pass());
     m_view.redraw();
@@ -398,7 +398,7 @@ void TableFlow::makeMove(const Move& move) {
         // Every play takes the marks away and stops the clock, whoever made it.
         g.tablePlay = out.move.cards;
         clearSelections(g);
-        g.countdown = NoCard;
+        g.clock.countdown = NoCard;
     }
     if (seat == g.nYou) {
         // The refusal belonged to the turn that has just ended.
@@ -458,7 +458,7 @@ void TableFlow::endOfDeal() {
     const DealResult& result = *g.deal.result();
     const Seat winner = result.winner;
     addDealPoints(g, result);
-    g.nSabilot = result.factor;
+    g.scores.nSabilot = result.factor;
     if (isSeat(g.nYou))
         Statistics::recordDeal(m_link ? GameKind::Network : GameKind::Single, result.points[g.nYou],
                                winner == g.nYou, result.factor == 2);
@@ -469,7 +469,7 @@ void TableFlow::endOfDeal() {
         text += QStringLiteral("Player %1 : ").arg(k) + signedText(result.cardsLeft[k]) + crlf;
     text += crlf + QStringLiteral("To view the score click the menu GAME -> SCORE");
     const QString title =
-        g.nSabilot == 2 ? QStringLiteral("SABILOT X 2") : QStringLiteral("WINNER");
+        g.scores.nSabilot == 2 ? QStringLiteral("SABILOT X 2") : QStringLiteral("WINNER");
     const quint64 token = beginWait(Wait::ResultBox);
     m_view.reportDealScored(winner);
     auto show = [this, token, title, text] {
@@ -502,8 +502,8 @@ void TableFlow::restartTick() {
 
 void TableFlow::startTurnClock() {
     // Whole seconds from the start of the turn: the automatic pass comes 21 s after it.
-    m_g.countdown = 0;
-    m_g.tickCount = 0;
+    m_g.clock.countdown = 0;
+    m_g.clock.tickCount = 0;
     restartTick();
 }
 
@@ -512,27 +512,27 @@ void TableFlow::Timer_Timer() {
     if (m_module.windows.dialogOpen())
         return;
     GameState& g = m_g;
-    if (++g.tickCount < 20)
+    if (++g.clock.tickCount < 20)
         return;
-    g.tickCount = 0;
+    g.clock.tickCount = 0;
     // The opening turn of the local player has remarks instead of a clock.
     const bool opening = g.deal.opening();
-    if (g.countdown < NoCard && opening)
+    if (g.clock.countdown < NoCard && opening)
         idleRemarkSecond();
-    if (g.countdown != NoCard && !opening)
+    if (g.clock.countdown != NoCard && !opening)
         turnClockSecond();
 }
 
 void TableFlow::idleRemarkSecond() {
     GameState& g = m_g;
-    ++g.countdown;
-    if (g.countdown % 20 == 0) {
+    ++g.clock.countdown;
+    if (g.clock.countdown % 20 == 0) {
         const int aRand = m_module.random.below(3) + 1;
-        ShowMessage(idleRemark(g.remarkIndex), aRand);
-        g.remarkIndex = g.remarkIndex >= 8 ? 0 : g.remarkIndex + 1;
+        ShowMessage(idleRemark(g.shown.remarkIndex), aRand);
+        g.shown.remarkIndex = g.shown.remarkIndex >= 8 ? 0 : g.shown.remarkIndex + 1;
     }
-    if (g.countdown >= 100)
-        g.countdown = 0;
+    if (g.clock.countdown >= 100)
+        g.clock.countdown = 0;
 }
 
 void TableFlow::turnClockSecond() {
@@ -543,12 +543,12 @@ void TableFlow::turnClockSecond() {
         m_view.showCountdown(std::nullopt);
         return;
     }
-    ++g.countdown;
-    m_view.showCountdown(signedText(limit + 1 - g.countdown));
-    if (g.countdown <= limit)
+    ++g.clock.countdown;
+    m_view.showCountdown(signedText(limit + 1 - g.clock.countdown));
+    if (g.clock.countdown <= limit)
         return;
     m_view.showCountdown(std::nullopt);
-    g.countdown = NoCard;
+    g.clock.countdown = NoCard;
     pass();
 }
 
@@ -566,7 +566,7 @@ void TableFlow::ShowMessage(const QString& cMsg, int aRand, std::function<void()
         place = SpeechPlace::Bottom;
     auto clear = [this] {
         m_view.clearSpeech();
-        m_g.nSabilot = 1;
+        m_g.scores.nSabilot = 1;
     };
     if (m_remarkTask) {
         // A seat speaking in the game takes over from a remark still showing.

@@ -34,10 +34,10 @@ std::vector<CardImageRequest> shownCards(const GameState& g) {
             if (!isCard(c))
                 continue;
             const bool marked = shownMarked(g, slot);
-            if (s == g.nYou || g.revealAll)
+            if (s == g.nYou || g.shown.revealAll)
                 out.push_back({faceIndex(c), marked ? ModeHighlight : ModeFace});
             else
-                out.push_back({g.backDesign, ModeBack});
+                out.push_back({g.shown.backDesign, ModeBack});
         }
     }
     if (g.tablePlay)
@@ -115,14 +115,14 @@ void TableSurface::drawTable() {
 
 void TableSurface::paintHands(QPainter& p) {
     GameState& g = m_g;
-    g.handSpacing = HandLayout::localSpacing(g.deal.held(g.nYou) - 1, g.handSpacing);
+    g.shown.handSpacing = HandLayout::localSpacing(g.deal.held(g.nYou) - 1, g.shown.handSpacing);
     // A fanned card mostly lies under the next one: paint only what shows of it, plus the
     // strip under the next card's rounded corners. The picture is the same; a repaint moves
     // less than half the pixels.
     constexpr int CornerAllowance = 8;
     for (const Seat seat : {g.nYou, g.acrossSeat, g.nextSeat, g.prevSeat}) {
         const HandLayout hand = HandLayout::of(g, seat);
-        const bool faces = seat == g.nYou || g.revealAll;
+        const bool faces = seat == g.nYou || g.shown.revealAll;
         for (int s = 0; s < HandSlots; ++s) {
             const CardIndex c = g.deal.hand(seat)[s];
             if (!isCard(c))
@@ -135,7 +135,7 @@ void TableSurface::paintHands(QPainter& p) {
             if (faces)
                 cdtDraw(&p, at.x(), at.y(), faceIndex(c), shownMarked(g, s) ? 2 : 0, White);
             else
-                cdtDraw(&p, at.x(), at.y(), g.backDesign, 1, White);
+                cdtDraw(&p, at.x(), at.y(), g.shown.backDesign, 1, White);
         }
     }
     p.setClipping(false);

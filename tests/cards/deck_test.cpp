@@ -70,8 +70,8 @@ TEST(Deal, LocalHandSortedOthersInDealOrder) {
         GameState g;
         g.nYou = you;
         resetForDeal(g, drawBackDesign(random));
-        EXPECT_GE(g.backDesign, 53);
-        EXPECT_LE(g.backDesign, 62);
+        EXPECT_GE(g.shown.backDesign, 53);
+        EXPECT_LE(g.shown.backDesign, 62);
         const Deck deck = shuffleDeck(random);
         dealFromDeck(g, deck);
         for (Seat s = 1; s <= 4; ++s) {

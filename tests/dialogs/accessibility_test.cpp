@@ -101,10 +101,10 @@ TEST_F(AccessibilityTest, TextBoxesAreNamedByTheirCaptionsAndReadWhole) {
 }
 
 TEST_F(AccessibilityTest, TheScoreBoardReadsRowByRowWithItsHeadersThenTheTotal) {
-    g.aPlayerPoints[1] = {0, 0, 5, 3, 1};
-    g.aPlayerPoints[2][1] = -5;
-    g.aPlayerPoints[3][1] = -3;
-    g.aPlayerPoints[4][1] = -1;
+    g.scores.aPlayerPoints[1] = {0, 0, 5, 3, 1};
+    g.scores.aPlayerPoints[2][1] = -5;
+    g.scores.aPlayerPoints[3][1] = -3;
+    g.scores.aPlayerPoints[4][1] = -1;
     frmScore* b = open<frmScore>(g);
     EXPECT_EQ(reader(b)->role(), QAccessible::Dialog);
     EXPECT_EQ(name(b), QStringLiteral("Score"));

@@ -40,8 +40,8 @@ protected:
 void scoreWinOfSeat1(GameState& g) {
     const int left[5] = {0, 0, 5, 3, 1};
     for (int s = 2; s <= 4; ++s) {
-        g.aPlayerPoints[1][s] += left[s];
-        g.aPlayerPoints[s][1] -= left[s];
+        g.scores.aPlayerPoints[1][s] += left[s];
+        g.scores.aPlayerPoints[s][1] -= left[s];
     }
 }
 
@@ -102,10 +102,10 @@ TEST_F(ScoreTest, TheTotalIsTheLocalRowWithItsSignAndColour) {
         {12, 0, -11, QStringLiteral("Your Points is   1"), QColor(255, 0, 0)},
     };
     for (const auto& c : cases) {
-        g.aPlayerPoints = {};
-        g.aPlayerPoints[1][2] = c.vs2;
-        g.aPlayerPoints[1][3] = c.vs3;
-        g.aPlayerPoints[1][4] = c.vs4;
+        g.scores.aPlayerPoints = {};
+        g.scores.aPlayerPoints[1][2] = c.vs2;
+        g.scores.aPlayerPoints[1][3] = c.vs3;
+        g.scores.aPlayerPoints[1][4] = c.vs4;
         frmScore* b = open();
         EXPECT_EQ(b->lblPlayer[4]->text(), c.text);
         EXPECT_EQ(textColour(b->lblPlayer[4]), c.colour) << c.text.toStdString();
@@ -117,10 +117,10 @@ TEST_F(ScoreTest, ANetworkGameNamesPlayersAndShowsTheShortBoard) {
     module.seatPlayers = {SeatKind::Computer, SeatKind::Person, SeatKind::Person, SeatKind::Person,
                           SeatKind::Person};
     g.nYou = 3;
-    g.aPlayerPoints[3][1] = 4;
-    g.aPlayerPoints[1][3] = -4;
-    g.aPlayerPoints[3][4] = -1;
-    g.aPlayerPoints[4][3] = 1;
+    g.scores.aPlayerPoints[3][1] = 4;
+    g.scores.aPlayerPoints[1][3] = -4;
+    g.scores.aPlayerPoints[3][4] = -1;
+    g.scores.aPlayerPoints[4][3] = 1;
     frmScore* b = open();
 
     EXPECT_EQ(rowNames(*b), (QStringList{QStringLiteral("Player  1"), QStringLiteral("Player  2"),
@@ -155,7 +155,7 @@ TEST_F(ScoreTest, TheSinglePlayerBoardShowsTheFormAndTheLink) {
 }
 
 TEST_F(ScoreTest, CellsSitOnTheGridAndTheDiagonalCannotBeRead) {
-    g.aPlayerPoints[1][2] = 8;
+    g.scores.aPlayerPoints[1][2] = 8;
     frmScore* b = open();
     for (int i = 0; i < 16; ++i) {
         const int r = i / 4, c = i % 4;
@@ -188,7 +188,7 @@ TEST_F(ScoreTest, CellsSitOnTheGridAndTheDiagonalCannotBeRead) {
 
 TEST_F(ScoreTest, CloseReleasesTheTableAndReopeningShowsTheNewScores) {
     QPointer<frmScore> b = open();
-    g.aPlayerPoints[1][2] = 6;
+    g.scores.aPlayerPoints[1][2] = 6;
     EXPECT_EQ(b->lbl11[1]->text(), QStringLiteral("0")) << "the board is a snapshot";
 
     QTest::mouseClick(b->cmdPlayAgain, Qt::LeftButton);

@@ -53,10 +53,10 @@ int main(int argc, char** argv) {
     sabilot::ProgramContext module(scheduler, messages, random, links);
     module.playerName = QStringLiteral("Zo\u00eb");
     sabilot::GameState g;
-    g.aPlayerPoints[1] = {0, 0, 5, 3, 1};
-    g.aPlayerPoints[2][1] = -5;
-    g.aPlayerPoints[3][1] = -3;
-    g.aPlayerPoints[4][1] = -1;
+    g.scores.aPlayerPoints[1] = {0, 0, 5, 3, 1};
+    g.scores.aPlayerPoints[2][1] = -5;
+    g.scores.aPlayerPoints[3][1] = -3;
+    g.scores.aPlayerPoints[4][1] = -1;
     QWidget table;
 
     auto* score = new sabilot::frmScore(g, module, &table);

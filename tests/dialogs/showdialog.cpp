@@ -46,10 +46,10 @@ int main(int argc, char** argv) {
     module.playerName = QStringLiteral("Bea");
     module.startDate = QDate::currentDate();
     sabilot::GameState g;
-    g.aPlayerPoints[1] = {0, 0, 5, 3, 1};
-    g.aPlayerPoints[2][1] = -5;
-    g.aPlayerPoints[3][1] = -3;
-    g.aPlayerPoints[4][1] = -1;
+    g.scores.aPlayerPoints[1] = {0, 0, 5, 3, 1};
+    g.scores.aPlayerPoints[2][1] = -5;
+    g.scores.aPlayerPoints[3][1] = -3;
+    g.scores.aPlayerPoints[4][1] = -1;
     QWidget table;
     table.setWindowTitle(QStringLiteral("Card table"));
     table.resize(640, 480);

@@ -131,7 +131,7 @@ class SubmitTest : public test::DialogTest {
 protected:
     void SetUp() override {
         module.startDate = QDate(2026, 12, 22);
-        g.aPlayerPoints[1][2] = -4;
+        g.scores.aPlayerPoints[1][2] = -4;
         board = new frmScore(g, module, &table);
         board->show();
     }

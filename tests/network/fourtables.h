@@ -49,7 +49,7 @@ public:
                              });
             QObject::connect(t, &Form1::dealScored, t, [h, t](int) {
                 h->decks.push_back(t->dealtDeck());
-                h->points.push_back(t->state().aPlayerPoints);
+                h->points.push_back(t->state().scores.aPlayerPoints);
                 h->moves.emplace_back();
             });
         }

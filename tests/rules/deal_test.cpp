@@ -198,16 +198,16 @@ TEST(Deal, AWinningPlayScoresEachSeatsCardsDoubledByATwo) {
 
         // Into the running scores, which stay antisymmetric.
         GameState g;
-        g.aPlayerPoints[1][3] = 4; // an earlier deal
-        g.aPlayerPoints[3][1] = -4;
+        g.scores.aPlayerPoints[1][3] = 4; // an earlier deal
+        g.scores.aPlayerPoints[3][1] = -4;
         addDealPoints(g, r);
-        EXPECT_EQ(g.aPlayerPoints[2][1], 5 * f);
-        EXPECT_EQ(g.aPlayerPoints[2][3], 7 * f);
-        EXPECT_EQ(g.aPlayerPoints[2][4], 3 * f);
-        EXPECT_EQ(g.aPlayerPoints[1][2], -5 * f);
-        EXPECT_EQ(g.aPlayerPoints[3][2], -7 * f);
-        EXPECT_EQ(g.aPlayerPoints[4][2], -3 * f);
-        EXPECT_EQ(g.aPlayerPoints[2][2], 0);
+        EXPECT_EQ(g.scores.aPlayerPoints[2][1], 5 * f);
+        EXPECT_EQ(g.scores.aPlayerPoints[2][3], 7 * f);
+        EXPECT_EQ(g.scores.aPlayerPoints[2][4], 3 * f);
+        EXPECT_EQ(g.scores.aPlayerPoints[1][2], -5 * f);
+        EXPECT_EQ(g.scores.aPlayerPoints[3][2], -7 * f);
+        EXPECT_EQ(g.scores.aPlayerPoints[4][2], -3 * f);
+        EXPECT_EQ(g.scores.aPlayerPoints[2][2], 0);
         EXPECT_EQ(playerTotal(g, 2), 15 * f);
         EXPECT_EQ(playerTotal(g, 1), -5 * f + 4);
         EXPECT_EQ(playerTotal(g, 3), -7 * f - 4);

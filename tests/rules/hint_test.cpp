@@ -73,12 +73,12 @@ TEST(Hint, IsALegalPlayOrAPassFromTheSeatsOwnViewAndMarksItsCards) {
         g.deal = deal;
         g.tablePlay = deal.tablePlay();
         const int stray = std::find_if(mine.begin(), mine.end(), isCard) - mine.begin();
-        g.selected[stray] = true;
-        g.moveCount = 1;
+        g.choice.selected[stray] = true;
+        g.choice.moveCount = 1;
         markHint(g, hint);
         CardList marked;
         for (std::uint8_t slot = 0; slot < HandSlots; ++slot)
-            if (g.selected[slot])
+            if (g.choice.selected[slot])
                 marked.push_back(mine[slot]);
         sortHand(marked.span());
         EXPECT_EQ(marked, hint.cards.value_or(CardList{}));

@@ -49,18 +49,18 @@ TEST(ComputerDeal, SeededDealsEndLegallyAndScoreZeroSum) {
         EXPECT_EQ(r.points[r.winner], r.factor * others);
 
         GameState g;
-        g.aPlayerPoints = running;
+        g.scores.aPlayerPoints = running;
         addDealPoints(g, r);
         int sum = 0;
         for (Seat p = 1; p <= 4; ++p) {
-            EXPECT_EQ(g.aPlayerPoints[p][p], 0);
+            EXPECT_EQ(g.scores.aPlayerPoints[p][p], 0);
             for (Seat q = 1; q <= 4; ++q) {
-                EXPECT_EQ(g.aPlayerPoints[p][q], -g.aPlayerPoints[q][p]);
-                sum += g.aPlayerPoints[p][q];
+                EXPECT_EQ(g.scores.aPlayerPoints[p][q], -g.scores.aPlayerPoints[q][p]);
+                sum += g.scores.aPlayerPoints[p][q];
             }
         }
         EXPECT_EQ(sum, 0);
-        running = g.aPlayerPoints;
+        running = g.scores.aPlayerPoints;
     }
     for (Seat s = 1; s <= 4; ++s)
         EXPECT_GT(wins[s], 0);

@@ -22,7 +22,7 @@ QPoint TableBot::cardPoint(const Form1& table, int slot) {
     const GameState& g = table.state();
     // Two pixels inside the left edge: left of it is the neighbour's zone, and the zone test is
     // strict.
-    return QPoint(110 + slot * g.handSpacing + 2, 400);
+    return QPoint(110 + slot * g.shown.handSpacing + 2, 400);
 }
 
 void TableBot::clickAt(QPoint at) {
@@ -60,7 +60,7 @@ bool TableBot::playIfMyTurn() {
 
     // Marks left from clicks made while waiting go first.
     for (int guard = 0; guard < HandSlots; ++guard) {
-        const auto& marks = g.selected;
+        const auto& marks = g.choice.selected;
         const auto it = std::find(marks.begin(), marks.end(), true);
         if (it == marks.end())
             break;
@@ -71,7 +71,7 @@ bool TableBot::playIfMyTurn() {
         for (CardIndex slot : *choice)
             clickSlot(slot);
         for (CardIndex slot : *choice)
-            EXPECT_TRUE(g.selected[slot]) << "slot " << int(slot);
+            EXPECT_TRUE(g.choice.selected[slot]) << "slot " << int(slot);
         const bool wasTurn = g.turnSeat == you && !m_table.cmdHit->isHidden();
         pressDrop();
         ++m_moves;

@@ -34,15 +34,15 @@ double contrast(const QColor& a, const QColor& b) {
 TEST_F(LoadTest, IdleTableAfterLoad) {
     const GameState& s = g();
     EXPECT_EQ(table->windowTitle(), QStringLiteral("Sabilot v.1.0     Press F2 to start the game"));
-    EXPECT_EQ(s.cTitle, "Sabilot v.1.0  ");
+    EXPECT_EQ(s.shown.cTitle, "Sabilot v.1.0  ");
     EXPECT_EQ(s.nYou, 1);
-    EXPECT_EQ(s.countdown, NoCard);
-    EXPECT_FALSE(s.revealAll);
+    EXPECT_EQ(s.clock.countdown, NoCard);
+    EXPECT_FALSE(s.shown.revealAll);
     EXPECT_FALSE(table->module().windows.dialogOpen());
     EXPECT_EQ(table->module().startDate, QDate::currentDate());
     for (int p = 1; p <= 4; ++p)
         for (int q = 1; q <= 4; ++q)
-            EXPECT_EQ(s.aPlayerPoints[p][q], 0);
+            EXPECT_EQ(s.scores.aPlayerPoints[p][q], 0);
     for (QWidget* w :
          {static_cast<QWidget*>(table->cmdHit), static_cast<QWidget*>(table->cmdPass),
           static_cast<QWidget*>(table->lblMano), static_cast<QWidget*>(table->lblCountDown)})
@@ -200,7 +200,7 @@ TEST_F(LoadTest, ClicksBeforeTheFirstDealChangeNothing) {
     QObject::connect(table.get(), &Form1::tablePainted, [&] { painted = true; });
     table->Form_MouseDown(1, 0, 120, 400);
     EXPECT_FALSE(painted);
-    for (bool m : g().selected)
+    for (bool m : g().choice.selected)
         EXPECT_FALSE(m);
 }
 
@@ -227,8 +227,8 @@ QWidget* openLobby() {
 
 TEST_F(LoadTest, NewGameLobbyClosedWithoutPlayLeavesNewGame) {
     // Points of an earlier game are zeroed by New Game.
-    g().aPlayerPoints[1][2] = 5;
-    g().aPlayerPoints[2][1] = -5;
+    g().scores.aPlayerPoints[1][2] = 5;
+    g().scores.aPlayerPoints[2][1] = -5;
     table->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(table.get()));
     QTest::keyClick(table.get(), Qt::Key_F2);
@@ -236,7 +236,7 @@ TEST_F(LoadTest, NewGameLobbyClosedWithoutPlayLeavesNewGame) {
     ASSERT_TRUE(lobby);
     EXPECT_TRUE(table->module().windows.dialogOpen());
     EXPECT_EQ(g().nYou, NotSeated);
-    EXPECT_EQ(g().aPlayerPoints[1][2], 0);
+    EXPECT_EQ(g().scores.aPlayerPoints[1][2], 0);
     EXPECT_FALSE(table->isEnabled());
     // Clicks while no seat is taken change nothing.
     table->Form_MouseDown(1, 0, 120, 400);

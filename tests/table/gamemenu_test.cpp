@@ -25,7 +25,7 @@ protected:
         ASSERT_TRUE(up()) << "the deal did not end";
     }
     bool scoresZero() {
-        for (const auto& row : g().aPlayerPoints)
+        for (const auto& row : g().scores.aPlayerPoints)
             for (int p : row)
                 if (p != 0)
                     return false;
@@ -53,14 +53,14 @@ TEST_F(GameMenuTest, StartOverAsksFirstThenZeroesTheScoresWithANewFirstDeal) {
     scheduler.advance(0);
     ASSERT_EQ(table->dealNumber(), 2);
     ASSERT_FALSE(scoresZero());
-    const auto points = g().aPlayerPoints;
+    const auto points = g().scores.aPlayerPoints;
 
     messages.answerYes = false;
     table->mnuStartOver->trigger();
     scheduler.advance(0);
     EXPECT_EQ(messages.shown.back().icon, MessageIcon::Question);
     EXPECT_EQ(messages.shown.back().text, QStringLiteral("Start over with every score at zero?"));
-    EXPECT_EQ(g().aPlayerPoints, points);
+    EXPECT_EQ(g().scores.aPlayerPoints, points);
     EXPECT_EQ(table->dealNumber(), 2);
 
     // Started over while a pass shows in its box.
@@ -143,7 +143,7 @@ TEST_F(GameMenuTest, HintMarksAPlayTheTableTakesOnlyOnTheLocalTurn) {
         const GameState& s = g();
         CardList marked;
         for (std::uint8_t slot = 0; slot < HandSlots; ++slot)
-            if (s.selected[slot])
+            if (s.choice.selected[slot])
                 marked.push_back(slot);
         const std::size_t before = moves.size();
         if (marked.empty()) {
@@ -178,16 +178,16 @@ TEST_F(GameMenuTest, AChosenCardBackIsEveryDealsAndLeavesTheDealAsItWas) {
     const Deck deck = deckWithOpener(1, 2);
     // The draw for a back of its own is still made: the deck dealt is the scripted one.
     startSingle(deck);
-    EXPECT_EQ(g().backDesign, 60);
+    EXPECT_EQ(g().shown.backDesign, 60);
     Hand dealt{};
     std::copy_n(deck.begin(), HandSlots, dealt.begin());
     sortHand(dealt);
     EXPECT_EQ(g().deal.hand(1), dealt);
     // Chosen in a deal, a back shows at once; Any keeps the deal's back until the next.
     choose(58);
-    EXPECT_EQ(g().backDesign, 58);
+    EXPECT_EQ(g().shown.backDesign, 58);
     choose(0);
-    EXPECT_EQ(g().backDesign, 58);
+    EXPECT_EQ(g().shown.backDesign, 58);
     EXPECT_EQ(programSettings().value(QStringLiteral("cardBack")).toInt(), 0);
 }
 

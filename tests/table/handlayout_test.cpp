@@ -28,7 +28,7 @@ TEST(HandLayoutTest, EachPlaceFansItsHandFromItsCorner) {
     g.nextSeat = 3;
     g.acrossSeat = 4;
     g.prevSeat = 1;
-    g.handSpacing = 30;
+    g.shown.handSpacing = 30;
     SeatArray<Hand> hands = emptyHands();
     for (Seat s = 1; s <= 4; ++s)
         for (int slot = 0; slot < 5; ++slot)
@@ -48,7 +48,7 @@ TEST(HandLayoutTest, EachPlaceFansItsHandFromItsCorner) {
         {3, true, {10, 85}, {10, 65, 71, 20}, {10, 105}},
     };
     for (const auto& c : cases) {
-        g.revealAll = c.revealAll;
+        g.shown.revealAll = c.revealAll;
         const HandLayout hand = HandLayout::of(g, c.seat);
         EXPECT_EQ(hand.cardRect(1).topLeft(), c.second) << c.seat;
         EXPECT_EQ(hand.shownRect(0), c.shownFirst) << c.seat;
@@ -62,7 +62,7 @@ TEST(HandLayoutTest, EachPlaceFansItsHandFromItsCorner) {
 
 TEST(HandLayoutTest, AFrameAroundACoveredCardStaysEightPixelsWide) {
     GameState g;
-    g.handSpacing = 5;
+    g.shown.handSpacing = 5;
     SeatArray<Hand> hands = emptyHands();
     hands[1][0] = 0;
     hands[1][1] = 1;

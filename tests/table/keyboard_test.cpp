@@ -83,7 +83,7 @@ TEST_F(KeyboardTest, AWholeDealByKeysAloneMakesTheEnginesMoves) {
             for (CardIndex slot : *choice) {
                 goTo(slot);
                 key(Qt::Key_Space);
-                EXPECT_TRUE(g().selected[slot]) << int(slot);
+                EXPECT_TRUE(g().choice.selected[slot]) << int(slot);
             }
             key(Qt::Key_Return);
             ++drops;
@@ -159,7 +159,7 @@ TEST_F(KeyboardTest, ArrowsHomeAndEndStayOnTheHandAndTabReachesTheButtons) {
     key(Qt::Key_Home);
     EXPECT_EQ(table->focusSlot(), 0);
     // Moving marks nothing.
-    for (bool m : g().selected)
+    for (bool m : g().choice.selected)
         EXPECT_FALSE(m);
 
     key(Qt::Key_Tab);
@@ -195,7 +195,7 @@ TEST_F(KeyboardTest, TheFocusFrameIsNotTheMarkAndLeavesThePictureAlone) {
     key(Qt::Key_Right); // on slot 2, unmarked
     const QRect r = table->focusRect();
     ASSERT_FALSE(r.isEmpty());
-    EXPECT_EQ(r.left(), 110 + 2 * g().handSpacing);
+    EXPECT_EQ(r.left(), 110 + 2 * g().shown.handSpacing);
     const QImage before = table->tablePixmap().toImage();
 
     const QImage shown = table->surface()->grab().toImage();
@@ -204,11 +204,11 @@ TEST_F(KeyboardTest, TheFocusFrameIsNotTheMarkAndLeavesThePictureAlone) {
     EXPECT_EQ(shown.pixelColor(edge), QColor(255, 255, 0));
     // The table's own picture has no frame, and marks nothing.
     EXPECT_NE(before.pixelColor(edge), QColor(255, 255, 0));
-    EXPECT_FALSE(g().selected[2]);
+    EXPECT_FALSE(g().choice.selected[2]);
 
     // Marked and focused: the mark is painted into the picture, the frame still over it.
     key(Qt::Key_Space);
-    EXPECT_TRUE(g().selected[2]);
+    EXPECT_TRUE(g().choice.selected[2]);
     EXPECT_NE(table->tablePixmap().toImage(), before);
     EXPECT_EQ(table->surface()->grab().toImage().pixelColor(edge), QColor(255, 255, 0));
 }

@@ -44,7 +44,7 @@ TEST_F(PaintTest, FullTableAtTheWindowsScale) {
     EXPECT_EQ(img.width(), qRound(545 * img.devicePixelRatio()));
 
     // The local hand: 13 faces 18 pixels apart from x = 110 to 326; its last card in full.
-    EXPECT_EQ(g().handSpacing, 18);
+    EXPECT_EQ(g().shown.handSpacing, 18);
     for (int s = 0; s < 13; ++s)
         expectCard(img, 110 + 18 * s, 350, "local");
     EXPECT_NE(at(img, 326 + 64, 350 + 90), Green);
@@ -89,7 +89,7 @@ TEST_F(PaintTest, RevealAllShowsAtTheNextRepaint) {
     startSingle(deckWithOpener(5, 1));
     const QImage backs = table->tablePixmap().toImage();
     QTest::mouseClick(table->Label1, Qt::LeftButton);
-    EXPECT_TRUE(g().revealAll);
+    EXPECT_TRUE(g().shown.revealAll);
     // Nothing repaints at once.
     EXPECT_EQ(table->tablePixmap().toImage(), backs);
     table->drawTable();
@@ -117,7 +117,7 @@ TEST_F(PaintTest, ShortHandsStepAtMostSeventyTwo) {
             hands[1][slot] = slot < c.cards ? static_cast<CardIndex>(slot + 13) : NoCard;
         s.deal = dealWith(hands, s.deal.turn(), s.deal.tablePlay());
         table->drawTable();
-        EXPECT_EQ(s.handSpacing, c.spacing) << c.cards;
+        EXPECT_EQ(s.shown.handSpacing, c.spacing) << c.cards;
         const QImage img = table->tablePixmap().toImage();
         expectCard(img, 110 + c.spacing * (c.cards - 1), 350, "last");
         expectGreen(img, 110 + c.spacing * (c.cards - 1) + 73, 400);
@@ -136,20 +136,21 @@ QImage referenceTable(const GameState& g, qreal dpr) {
     img.setDevicePixelRatio(dpr);
     img.fill(QColor(0, 128, 0));
     QPainter p(&img);
-    const int hs = g.handSpacing;
+    const int hs = g.shown.handSpacing;
     for (int s = 0; s < 13; ++s) {
         const int m = shownMarked(g, s) ? 2 : 0;
         if (isCard(g.deal.hand(g.nYou)[s]))
             cdtDraw(&p, 110 + hs * s, 350, faceIndex(g.deal.hand(g.nYou)[s]), m, 0xFFFFFF);
         const CardIndex a = g.deal.hand(g.acrossSeat)[s];
         if (isCard(a))
-            cdtDraw(&p, 110 + 20 * s, 15, g.revealAll ? faceIndex(a) : g.backDesign,
-                    g.revealAll ? m : 1, 0xFFFFFF);
+            cdtDraw(&p, 110 + 20 * s, 15, g.shown.revealAll ? faceIndex(a) : g.shown.backDesign,
+                    g.shown.revealAll ? m : 1, 0xFFFFFF);
         for (const auto& [seat, x] : {std::pair{g.nextSeat, 10}, std::pair{g.prevSeat, 465}}) {
             const CardIndex c = g.deal.hand(seat)[s];
             if (isCard(c))
-                cdtDraw(&p, x, 65 + (g.revealAll ? 20 : 15) * s,
-                        g.revealAll ? faceIndex(c) : g.backDesign, g.revealAll ? m : 1, 0xFFFFFF);
+                cdtDraw(&p, x, 65 + (g.shown.revealAll ? 20 : 15) * s,
+                        g.shown.revealAll ? faceIndex(c) : g.shown.backDesign,
+                        g.shown.revealAll ? m : 1, 0xFFFFFF);
         }
     }
     if (g.tablePlay) {
@@ -166,9 +167,9 @@ TEST_F(PaintTest, SameAsEveryCardPaintedWhole) {
     ASSERT_TRUE(runToMyTurn());
     const qreal dpr = table->tablePixmap().devicePixelRatio();
     for (bool reveal : {false, true}) {
-        g().revealAll = reveal;
+        g().shown.revealAll = reveal;
         for (int slot : {0, 4, 12})
-            g().selected[slot] = true;
+            g().choice.selected[slot] = true;
         table->drawTable();
         const QImage painted = table->tablePixmap().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_TRUE(painted == referenceTable(g(), dpr)) << "revealAll " << reveal;

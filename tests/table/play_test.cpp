@@ -51,7 +51,7 @@ TEST_F(PlayTest, DealStartsWithTheSortedLocalHandAndTheOpener) {
     for (Seat seat : {2, 4})
         for (int d = 0; d < 13; ++d)
             EXPECT_EQ(s.deal.hand(seat)[d], deck[13 * (seat - 1) + d]);
-    EXPECT_EQ(s.backDesign, 53);
+    EXPECT_EQ(s.shown.backDesign, 53);
     // Seat 3 opens at once: its play is on the table, nobody's buttons are up.
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].seat, 3);
@@ -102,7 +102,7 @@ TEST_F(PlayTest, OpeningRefusalsThenTheOpeningPlay) {
         EXPECT_FALSE(g().tablePlay.has_value()) << c.text;
         EXPECT_EQ(g().deal.hand(1), before);
         for (const char* name : c.cards)
-            EXPECT_TRUE(g().selected[slotOf(name)]) << name;
+            EXPECT_TRUE(g().choice.selected[slotOf(name)]) << name;
         EXPECT_FALSE(table->cmdHit->isHidden());
         EXPECT_TRUE(moves.empty());
         for (const char* name : c.cards)
@@ -138,9 +138,9 @@ TEST_F(PlayTest, FollowingRefusalsKeepTheClockRunning) {
     // Following a single, a second click moves the mark: two cards cannot even be chosen.
     bot->clickSlot(slotOf("4C"));
     bot->clickSlot(slotOf("5C"));
-    EXPECT_EQ(g().moveCount, 1);
-    EXPECT_FALSE(g().selected[slotOf("4C")]);
-    EXPECT_TRUE(g().selected[slotOf("5C")]);
+    EXPECT_EQ(g().choice.moveCount, 1);
+    EXPECT_FALSE(g().choice.selected[slotOf("4C")]);
+    EXPECT_TRUE(g().choice.selected[slotOf("5C")]);
     const CardIndex onTable = (*g().tablePlay)[0];
     if (kTables.strengthOf[onTable] > kTables.strengthOf[card("5C")]) {
         bot->pressDrop();
@@ -346,7 +346,7 @@ TEST_F(PlayTest, AClickDuringAPauseRepaintsButStartsNoSecondChain) {
     scheduler.advance(200);
     // Marks are taken while other seats move, and the table repaints at once.
     bot->clickSlot(slotOf("9C"));
-    EXPECT_TRUE(g().selected[slotOf("9C")]);
+    EXPECT_TRUE(g().choice.selected[slotOf("9C")]);
     EXPECT_EQ(paints, 1);
     bot->clickSlot(slotOf("9C"));
     bot->clickSlot(slotOf("TC"));
@@ -359,7 +359,7 @@ TEST_F(PlayTest, AClickDuringAPauseRepaintsButStartsNoSecondChain) {
     EXPECT_EQ(moves[1].at, t + 500);
     // The other seat's play clears the local marks.
     if (!moves[1].pass) {
-        EXPECT_FALSE(g().selected[slotOf("TC")]);
+        EXPECT_FALSE(g().choice.selected[slotOf("TC")]);
     }
     ASSERT_TRUE(runToMyTurn());
     for (std::size_t i = 1; i < moves.size(); ++i)
@@ -379,7 +379,7 @@ TEST_F(PlayTest, BotDealsMatchTheEngineAndScoreZeroSum) {
         EngineMoves expected;
         const DealResult result = playComputerDeal(engine, &expected);
 
-        const auto pointsBefore = g().aPlayerPoints;
+        const auto pointsBefore = g().scores.aPlayerPoints;
         moves.clear();
         if (deal == 1)
             startSingle(deck);
@@ -421,10 +421,10 @@ TEST_F(PlayTest, BotDealsMatchTheEngineAndScoreZeroSum) {
 
         int sum = 0;
         for (int p = 1; p <= 4; ++p) {
-            EXPECT_EQ(g().aPlayerPoints[p][p], 0);
+            EXPECT_EQ(g().scores.aPlayerPoints[p][p], 0);
             for (int q = 1; q <= 4; ++q) {
-                EXPECT_EQ(g().aPlayerPoints[p][q], -g().aPlayerPoints[q][p]);
-                sum += g().aPlayerPoints[p][q];
+                EXPECT_EQ(g().scores.aPlayerPoints[p][q], -g().scores.aPlayerPoints[q][p]);
+                sum += g().scores.aPlayerPoints[p][q];
             }
             EXPECT_EQ(
                 playerTotal(g(), p) -
@@ -494,7 +494,7 @@ TEST_F(PlayTest, ManyDealsInARowThroughTheResultBox) {
         for (int p = 1; p <= 4; ++p) {
             total += playerTotal(g(), p);
             for (int q = 1; q <= 4; ++q)
-                EXPECT_EQ(g().aPlayerPoints[p][q], -g().aPlayerPoints[q][p]);
+                EXPECT_EQ(g().scores.aPlayerPoints[p][q], -g().scores.aPlayerPoints[q][p]);
         }
         EXPECT_EQ(total, 0);
         EXPECT_EQ(scheduler.pending(), 2u) << "only the box's answer and the clock";

@@ -100,23 +100,24 @@ TEST_P(ScaledTableTest, AClickMarksTheCardUnderItAndAFrameSitsOnTheKeyboardsCard
     const QPoint card = onSurface(TableBot::cardPoint(*table, 3));
     ASSERT_TRUE(surface->rect().contains(card));
     QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, card);
-    EXPECT_TRUE(g().selected[3]);
+    EXPECT_TRUE(g().choice.selected[3]);
     // The last pixel column of a card's strip is still that card.
-    const QPoint edge = onSurface(QPointF(110 + 5 * g().handSpacing + g().handSpacing - 1.5, 400));
+    const QPoint edge =
+        onSurface(QPointF(110 + 5 * g().shown.handSpacing + g().shown.handSpacing - 1.5, 400));
     QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, edge);
-    EXPECT_TRUE(g().selected[5]);
-    EXPECT_FALSE(g().selected[6]);
+    EXPECT_TRUE(g().choice.selected[5]);
+    EXPECT_FALSE(g().choice.selected[6]);
     // A click in a margin is on no card.
     if (scale.origin().x() > 0) {
         QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier,
                           QPoint(scale.origin().x() / 2, card.y()));
-        EXPECT_EQ(std::count(g().selected.begin(), g().selected.end(), true), 2);
+        EXPECT_EQ(std::count(g().choice.selected.begin(), g().choice.selected.end(), true), 2);
     }
 
     QTest::keyClick(surface, Qt::Key_Right); // from slot 5, the card last clicked
     const QRect r = table->focusRect();
     ASSERT_FALSE(r.isEmpty());
-    EXPECT_EQ(r.left(), 110 + 6 * g().handSpacing);
+    EXPECT_EQ(r.left(), 110 + 6 * g().shown.handSpacing);
     const QImage img = shown();
     const QColor yellow(255, 255, 0);
     EXPECT_EQ(at(img, QPointF(r.left() + 1, r.center().y())), yellow);
@@ -147,7 +148,8 @@ TEST_P(ScaledTableTest, WidgetsAndScreenReadersFollowTheTable) {
 
     QAccessibleInterface* hand = QAccessible::queryAccessibleInterface(table->surface())->child(0);
     ASSERT_TRUE(hand && hand->role() == QAccessible::List);
-    const QRect third = scale.toSurface(QRect(110 + 2 * g().handSpacing, 350, g().handSpacing, 96));
+    const QRect third =
+        scale.toSurface(QRect(110 + 2 * g().shown.handSpacing, 350, g().shown.handSpacing, 96));
     EXPECT_EQ(hand->child(2)->rect(),
               QRect(table->surface()->mapToGlobal(third.topLeft()), third.size()));
 }

@@ -22,14 +22,14 @@ protected:
     std::vector<int> marked() {
         std::vector<int> out;
         for (int s = 0; s < 13; ++s)
-            if (g().selected[s])
+            if (g().choice.selected[s])
                 out.push_back(s);
         return out;
     }
     std::vector<int> order() {
         std::vector<int> out;
-        for (int i = 0; i < g().selCount; ++i)
-            out.push_back(g().selOrder[i]);
+        for (int i = 0; i < g().choice.selCount; ++i)
+            out.push_back(g().choice.selOrder[i]);
         return out;
     }
     void tableOf(int cards) {
@@ -48,7 +48,7 @@ struct HitCase {
 };
 
 TEST_F(SelectTest, HitZonesAreStrictAndTheLastCardIsWider) {
-    ASSERT_EQ(g().handSpacing, 18);
+    ASSERT_EQ(g().shown.handSpacing, 18);
     const HitCase cases[] = {
         {110, 400, -1},
         {111, 400, 0},
@@ -75,12 +75,13 @@ TEST_F(SelectTest, HitZonesAreStrictAndTheLastCardIsWider) {
     for (const HitCase& c : cases) {
         if (c.y < 350)
             continue;
-        const auto before = g().selected;
+        const auto before = g().choice.selected;
         const int paintsBefore = paints;
         click(c.x, c.y);
         EXPECT_EQ(paints, paintsBefore + 1) << c.x;
         for (int s = 0; s < 13; ++s)
-            EXPECT_EQ(g().selected[s], s == c.slot ? !before[s] : before[s]) << c.x << " " << s;
+            EXPECT_EQ(g().choice.selected[s], s == c.slot ? !before[s] : before[s])
+                << c.x << " " << s;
         if (c.slot >= 0)
             click(c.x, c.y); // back as it was
     }
@@ -103,14 +104,14 @@ TEST_F(SelectTest, LeadingMarksUpToFiveInAnyOrder) {
     for (int s : {4, 0, 9, 2, 7})
         clickSlot(s);
     EXPECT_EQ(marked(), std::vector<int>({0, 2, 4, 7, 9}));
-    EXPECT_EQ(g().moveCount, 5);
+    EXPECT_EQ(g().choice.moveCount, 5);
     clickSlot(11); // no sixth card
     EXPECT_EQ(marked(), std::vector<int>({0, 2, 4, 7, 9}));
     clickSlot(9);
     EXPECT_EQ(marked(), std::vector<int>({0, 2, 4, 7}));
-    EXPECT_EQ(g().moveCount, 4);
+    EXPECT_EQ(g().choice.moveCount, 4);
     // A lead leaves the click order alone.
-    EXPECT_EQ(g().selCount, 0);
+    EXPECT_EQ(g().choice.selCount, 0);
 }
 
 struct FollowCase {
@@ -132,16 +133,16 @@ const FollowCase followCases[] = {
 TEST_F(SelectTest, FollowingKeepsTheLatestClicks) {
     for (const FollowCase& c : followCases) {
         clearSelections(g());
-        g().selCount = 0;
-        g().selOrder.fill(NoCard);
+        g().choice.selCount = 0;
+        g().choice.selOrder.fill(NoCard);
         tableOf(c.onTable);
         for (int s : c.clicks)
             clickSlot(s);
         EXPECT_EQ(marked(), c.marked) << c.name;
         EXPECT_EQ(order(), c.order) << c.name;
-        EXPECT_EQ(g().moveCount, g().selCount) << c.name;
-        for (int i = g().selCount; i < 5; ++i)
-            EXPECT_EQ(g().selOrder[i], NoCard) << c.name;
+        EXPECT_EQ(g().choice.moveCount, g().choice.selCount) << c.name;
+        for (int i = g().choice.selCount; i < 5; ++i)
+            EXPECT_EQ(g().choice.selOrder[i], NoCard) << c.name;
     }
 }
 
@@ -160,8 +161,8 @@ TEST_F(SelectTest, KeysMarkAsClicksDo) {
     for (const FollowCase& c : cases) {
         for (int mixed = 0; mixed < 3; ++mixed) {
             clearSelections(g());
-            g().selCount = 0;
-            g().selOrder.fill(NoCard);
+            g().choice.selCount = 0;
+            g().choice.selOrder.fill(NoCard);
             if (c.onTable > 0)
                 tableOf(c.onTable);
             else
@@ -176,7 +177,7 @@ TEST_F(SelectTest, KeysMarkAsClicksDo) {
             }
             EXPECT_EQ(marked(), c.marked) << c.name << " " << mixed;
             EXPECT_EQ(order(), c.order) << c.name << " " << mixed;
-            EXPECT_EQ(g().moveCount, static_cast<int>(c.marked.size())) << c.name;
+            EXPECT_EQ(g().choice.moveCount, static_cast<int>(c.marked.size())) << c.name;
         }
     }
 }

@@ -278,7 +278,7 @@ TEST_F(StrongTest, LeadsAndHintsAreWorkedOutOffTheWindowsThread) {
     playWhile([&] { return !bot->myTurn(); });
     scheduler.runUntil([] { return false; }, 0);
     EXPECT_FALSE(table->lblMsg->text().startsWith(QStringLiteral("Hint: ")));
-    for (bool mark : g().selected)
+    for (bool mark : g().choice.selected)
         EXPECT_FALSE(mark);
 }
 

@@ -193,7 +193,7 @@ TEST_F(TableFlowTest, TheLocalTurnTakesDropAndPassOnlyWhileItRuns) {
     EXPECT_TRUE(view.moves.empty());
     EXPECT_TRUE(localTurn());
     EXPECT_FALSE(g.tablePlay.has_value());
-    EXPECT_TRUE(g.selected[1]);
+    EXPECT_TRUE(g.choice.selected[1]);
 
     toggleLocalSlot(g, 1);
     toggleLocalSlot(g, 0);

@@ -54,7 +54,7 @@ QString pointsLine(const GameState& g) {
     QStringList out;
     for (int p = 1; p <= 4; ++p)
         for (int q = 1; q <= 4; ++q)
-            out << QString::number(g.aPlayerPoints[p][q]);
+            out << QString::number(g.scores.aPlayerPoints[p][q]);
     return out.join(QLatin1Char(' '));
 }
 

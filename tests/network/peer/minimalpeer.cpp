@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
         writeLines(prefix + ".nam", names);
     }
 
-    GameState scores;
+    GameState tally;
     SeededRandom random(seed);
     std::optional<Deck> previous;
     std::vector<std::string> deckLines;
@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
             sleepMs(fast ? 100 : 500);
         }
         if (game.result())
-            addDealPoints(scores, *game.result());
+            addDealPoints(tally, *game.result());
         if (deal == deals)
             break;
 
@@ -308,7 +308,7 @@ int main(int argc, char** argv) {
     out << "seat " << int(you) << "\npoints";
     for (int p = 1; p <= 4; ++p)
         for (int q = 1; q <= 4; ++q)
-            out << ' ' << scores.aPlayerPoints[p][q];
+            out << ' ' << tally.scores.aPlayerPoints[p][q];
     out << "\n";
     for (const std::string& d : deckLines)
         out << "deck " << d << "\n";
