@@ -256,11 +256,11 @@ TEST_F(MoveTest, ALateRewriteNeverHidesTheNewerMove) {
     EXPECT_TRUE(got->isPass());
 }
 
-// Known fault, disabled until mended. Seat 2's record lands, its move file does not (the share
-// refuses a rename over a file that another machine is reading, and the write is retried). The
-// round goes on; then the retried write puts seat 2's old pass into the move file. That is no
-// new move: seat 2 has not moved again.
-TEST_F(MoveTest, DISABLED_AMoveFileWrittenLateAfterNewerMovesIsNoNewMove) {
+// Seat 2's record lands, its move file does not (the share refuses a rename over a file that
+// another machine is reading, and the write is retried). The round goes on; then the retried
+// write puts seat 2's old pass into the move file. That is no new move: seat 2 has not moved
+// again.
+TEST_F(MoveTest, AMoveFileWrittenLateAfterNewerMovesIsNoNewMove) {
     writer->writeMove(2, Move::pass());
     writeFile(path("Ann.pmv"), qbytes(writeMoveFile({1, true, {}})));
     ASSERT_TRUE(reader->readMove(g));
@@ -280,6 +280,41 @@ TEST_F(MoveTest, DISABLED_AMoveFileWrittenLateAfterNewerMovesIsNoNewMove) {
     writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, true, {}})));
     scheduler.advance(1000);
     EXPECT_FALSE(reader->readMove(turn)) << "seat 2's old pass was taken as its next move";
+}
+
+// A record of seat 2's move that seat 2 did not sign (a third party's, written the moment the
+// move before appeared) is refused and named; seat 2's own record then counts. A link planted on
+// the name of seat 2's next record does not stop the game: the record is written beside it.
+TEST_F(MoveTest, OnlyARecordSignedByItsSeatIsTaken) {
+    QSignalSpy status(reader.get(), &GameLink::status);
+    const RecordMark mark{*reader->gameId(), 1, chainAfter(ChainStart, {1, true, {}})};
+    writeFile(files().moveRecord(1, 2), qbytes(writeMoveRecord({2, true, {}}, mark)));
+    std::vector<Move> got;
+    reader->awaitMove(g, [&](const Move& m) { got.push_back(m); });
+    scheduler.advance(200);
+    EXPECT_TRUE(got.empty()) << "the forged pass was taken";
+    ASSERT_GE(status.count(), 1);
+    EXPECT_EQ(status.last().at(0).toString(),
+              QStringLiteral("Ann._m1_2 is not signed by Player  2; it is left aside"));
+
+    writer->writeMove(2, Move::play({highest()}));
+    scheduler.advance(100);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].cards, CardList{highest()});
+    reader->writeMove(2, Move::play({highest()}));
+
+    const Deal next = afterHighest();
+    auto seat3 = game(3);
+    seat3->exchangeDeck(deck, [](const Deck&) {});
+    seat3->writeMove(1, Move::pass());
+    seat3->writeMove(2, Move::play({highest()}));
+    ASSERT_TRUE(QFile::link(path("Ann.nam"), files().moveRecord(1, 3)));
+    seat3->writeMove(3, Move::pass());
+    reader->awaitMove(next, [&](const Move& m) { got.push_back(m); });
+    scheduler.advance(100);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(got[1].isPass());
+    EXPECT_TRUE(QFileInfo(files().moveRecord(1, 3)).isSymLink());
 }
 
 TEST_F(MoveTest, AMoveMissedInTheMoveFileIsTakenFromAnotherInstancesRecord) {
