@@ -21,6 +21,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from what the programs link; the fonts the table asks for are optional.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Named as well, in case the package is made where shlibdeps cannot look.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libssl3")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-comic-neue, fonts-dejavu-core")
 # Speak Moves speaks through an engine the speech library loads, not one it links.
 if(SABILOT_SPEECH AND Qt6TextToSpeech_FOUND)

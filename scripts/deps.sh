@@ -10,6 +10,8 @@ set -euo pipefail
 play=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev
+    # The signatures of the moves in a network game.
+    libssl-dev
     # Speak Moves; the speech headers include one of qt6-declarative-dev without depending on it.
     qt6-speech-dev qt6-declarative-dev qt6-speech-flite-plugin
     # Sounds; the library plays through a PulseAudio server (or PipeWire's) and ships its plugins.

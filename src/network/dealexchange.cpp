@@ -3,6 +3,7 @@
 
 #include "network/filebytes.h"
 #include "network/foldergame.h"
+#include "network/seatkey.h"
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -33,25 +34,36 @@ RecordMark DealExchange::recordMark() const {
     return {m_game.m_gameId.value_or(0), static_cast<quint32>(m_deal), m_chain};
 }
 
-void DealExchange::refuseRecord(const QString& path, const QByteArray& content) {
+void DealExchange::refuse(const QString& path, const QByteArray& content, const QString& text) {
     const QString key = path + QLatin1Char('\n') + QString::number(checksum(bytesView(content)));
     if (m_refused.contains(key))
         return;
     m_refused.insert(key);
     m_refusedShown = true;
-    m_game.say(QStringLiteral("%1 does not follow the moves of this game; it is left aside")
-                   .arg(QFileInfo(path).fileName()));
+    m_game.say(text);
+}
+
+void DealExchange::refuseRecord(const QString& path, const QByteArray& content) {
+    refuse(path, content,
+           QStringLiteral("%1 does not follow the moves of this game; it is left aside")
+               .arg(QFileInfo(path).fileName()));
+}
+
+QString DealExchange::splitText(const QString& file) {
+    return QStringLiteral("The tables of this game no longer agree on the moves of this deal "
+                          "(%1); the deal stops here and is not scored")
+        .arg(QFileInfo(file).fileName());
 }
 
 void DealExchange::historiesDiffer(const QString& path) {
-    if (m_differ)
-        return;
-    m_differ = true;
-    m_game.notice(QStringLiteral("Another table of this game has made other moves in this deal "
-                                 "(%1); the tables no longer agree")
-                      .arg(QFileInfo(path).fileName()));
-    emit m_game.stalled(m_game.m_notice);
-    m_game.showStatus();
+    m_game.stopDeal(splitText(path), path);
+}
+
+void DealExchange::stopDeal() {
+    m_stopped = true;
+    m_awaited = nullptr;
+    m_moveDone = nullptr;
+    m_game.finishWait();
 }
 
 void DealExchange::exchangeDeck(const Deck& deck, std::function<void(const Deck&)> done) {
@@ -66,8 +78,8 @@ void DealExchange::exchangeDeck(const Deck& deck, std::function<void(const Deck&
         m_unseen.pop_front();
     startMoveWatch();
     // Every seat has applied every move of the deal before last.
-    for (const QString& path : std::exchange(m_oldRecords, std::move(m_records)))
-        m_game.queueWrite(path, std::nullopt);
+    for (const auto& [path, beside] : std::exchange(m_oldRecords, std::move(m_records)))
+        m_game.queueWrite(path, std::nullopt, true, beside);
     m_records.clear();
     if (m_game.seat() == 1) {
         const std::string file = writeDeckFile(deck);
@@ -113,6 +125,8 @@ void DealExchange::pollDeck() {
 }
 
 void DealExchange::writeMove(Seat mover, const Move& made) {
+    if (m_stopped)
+        return;
     ++m_seq;
     m_waitStarted = false;
     const MoveRecord move{mover, made.isPass(), made.cards.value_or(CardList{})};
@@ -120,11 +134,16 @@ void DealExchange::writeMove(Seat mover, const Move& made) {
     noteApplied(move);
     const RecordMark mark = recordMark();
     m_chain = chainAfter(m_chain, move);
-    // Only the seat that made a move writes it: every other instance has it already, so no
-    // late rewrite can ever replace a newer move.
-    const QByteArray content = toBytes(writeMoveRecord(move, mark));
+    const std::string content = writeMoveRecord(move, mark);
     const QString record = m_game.files().moveRecord(m_deal, m_seq);
+    const QString beside = m_game.files().besideRecord(m_deal, m_seq);
     if (mover != m_game.seat()) {
+        // Our last move is older than this one: it never goes into the move file late.
+        m_game.dropWrite(m_game.files().move());
+        m_game.seatMoved(mover);
+        // A seat of ours has signed its own record.
+        if (!m_game.keyOf(mover).empty())
+            return;
         // A peer that writes only the move file leaves no record of its move; keeping one for
         // it lets an instance of ours that missed the move while it lay there catch up. A
         // record of this game's deal that is there already must be this very move.
@@ -137,13 +156,15 @@ void DealExchange::writeMove(Seat mover, const Move& made) {
             if (there->mark.chain != mark.chain || there->move != move)
                 historiesDiffer(record);
         } else if (r.status == FileRead::Status::Missing || r.status == FileRead::Status::Ok) {
-            m_records.push_back(record);
-            m_game.queueWrite(record, content);
+            m_records.emplace_back(record, beside);
+            m_game.queueWrite(record, toBytes(content));
         }
         return;
     }
-    m_records.push_back(record);
-    m_game.queueWrite(record, content);
+    // Only the seat that made a move writes its record, signed: no other table and no third
+    // party can put a move of this seat there.
+    m_records.emplace_back(record, beside);
+    m_game.queueWrite(record, m_game.signedBytes(content), true, beside);
     m_game.queueWrite(m_game.files().move(), toBytes(writeMoveFile(move)));
 }
 
@@ -241,30 +262,68 @@ void DealExchange::takeAwaited() {
 
 std::optional<Move> DealExchange::readMove(const Deal& deal) {
     const Seat seat = deal.turn();
-    if (m_game.m_left || seat == m_game.seat() || !isSeat(seat))
+    if (m_game.m_left || m_stopped || seat == m_game.seat() || !isSeat(seat))
         return std::nullopt;
     if (!m_waitStarted) {
         m_waitStarted = true;
         m_game.startWaitClock(m_game.seatText(seat));
+        m_game.lookForKey(seat);
     }
     readMoveVersion();
+    std::optional<Move> found = recordedMove(deal);
+    // A seat of ours moves only through its signed record: the move file, which anyone may
+    // write and a share may hand out late, speaks only for peers that sign nothing.
+    if (!found && !m_stopped && m_game.keyOf(seat).empty())
+        found = moveFileMove(deal);
+    if (found && !m_game.stillOurs())
+        return std::nullopt;
+    if (!found) {
+        m_game.checkSlowWait(60000);
+        return std::nullopt;
+    }
+    m_missedSince = 0;
+    if (m_invalidShown || m_refusedShown) {
+        m_invalidShown = m_refusedShown = false;
+        m_game.say(QString());
+    }
+    m_game.finishWait();
+    return found;
+}
 
-    std::optional<Move> found;
+std::optional<Move> DealExchange::recordedMove(const Deal& deal) {
     // Among our instances each move also has a file of its own, so none is ever missed. It
     // counts only when it follows the very moves this table has made.
-    const QString recordName = m_game.files().moveRecord(m_deal, m_seq + 1);
-    const FileRead record = m_game.readFile(recordName);
-    if (record.status == FileRead::Status::Ok) {
-        const std::optional<MoveRecordFile> r = readMoveRecord(bytesView(record.bytes));
-        const RecordMark mark = recordMark();
-        if (r && r->mark == mark) {
-            found = acceptedMove(deal, r->move);
-        } else if (r && r->mark.game == mark.game && r->mark.deal == mark.deal) {
-            historiesDiffer(recordName);
-        } else {
-            refuseRecord(recordName, record.bytes);
-        }
+    QString name = m_game.files().moveRecord(m_deal, m_seq + 1);
+    FileRead record = m_game.readFile(name);
+    if (record.status == FileRead::Status::Foreign) {
+        // Not a regular file: its mover wrote the record beside it.
+        name = m_game.files().besideRecord(m_deal, m_seq + 1);
+        record = m_game.readFile(name);
     }
+    if (record.status != FileRead::Status::Ok)
+        return std::nullopt;
+    const std::optional<MoveRecordFile> r = readMoveRecord(bytesView(record.bytes));
+    const std::string& key = m_game.keyOf(deal.turn());
+    if (r && !key.empty() &&
+        !signedBy(key, bytesView(record.bytes).substr(0, r->signedBytes), r->signature)) {
+        refuse(name, record.bytes,
+               QStringLiteral("%1 is not signed by %2; it is left aside")
+                   .arg(QFileInfo(name).fileName(), m_game.seatText(deal.turn())));
+        return std::nullopt;
+    }
+    const RecordMark mark = recordMark();
+    if (r && r->mark == mark)
+        return acceptedMove(deal, r->move);
+    if (r && r->mark.game == mark.game && r->mark.deal == mark.deal)
+        historiesDiffer(name);
+    else
+        refuseRecord(name, record.bytes);
+    return std::nullopt;
+}
+
+std::optional<Move> DealExchange::moveFileMove(const Deal& deal) {
+    const Seat seat = deal.turn();
+    std::optional<Move> found;
     bool later = false;
     for (auto it = m_seen.begin(); !found && it != m_seen.end();) {
         if (it->move.seat != seat) {
@@ -275,40 +334,34 @@ std::optional<Move> DealExchange::readMove(const Deal& deal) {
         if ((found = acceptedMove(deal, it->move)))
             break;
         // What stood there at our first look may be a move of another game; a new version
-        // that fails is worth a word.
+        // that fails is worth a word. Anyone may have written it: it blames nobody.
         if (!it->baseline) {
             m_invalidShown = true;
-            m_game.say(m_game.seatText(seat) +
-                       QStringLiteral(" sent a move that is not valid here; waiting "
-                                      "for a valid one"));
+            m_game.say(
+                QStringLiteral("%1 holds a move for %2 that is not valid here; waiting "
+                               "for a valid one")
+                    .arg(QFileInfo(m_game.files().move()).fileName(), m_game.seatText(seat)));
         }
         it = m_seen.erase(it);
     }
-    if (found && !m_game.stillOurs())
-        return std::nullopt;
-    if (!found) {
-        if (!later) {
-            m_missedSince = 0;
-        } else if (!m_missedSince) {
-            m_missedSince = m_game.m_tasks.now();
-        } else if (!m_missedShown &&
-                   m_game.m_tasks.now() - m_missedSince >= m_game.m_t.missedAfterMs) {
-            m_missedShown = true;
-            m_game.say(
-                QStringLiteral("The move of %1 was overwritten in the shared folder before it "
-                               "could be read; this game cannot go on")
-                    .arg(m_game.seatText(seat)));
-        }
-        m_game.checkSlowWait(60000);
-        return std::nullopt;
-    }
-    m_missedSince = 0;
-    if (m_invalidShown || m_missedShown || m_refusedShown) {
-        m_invalidShown = m_missedShown = m_refusedShown = false;
-        m_game.say(QString());
-    }
-    m_game.finishWait();
+    if (!found)
+        checkMissed(seat, later);
     return found;
+}
+
+void DealExchange::checkMissed(Seat seat, bool later) {
+    if (!later) {
+        m_missedSince = 0;
+    } else if (!m_missedSince) {
+        m_missedSince = m_game.m_tasks.now();
+    } else if (m_game.m_tasks.now() - m_missedSince >= m_game.m_t.missedAfterMs) {
+        // The move is nowhere any more: no table can be sure to play on as the others do.
+        const QString text =
+            QStringLiteral("The move of %1 was overwritten in the shared folder before it could "
+                           "be read; this game cannot go on")
+                .arg(m_game.seatText(seat));
+        m_game.stopDeal(text, m_game.files().move());
+    }
 }
 
 void DealExchange::stop() {

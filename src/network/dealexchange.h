@@ -15,6 +15,8 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QFileSystemWatcher;
 
@@ -39,6 +41,11 @@ public:
     // One look for the next move of the seat on turn in deal, or nothing yet.
     std::optional<Move> readMove(const Deal& deal);
     void stop();
+    // No move of this deal is taken or written any more.
+    void stopDeal();
+    bool stopped() const { return m_stopped; }
+    // What every table says when the tables no longer agree, file naming where it was found.
+    static QString splitText(const QString& file);
 
 private:
     struct SeenMove {
@@ -48,8 +55,15 @@ private:
 
     // What the record of the next move must carry: this game, this deal, the moves so far.
     gamefiles::RecordMark recordMark() const;
+    // Once per name and content: text is said about what path holds.
+    void refuse(const QString& path, const QByteArray& content, const QString& text);
     void refuseRecord(const QString& path, const QByteArray& content);
     void historiesDiffer(const QString& path);
+    // The awaited move in its record, when there is one that follows this table's moves.
+    std::optional<Move> recordedMove(const Deal& deal);
+    // The awaited move of a seat that signs nothing, from the versions of the move file.
+    std::optional<Move> moveFileMove(const Deal& deal);
+    void checkMissed(Seat seat, bool later);
     void pollDeck();
     // The move file is read on every look, whatever the table is doing, so a peer that moves
     // fast never overwrites a move unread.
@@ -77,14 +91,15 @@ private:
     Scheduler::TaskId m_moveTask = 0;
     QFileSystemWatcher* m_watcher = nullptr;
     qint64 m_missedSince = 0;
-    bool m_missedShown = false;
     bool m_invalidShown = false;
     quint32 m_chain = gamefiles::ChainStart; // of this deal's moves so far
     QSet<QString> m_refused;                 // records refused, by name and content
     bool m_refusedShown = false;
-    bool m_differ = false;
-    QStringList m_records;    // our move files of this deal
-    QStringList m_oldRecords; // and of the deal before
+    bool m_stopped = false;
+    // Our move files of this deal, and of the deal before, each with the name beside it.
+    using RecordNames = std::vector<std::pair<QString, QString>>;
+    RecordNames m_records;
+    RecordNames m_oldRecords;
 };
 
 } // namespace sabilot

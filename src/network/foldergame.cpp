@@ -34,6 +34,8 @@ FolderGame::FolderGame(FolderFs& fs, Scheduler& scheduler, const GameFileNames& 
         if (r.status == FileRead::Status::Ok)
             m_gameId = readGameId(bytesView(r.bytes));
     }
+    m_keys[m_you] = m_key.publicKey();
+    publish(m_files.seatKey(m_you), toBytes(writeSeatKey(m_key.publicKey())));
     beat();
     if (m_you == 1)
         m_join.watchJoin();
@@ -69,18 +71,39 @@ FolderGame::GameCheck FolderGame::checkGame() {
             return GameCheck::Ours;
         }
     } else {
-        // Between the deletion of the old files and the new game's identity, nothing goes.
         if (!id)
-            return GameCheck::Unknown;
-        if (*id == *m_gameId)
+            return identityGone();
+        if (*id == *m_gameId) {
+            if (std::exchange(m_goneSince, 0))
+                folderBack();
             return GameCheck::Ours;
+        }
     }
+    endGame(QStringLiteral("A new game under the name %1 has replaced this one in the "
+                           "shared folder")
+                .arg(m_files.baseName()));
+    return GameCheck::Replaced;
+}
+
+FolderGame::GameCheck FolderGame::identityGone() {
+    // Between the deletion of the old files and the new game's identity, nothing goes; a
+    // share may also not show a file for a moment.
+    const qint64 now = m_tasks.now();
+    if (!m_goneSince)
+        m_goneSince = now;
+    if (now - m_goneSince < m_t.filesGoneMs ||
+        m_fs.read(m_files.join(), 0).status != FileRead::Status::Missing ||
+        m_fs.read(m_files.names(), 0).status != FileRead::Status::Missing)
+        return GameCheck::Unknown;
+    endGame(QStringLiteral("The files of this game were deleted from the shared folder %1")
+                .arg(m_files.folder()));
+    return GameCheck::Replaced;
+}
+
+void FolderGame::endGame(const QString& text) {
     leave();
     m_replaced = true;
-    emit stalled(QStringLiteral("A new game under the name %1 has replaced this one in the "
-                                "shared folder")
-                     .arg(m_files.baseName()));
-    return GameCheck::Replaced;
+    emit stalled(text);
 }
 
 QString FolderGame::lostText(int seat) const {
@@ -118,6 +141,8 @@ void FolderGame::setTrouble(QString& slot, const QString& text) {
     // Said while no table listened (in the lobby), a fault is said again once one does.
     if (slot == text && (m_troubleHeard || text.isEmpty()))
         return;
+    if (text.isEmpty() && !slot.isEmpty())
+        folderBack();
     m_troubleHeard = heard();
     slot = text;
     showStatus();
@@ -158,7 +183,8 @@ bool FolderGame::pending(const QString& path) const {
                        [&](const PendingWrite& w) { return w.path == path; });
 }
 
-void FolderGame::queueWrite(const QString& path, std::optional<QByteArray> content, bool sync) {
+void FolderGame::queueWrite(const QString& path, std::optional<QByteArray> content, bool sync,
+                            std::optional<QString> beside) {
     if (m_left)
         return;
     // A newer content of a file still waiting to be written replaces the older one.
@@ -167,9 +193,13 @@ void FolderGame::queueWrite(const QString& path, std::optional<QByteArray> conte
     if (it != m_writes.end() && it != m_writes.begin())
         it->bytes = std::move(content);
     else
-        m_writes.push_back({path, std::move(content), sync, 0});
+        m_writes.push_back({path, std::move(content), sync, 0, std::move(beside)});
     if (!m_writeTask)
         flushWrites();
+}
+
+void FolderGame::dropWrite(const QString& path) {
+    std::erase_if(m_writes, [&](const PendingWrite& w) { return w.path == path; });
 }
 
 void FolderGame::flushWrites() {
@@ -199,7 +229,10 @@ void FolderGame::flushWrites() {
         // it, and waiting will not make it a file.
         if (m_fs.read(w.path, 0).status == FileRead::Status::Foreign) {
             foreignName(w.path);
-            m_writes.pop_front();
+            if (w.beside)
+                w.path = *std::exchange(w.beside, std::nullopt);
+            else
+                m_writes.pop_front();
             continue;
         }
         // A reader on another machine may hold the file open for a moment: try again soon,
@@ -271,10 +304,8 @@ void FolderGame::beat() {
         if (s != m_you)
             m_beatSteps.push_back([this, s] { watchSeat(s); });
     }
-    if (m_you == 1) {
-        for (auto it = m_published.cbegin(); it != m_published.cend(); ++it)
-            m_beatSteps.push_back([this, path = it.key()] { checkPublished(path); });
-    }
+    for (auto it = m_published.cbegin(); it != m_published.cend(); ++it)
+        m_beatSteps.push_back([this, path = it.key()] { checkPublished(path); });
     m_beatTask = m_tasks.after(0, [this] { nextBeatStep(); });
 }
 
@@ -282,6 +313,12 @@ void FolderGame::nextBeatStep() {
     m_beatTask = 0;
     if (m_left)
         return;
+    // A step far behind its time: the folder held the worker up, and others' heartbeats are
+    // as old as our look.
+    const qint64 now = m_tasks.now();
+    if (m_lastBeatStepAt && now - m_lastBeatStepAt > m_t.heartbeatMs + m_t.silentMs)
+        folderBack();
+    m_lastBeatStepAt = now;
     if (m_beatSteps.empty()) {
         checkStall();
         if (!m_left)
@@ -296,37 +333,28 @@ void FolderGame::nextBeatStep() {
 }
 
 void FolderGame::watchSeat(int s) {
+    lookForKey(s);
+    checkDealStop(s);
     const qint64 now = m_tasks.now();
     SeatWatch& w = m_watch[s];
     const FileRead r = m_fs.read(m_files.heartbeat(s), MaxFileBytes);
-    if (r.status == FileRead::Status::Foreign)
+    if (r.status == FileRead::Status::Foreign) {
+        // Its writer cannot replace what stands there: the file tells nothing of the seat.
         foreignName(m_files.heartbeat(s));
+        w.beatStuck = true;
+    }
     const std::optional<quint32> counter =
         r.status == FileRead::Status::Ok ? readHeartbeat(bytesView(r.bytes)) : std::nullopt;
     if (counter && counter != w.counter) {
-        if (w.lostSince) {
-            w.lostSince = 0;
-            const bool back = !anySeatLost() && !m_stalled;
-            if (back)
-                m_notice.clear();
-            // The notice may have named this seat: it names one still lost instead.
-            for (int other = 1; other <= 4 && !back; ++other) {
-                if (m_watch[other].lostSince) {
-                    notice(lostText(other));
-                    break;
-                }
-            }
-            say(QString());
-            if (back)
-                emit resumed();
-        }
         w.counter = counter;
-        w.changedAt = now;
-        w.lostSince = 0;
+        w.beatStuck = false;
+        seatAnswered(s);
         return;
     }
-    // A seat that never wrote a heartbeat is another program: it is not judged by one.
-    if (!w.counter || now - w.changedAt < m_t.goneAfterMs)
+    // A seat that never wrote a heartbeat is another program: it is not judged by one. Nor is
+    // a seat judged while our own calls fail, or just after, or while its moves still come.
+    if (!w.counter || w.beatStuck || folderTrouble() ||
+        now - std::max(w.changedAt, m_folderBackAt) < m_t.goneAfterMs)
         return;
     if (!w.lostSince || now - w.lostSince >= 5000) {
         w.lostSince = now;
@@ -334,6 +362,85 @@ void FolderGame::watchSeat(int s) {
         emit seatLost(s, m_notice);
         showStatus();
     }
+}
+
+void FolderGame::seatMoved(int s) {
+    SeatWatch& w = m_watch[s];
+    // A move of a seat whose heartbeat has long stood still: the heartbeat is not its own.
+    if (w.counter && m_tasks.now() - w.changedAt >= m_t.goneAfterMs)
+        w.beatStuck = true;
+    seatAnswered(s);
+}
+
+void FolderGame::seatAnswered(int s) {
+    SeatWatch& w = m_watch[s];
+    w.changedAt = m_tasks.now();
+    if (!std::exchange(w.lostSince, 0))
+        return;
+    const bool back = !anySeatLost() && !m_stalled;
+    if (back)
+        m_notice.clear();
+    // The notice may have named this seat: it names one still lost instead.
+    for (int other = 1; other <= 4 && !back; ++other) {
+        if (m_watch[other].lostSince) {
+            notice(lostText(other));
+            break;
+        }
+    }
+    say(QString());
+    if (back)
+        emit resumed();
+}
+
+void FolderGame::folderBack() {
+    m_folderBackAt = m_tasks.now();
+}
+
+bool FolderGame::folderTrouble() const {
+    return !m_readTrouble.isEmpty() || !m_writeTrouble.isEmpty() || m_goneSince != 0;
+}
+
+void FolderGame::lookForKey(int s) {
+    if (!m_keys[s].empty())
+        return;
+    const FileRead r = m_fs.read(m_files.seatKey(s), MaxFileBytes);
+    if (r.status != FileRead::Status::Ok)
+        return;
+    if (const std::optional<std::string> key = readSeatKey(bytesView(r.bytes)))
+        m_keys[s] = *key;
+}
+
+QByteArray FolderGame::signedBytes(const std::string& text) const {
+    return toBytes(text + signatureLine(m_key.sign(text)));
+}
+
+void FolderGame::stopDeal(const QString& text, const QString& file) {
+    if (m_exchange.stopped())
+        return;
+    m_exchange.stopDeal();
+    queueWrite(m_files.dealStop(m_you),
+               signedBytes(writeDealStop({static_cast<quint32>(dealNumber()),
+                                          QFileInfo(file).fileName().toStdString()})));
+    notice(text);
+    emit dealStopped(text);
+    showStatus();
+}
+
+// Another table's stop of this deal, when that seat signed it.
+void FolderGame::checkDealStop(int s) {
+    if (m_keys[s].empty() || dealNumber() == 0 || m_exchange.stopped())
+        return;
+    const FileRead r = m_fs.read(m_files.dealStop(s), MaxFileBytes);
+    if (r.status != FileRead::Status::Ok)
+        return;
+    const std::string_view bytes = bytesView(r.bytes);
+    const std::optional<SignedPart> part = readSignatureLine(bytes);
+    if (!part || !signedBy(m_keys[s], bytes.substr(0, part->signedBytes), part->signature))
+        return;
+    const std::optional<DealStop> stop = readDealStop(bytes.substr(0, part->signedBytes));
+    const QString file = stop ? QString::fromStdString(stop->file) : QString();
+    if (stop && stop->deal == static_cast<quint32>(dealNumber()) && m_files.isOwnFile(file))
+        stopDeal(DealExchange::splitText(file), file);
 }
 
 bool FolderGame::anySeatLost() const {

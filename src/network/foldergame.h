@@ -8,6 +8,7 @@
 #include "network/gamelink.h"
 #include "network/joinfiles.h"
 #include "network/readyhandshake.h"
+#include "network/seatkey.h"
 #include "services/scheduler.h"
 
 #include <QByteArray>
@@ -34,6 +35,10 @@ struct FolderTiming {
     // awaited move was overwritten before anyone of ours read it.
     int missedAfterMs = 2000;
     int stallMs = 60000; // a game without progress this long offers a way out
+    // The identity, join and names files missing this long: the game's files were deleted.
+    int filesGoneMs = 5000;
+    // A call to the folder that has not come back this long: the share does not answer.
+    int silentMs = 3000;
 };
 
 // One seat of a network game played through the shared folder. Made when the lobby takes the
@@ -71,6 +76,7 @@ public:
     int dealNumber() const { return m_exchange.deal(); }
     int movesThisDeal() const { return m_exchange.moves(); }
     bool writesPending() const { return !m_writes.empty(); }
+    bool isDealStopped() const { return m_exchange.stopped(); }
 
 private:
     // The parts of the game by job, on the common ground below.
@@ -83,11 +89,16 @@ private:
         std::optional<QByteArray> bytes; // nothing = delete
         bool sync = true;
         int failures = 0;
+        // Where it goes instead when the name is not a regular file.
+        std::optional<QString> beside;
     };
     enum class GameCheck { Ours, Unknown, Replaced };
 
     FileRead readFile(const QString& path);
-    void queueWrite(const QString& path, std::optional<QByteArray> bytes, bool sync = true);
+    void queueWrite(const QString& path, std::optional<QByteArray> bytes, bool sync = true,
+                    std::optional<QString> beside = std::nullopt);
+    // A write not made yet that must not be made any more.
+    void dropWrite(const QString& path);
     void flushWrites();
     bool pending(const QString& path) const;
     void scheduleWait(std::function<void()> step);
@@ -108,6 +119,9 @@ private:
     // Whether the folder still holds this game: nothing of another game is ever applied, and
     // nothing is written into one. Unknown while the identity cannot be read.
     GameCheck checkGame();
+    // The identity is gone: with the join and names files for a while, the game was deleted.
+    GameCheck identityGone();
+    void endGame(const QString& text);
     bool stillOurs() { return checkGame() == GameCheck::Ours; }
     // A move, a deck, the names or a handshake: the game goes on.
     void progress();
@@ -119,6 +133,20 @@ private:
     void beat();
     void nextBeatStep();
     void watchSeat(int seat);
+    void seatAnswered(int seat);
+    // A sign of life of seat other than its heartbeat: one of its moves.
+    void seatMoved(int seat);
+    // What we read of the others says nothing while our own folder calls fail or stall.
+    void folderBack();
+    bool folderTrouble() const;
+    // A seat's key, read until it is known and kept from then on.
+    void lookForKey(int seat);
+    const std::string& keyOf(int seat) const { return m_keys[seat]; }
+    QByteArray signedBytes(const std::string& text) const;
+    // The deal cannot go on the same on every table: it stops here and, through our stop
+    // mark, on the others.
+    void stopDeal(const QString& text, const QString& file);
+    void checkDealStop(int seat);
     void publish(const QString& path, QByteArray content);
     void checkPublished(const QString& path);
     QString seatText(int seat) const;
@@ -165,10 +193,21 @@ private:
         std::optional<quint32> counter;
         qint64 changedAt = 0;
         qint64 lostSince = 0; // when it was last reported lost; 0 while it answers
+        // Its moves came while its heartbeat stood still: the heartbeat says nothing of it
+        // until it moves again.
+        bool beatStuck = false;
     };
     std::array<SeatWatch, 5> m_watch{};
+    qint64 m_folderBackAt = 0; // when our own calls last came back from a fault or a stall
+    qint64 m_lastBeatStepAt = 0;
+    qint64 m_goneSince = 0; // when the identity was first found missing
 
-    // The host's names, deck and deck mark as it wrote them, kept so until the game ends.
+    // Our key and the keys of the other seats that have one; empty while unknown.
+    SeatKey m_key;
+    std::array<std::string, 5> m_keys{};
+
+    // Our key file, and the host's names, deck and deck mark as it wrote them, kept so until
+    // the game ends.
     QHash<QString, QByteArray> m_published;
 };
 

@@ -3,6 +3,9 @@
 
 #include <QMetaMethod>
 
+#include <algorithm>
+#include <utility>
+
 namespace sabilot {
 
 FolderLink::FolderLink(std::shared_ptr<FolderWorker> worker, FolderFs& fs,
@@ -19,7 +22,43 @@ FolderLink::FolderLink(std::shared_ptr<FolderWorker> worker, FolderFs& fs,
         relay(w, self, game, &GameLink::seatLost);
         relay(w, self, game, &GameLink::stalled);
         relay(w, self, game, &GameLink::resumed);
+        relay(w, self, game, &GameLink::dealStopped);
     });
+    if (m_worker->threaded()) {
+        m_silentMs = timing.silentMs;
+        m_pinger.setInterval(std::min(1000, m_silentMs / 2));
+        connect(&m_pinger, &QTimer::timeout, this, [this] { ping(); });
+        m_pinger.start();
+    }
+}
+
+void FolderLink::ping() {
+    if (m_left)
+        return;
+    if (!m_pingOut.isValid()) {
+        m_pingOut.start();
+        m_worker->post([w = m_worker.get(), self = QPointer<QObject>(this)] {
+            w->reply(self, [self] { static_cast<FolderLink*>(self.data())->pingBack(); });
+        });
+        return;
+    }
+    if (m_silentShown || m_pingOut.elapsed() < m_silentMs)
+        return;
+    m_silentShown = true;
+    emit status(QStringLiteral("The shared folder %1 does not answer; waiting for it")
+                    .arg(m_files.folder()));
+}
+
+void FolderLink::pingBack() {
+    m_pingOut.invalidate();
+    if (std::exchange(m_silentShown, false) && !m_left)
+        emit status(m_gameStatus);
+}
+
+void FolderLink::gameStatus(const QString& text) {
+    m_gameStatus = text;
+    if (!m_silentShown)
+        emit status(text);
 }
 
 template <class... A>
@@ -48,7 +87,14 @@ void FolderLink::connectNotify(const QMetaMethod& signal) {
         if (!side->game || side->statusRelayed)
             return;
         side->statusRelayed = true;
-        relay(w, self, side->game.data(), &GameLink::status);
+        QObject::connect(side->game.data(), &GameLink::status, side->game.data(),
+                         [w, self](const QString& text) {
+                             w->reply(self, [self, text] {
+                                 if (auto* link = static_cast<FolderLink*>(self.data());
+                                     !link->m_left)
+                                     link->gameStatus(text);
+                             });
+                         });
     });
 }
 

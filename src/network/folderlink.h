@@ -6,7 +6,9 @@
 #include "network/folderworker.h"
 #include "network/gamelink.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -53,10 +55,23 @@ private:
     static void relay(FolderWorker* w, QPointer<QObject> self, FolderGame* game,
                       void (GameLink::*signal)(A...));
 
+    // The game's status as it last said it, shown unless the share does not answer.
+    void gameStatus(const QString& text);
+    // A call through the worker, to see that the folder still answers.
+    void ping();
+    void pingBack();
+
     std::shared_ptr<FolderWorker> m_worker;
     std::shared_ptr<Side> m_side = std::make_shared<Side>();
     GameFileNames m_files;
     bool m_left = false;
+    // The worker waits on one folder call at a time: a call that hangs holds every later one,
+    // and only this thread can say so.
+    QTimer m_pinger;
+    QElapsedTimer m_pingOut; // valid while a ping has not come back
+    int m_silentMs = 0;
+    bool m_silentShown = false;
+    QString m_gameStatus;
 };
 
 } // namespace sabilot

@@ -54,6 +54,15 @@ QString GameFileNames::gameId() const {
 QString GameFileNames::moveRecord(int deal, int seq) const {
     return m_prefix + QStringLiteral("._m%1_%2").arg(deal).arg(seq);
 }
+QString GameFileNames::besideRecord(int deal, int seq) const {
+    return m_prefix + QStringLiteral("._n%1_%2").arg(deal).arg(seq);
+}
+QString GameFileNames::seatKey(int seat) const {
+    return m_prefix + QStringLiteral("._k%1").arg(seat);
+}
+QString GameFileNames::dealStop(int seat) const {
+    return m_prefix + QStringLiteral("._x%1").arg(seat);
+}
 QString GameFileNames::folder() const {
     return QFileInfo(m_prefix).path();
 }
@@ -71,7 +80,7 @@ bool GameFileNames::isOwnFile(const QString& fileName) const {
             return true;
     }
     static const QRegularExpression side(
-        QStringLiteral("^\\._(lk|dk|id|[shr][1-4]|m[0-9]{1,9}_[0-9]{1,9})$"));
+        QStringLiteral("^\\._(lk|dk|id|[shrkx][1-4]|[mn][0-9]{1,9}_[0-9]{1,9})$"));
     return side.match(rest).hasMatch();
 }
 

@@ -24,6 +24,10 @@ public:
     QString deckMark() const;          // ._dk: deal number and checksum of the deck file
     QString gameId() const;            // ._id: the game's identity, written by its creator
     QString moveRecord(int deal, int seq) const; // ._m<deal>_<seq>: one move, never replaced
+    // ._n<deal>_<seq>: the record written beside a name that is not a regular file
+    QString besideRecord(int deal, int seq) const;
+    QString seatKey(int seat) const;  // ._k1 .. ._k4: the public key a seat signs with
+    QString dealStop(int seat) const; // ._x1 .. ._x4: the deal a seat stopped, and why
     // Whether a file name (without folder) is one of this game's own files.
     bool isOwnFile(const QString& fileName) const;
     QString folder() const;

@@ -243,7 +243,9 @@ std::string writeMoveRecord(const MoveRecord& move, const RecordMark& mark) {
     return out;
 }
 
-std::optional<MoveRecordFile> readMoveRecord(std::string_view bytes) {
+namespace {
+
+std::optional<MoveRecordFile> readUnsignedRecord(std::string_view bytes) {
     const auto lines = splitLines(bytes, 11);
     if (!lines || lines->size() < 4)
         return std::nullopt;
@@ -271,7 +273,100 @@ std::optional<MoveRecordFile> readMoveRecord(std::string_view bytes) {
         numbers[i] = *n;
         rest = lastNumber ? std::string_view() : rest.substr(space + 1);
     }
-    return MoveRecordFile{*m, {numbers[0], numbers[1], numbers[2]}};
+    return MoveRecordFile{*m, {numbers[0], numbers[1], numbers[2]}, {}, 0};
+}
+
+constexpr char HexDigits[] = "0123456789abcdef";
+
+std::string toHex(std::string_view bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += HexDigits[c >> 4];
+        out += HexDigits[c & 15];
+    }
+    return out;
+}
+
+std::optional<int> hexValue(char c) {
+    const char* at = std::find(std::begin(HexDigits), std::end(HexDigits) - 1, c);
+    if (at == std::end(HexDigits) - 1)
+        return std::nullopt;
+    return static_cast<int>(at - HexDigits);
+}
+
+// Exactly n bytes written as 2n lower-case hex digits.
+std::optional<std::string> fromHex(std::string_view text, std::size_t n) {
+    if (text.size() != 2 * n)
+        return std::nullopt;
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto hi = hexValue(text[2 * i]);
+        const auto lo = hexValue(text[2 * i + 1]);
+        if (!hi || !lo)
+            return std::nullopt;
+        out += static_cast<char>(*hi * 16 + *lo);
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<MoveRecordFile> readMoveRecord(std::string_view bytes) {
+    const std::optional<SignedPart> part = readSignatureLine(bytes);
+    std::optional<MoveRecordFile> record =
+        readUnsignedRecord(part ? bytes.substr(0, part->signedBytes) : bytes);
+    if (record && part) {
+        record->signature = part->signature;
+        record->signedBytes = part->signedBytes;
+    }
+    return record;
+}
+
+std::string signatureLine(std::string_view signature) {
+    return '=' + toHex(signature) + std::string(Crlf);
+}
+
+std::optional<SignedPart> readSignatureLine(std::string_view bytes) {
+    if (bytes.size() > MaxFileBytes || !bytes.ends_with('\n'))
+        return std::nullopt;
+    std::string_view body = bytes.substr(0, bytes.size() - 1);
+    if (body.ends_with('\r'))
+        body.remove_suffix(1);
+    const std::size_t lf = body.rfind('\n');
+    const std::size_t start = lf == std::string_view::npos ? 0 : lf + 1;
+    const std::string_view line = body.substr(start);
+    if (!line.starts_with('='))
+        return std::nullopt;
+    std::optional<std::string> signature = fromHex(line.substr(1), SignatureBytes);
+    if (!signature)
+        return std::nullopt;
+    return SignedPart{std::move(*signature), start};
+}
+
+std::string writeSeatKey(std::string_view publicKey) {
+    return toHex(publicKey) + std::string(Crlf);
+}
+
+std::optional<std::string> readSeatKey(std::string_view bytes) {
+    const auto lines = splitLines(bytes, 2);
+    if (!lines || lines->size() != 1)
+        return std::nullopt;
+    return fromHex(lines->front(), PublicKeyBytes);
+}
+
+std::string writeDealStop(const DealStop& stop) {
+    return joinLines({' ' + std::to_string(stop.deal), stop.file});
+}
+
+std::optional<DealStop> readDealStop(std::string_view bytes) {
+    const auto lines = splitLines(bytes, 3);
+    if (!lines || lines->size() != 2 || (*lines)[1].size() > MaxNameBytes + 32 ||
+        !isFileSafe((*lines)[1]))
+        return std::nullopt;
+    const auto deal = parseUnsigned((*lines)[0]);
+    if (!deal)
+        return std::nullopt;
+    return DealStop{*deal, (*lines)[1]};
 }
 
 std::uint32_t chainAfter(std::uint32_t chain, const MoveRecord& move) {

@@ -104,9 +104,37 @@ struct RecordMark {
 struct MoveRecordFile {
     MoveRecord move;
     RecordMark mark;
+    // The mover's signature of the bytes before its line, when the record carries one.
+    std::string signature;
+    std::size_t signedBytes = 0;
 };
 std::string writeMoveRecord(const MoveRecord& move, const RecordMark& mark);
 std::optional<MoveRecordFile> readMoveRecord(std::string_view bytes);
+
+// A seat's signature below what it signed: one line "=" and the signature in hex.
+inline constexpr std::size_t SignatureBytes = 64;
+std::string signatureLine(std::string_view signature);
+// The signature of a file that ends in a signature line, and how many bytes before it it signs.
+struct SignedPart {
+    std::string signature;
+    std::size_t signedBytes = 0;
+};
+std::optional<SignedPart> readSignatureLine(std::string_view bytes);
+
+// A seat's public key, written by that seat alone when it takes its seat: one line of hex.
+inline constexpr std::size_t PublicKeyBytes = 32;
+std::string writeSeatKey(std::string_view publicKey);
+std::optional<std::string> readSeatKey(std::string_view bytes);
+
+// A table that found the tables no longer agree stops the deal and says so to the others: the
+// deal and the game file where it found the split, signed by its seat.
+struct DealStop {
+    std::uint32_t deal = 0;
+    std::string file;
+    friend bool operator==(const DealStop&, const DealStop&) = default;
+};
+std::string writeDealStop(const DealStop& stop);
+std::optional<DealStop> readDealStop(std::string_view bytes);
 // The chain of a deal before its first move, and after one more move.
 inline constexpr std::uint32_t ChainStart = 2166136261u;
 std::uint32_t chainAfter(std::uint32_t chain, const MoveRecord& move);

@@ -47,6 +47,9 @@ signals:
     void stalled(const QString& text);
     // The game goes on again after a stall or a lost seat: the table takes the way out back.
     void resumed();
+    // The tables no longer play the same deal: the table stops it, scores nothing, says text
+    // and lets the player leave. Every table of the game says the same.
+    void dealStopped(const QString& text);
 };
 
 } // namespace sabilot

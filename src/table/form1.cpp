@@ -358,6 +358,10 @@ void Form1::setGameLink(std::unique_ptr<GameLink> link) {
         connect(link.get(), &GameLink::seatLost, this,
                 [noticed](int, const QString& text) { noticed(text); });
         connect(link.get(), &GameLink::stalled, this, noticed);
+        connect(link.get(), &GameLink::dealStopped, this, [this, noticed](const QString& text) {
+            m_flow.stopDeal();
+            noticed(text);
+        });
         connect(link.get(), &GameLink::resumed, this, [this] {
             m_linkNotice.clear();
             mnuNewGame->setEnabled(false);

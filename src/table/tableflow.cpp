@@ -89,6 +89,14 @@ void TableFlow::leaveGame() {
     m_view.showMoveButtons(false, false);
 }
 
+void TableFlow::stopDeal() {
+    cancelChain();
+    m_g.countdown = NoCard;
+    m_view.showCountdown(std::nullopt);
+    m_view.showMoveButtons(false, false);
+    m_view.redraw();
+}
+
 bool TableFlow::hint(std::function<void(const Move&)> shown) {
     if (!hintAvailable())
         return false;

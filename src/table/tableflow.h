@@ -52,6 +52,9 @@ public:
     GameLink* gameLink() const { return m_link.get(); }
     // Drops the deal and the network game: back to a table with no deal on it.
     void leaveGame();
+    // The tables no longer agree on this deal: it goes no further and is not scored; the deal
+    // stays on the table as it stands until the player leaves.
+    void stopDeal();
     // Stops every wait; the table is going away.
     void stop();
     // Single play from the beginning: scores back to zero and a new first deal.

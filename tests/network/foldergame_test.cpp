@@ -206,6 +206,11 @@ protected:
             f->writeMove(1, Move::pass());
         }
     }
+    // Seat 2 is another program: it writes only the game's files, no key and no record.
+    void peerSignsNothing() {
+        writer.reset();
+        ASSERT_TRUE(QFile::remove(files().seatKey(2)));
+    }
     CardIndex highest() const { return g.hand(2)[12]; }
     // The deal after seat 2 has played its highest card.
     Deal afterHighest() const {
@@ -221,6 +226,7 @@ protected:
 };
 
 TEST_F(MoveTest, OnlyACompleteValidMoveOfTheAwaitedSeatIsTaken) {
+    peerSignsNothing();
     QSignalSpy status(reader.get(), &GameLink::status);
     const QByteArray stale = qbytes(writeMoveFile({2, false, {highest()}})).replace("~", "");
     writeFile(path("Ann.pmv"), stale);
@@ -231,9 +237,9 @@ TEST_F(MoveTest, OnlyACompleteValidMoveOfTheAwaitedSeatIsTaken) {
     EXPECT_FALSE(reader->readMove(g)) << "a card seat 2 does not hold";
     ASSERT_EQ(status.count(), 1) << "a new invalid move is reported";
     EXPECT_TRUE(status.at(0).at(0).toString().contains(
-        QStringLiteral("Player  2 sent a move that is not valid")));
+        QStringLiteral("Ann.pmv holds a move for Player  2 that is not valid")));
 
-    writer->writeMove(2, Move::play({highest()}));
+    writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, false, {highest()}})));
     const std::optional<Move> got = reader->readMove(g);
     ASSERT_TRUE(got);
     EXPECT_FALSE(got->isPass());
@@ -250,11 +256,11 @@ TEST_F(MoveTest, ALateRewriteNeverHidesTheNewerMove) {
     EXPECT_TRUE(got->isPass());
 }
 
-// Known fault, disabled until mended. Seat 2's record lands, its move file does not (the share
-// refuses a rename over a file that another machine is reading, and the write is retried). The
-// round goes on; then the retried write puts seat 2's old pass into the move file. That is no
-// new move: seat 2 has not moved again.
-TEST_F(MoveTest, DISABLED_AMoveFileWrittenLateAfterNewerMovesIsNoNewMove) {
+// Seat 2's record lands, its move file does not (the share refuses a rename over a file that
+// another machine is reading, and the write is retried). The round goes on; then the retried
+// write puts seat 2's old pass into the move file. That is no new move: seat 2 has not moved
+// again.
+TEST_F(MoveTest, AMoveFileWrittenLateAfterNewerMovesIsNoNewMove) {
     writer->writeMove(2, Move::pass());
     writeFile(path("Ann.pmv"), qbytes(writeMoveFile({1, true, {}})));
     ASSERT_TRUE(reader->readMove(g));
@@ -276,9 +282,45 @@ TEST_F(MoveTest, DISABLED_AMoveFileWrittenLateAfterNewerMovesIsNoNewMove) {
     EXPECT_FALSE(reader->readMove(turn)) << "seat 2's old pass was taken as its next move";
 }
 
+// A record of seat 2's move that seat 2 did not sign (a third party's, written the moment the
+// move before appeared) is refused and named; seat 2's own record then counts. A link planted on
+// the name of seat 2's next record does not stop the game: the record is written beside it.
+TEST_F(MoveTest, OnlyARecordSignedByItsSeatIsTaken) {
+    QSignalSpy status(reader.get(), &GameLink::status);
+    const RecordMark mark{*reader->gameId(), 1, chainAfter(ChainStart, {1, true, {}})};
+    writeFile(files().moveRecord(1, 2), qbytes(writeMoveRecord({2, true, {}}, mark)));
+    std::vector<Move> got;
+    reader->awaitMove(g, [&](const Move& m) { got.push_back(m); });
+    scheduler.advance(200);
+    EXPECT_TRUE(got.empty()) << "the forged pass was taken";
+    ASSERT_GE(status.count(), 1);
+    EXPECT_EQ(status.last().at(0).toString(),
+              QStringLiteral("Ann._m1_2 is not signed by Player  2; it is left aside"));
+
+    writer->writeMove(2, Move::play({highest()}));
+    scheduler.advance(100);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].cards, CardList{highest()});
+    reader->writeMove(2, Move::play({highest()}));
+
+    const Deal next = afterHighest();
+    auto seat3 = game(3);
+    seat3->exchangeDeck(deck, [](const Deck&) {});
+    seat3->writeMove(1, Move::pass());
+    seat3->writeMove(2, Move::play({highest()}));
+    ASSERT_TRUE(QFile::link(path("Ann.nam"), files().moveRecord(1, 3)));
+    seat3->writeMove(3, Move::pass());
+    reader->awaitMove(next, [&](const Move& m) { got.push_back(m); });
+    scheduler.advance(100);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(got[1].isPass());
+    EXPECT_TRUE(QFileInfo(files().moveRecord(1, 3)).isSymLink());
+}
+
 TEST_F(MoveTest, AMoveMissedInTheMoveFileIsTakenFromAnotherInstancesRecord) {
     // Seat 2 is another program that writes only the move file. Seat 3, ours, read its move;
     // seat 1 looked too late: the next move already lies in the move file.
+    peerSignsNothing();
     std::unique_ptr<FolderGame> witness = game(3);
     witness->exchangeDeck(deck, [](const Deck&) {});
     witness->writeMove(1, Move::pass());
@@ -307,6 +349,7 @@ TEST_F(MoveTest, AFolderThatCannotBeReadIsReportedAndRetried) {
 // Seats 2 and 3 are peers that write only the move file, each 100 ms after the move before,
 // while this table still shows the move before: both versions are read and taken in turn.
 TEST_F(MoveTest, AFastPeersMovesAreReadWhileTheTableIsBusyAndTakenInTurn) {
+    peerSignsNothing();
     scheduler.advance(100);
     writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, false, {highest()}})));
     scheduler.advance(100);
@@ -324,10 +367,12 @@ TEST_F(MoveTest, AFastPeersMovesAreReadWhileTheTableIsBusyAndTakenInTurn) {
     EXPECT_TRUE(got[1].isPass());
 }
 
-// Seat 3's version replaced seat 2's before any look: the table says so, and goes on once
-// another instance of ours turns out to have kept seat 2's move.
-TEST_F(MoveTest, AMoveOverwrittenUnreadIsSaidPlainly) {
+// Seat 3's version replaced seat 2's before any look, and no instance of ours kept seat 2's
+// move: the table says so and the deal stops there, here and through the stop mark elsewhere.
+TEST_F(MoveTest, AMoveOverwrittenUnreadStopsTheDeal) {
+    peerSignsNothing();
     QSignalSpy status(reader.get(), &GameLink::status);
+    QSignalSpy stopped(reader.get(), &GameLink::dealStopped);
     writeFile(path("Ann.pmv"), qbytes(writeMoveFile({2, false, {highest()}})));
     writeFile(path("Ann.pmv"), qbytes(writeMoveFile({3, true, {}})));
     std::vector<Move> got;
@@ -338,19 +383,14 @@ TEST_F(MoveTest, AMoveOverwrittenUnreadIsSaidPlainly) {
     ASSERT_EQ(status.count(), 1);
     EXPECT_TRUE(status.at(0).at(0).toString().startsWith(
         QStringLiteral("The move of Player  2 was overwritten")));
-    EXPECT_TRUE(got.empty());
+    ASSERT_EQ(stopped.count(), 1);
+    EXPECT_EQ(stopped.at(0).at(0), status.at(0).at(0));
+    EXPECT_TRUE(QFile::exists(files().dealStop(1)));
 
     const RecordMark mark{*reader->gameId(), 1, chainAfter(ChainStart, {1, true, {}})};
     writeFile(files().moveRecord(1, 2), qbytes(writeMoveRecord({2, false, {highest()}}, mark)));
-    scheduler.advance(50);
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].cards, CardList{highest()});
-    EXPECT_TRUE(status.last().at(0).toString().isEmpty());
-    reader->writeMove(2, Move::play({highest()}));
-    const Deal next = afterHighest();
-    reader->awaitMove(next, [&](const Move& m) { got.push_back(m); });
-    ASSERT_EQ(got.size(), 2u);
-    EXPECT_TRUE(got[1].isPass());
+    scheduler.advance(500);
+    EXPECT_TRUE(got.empty()) << "the deal went on";
 }
 
 // The game was created anew under the same name while seats of the old one still run (their
@@ -383,6 +423,7 @@ TEST_F(MoveTest, SeatsOfAReplacedGameTouchNothingOfTheNewOne) {
 // Between the deletion of a game's files and a new identity nothing is taken or written; the
 // same identity back, the game goes on.
 TEST_F(MoveTest, NothingIsTakenOrWrittenWhileTheIdentityIsGone) {
+    peerSignsNothing();
     const QByteArray id = readAll(files().gameId());
     ASSERT_FALSE(id.isEmpty());
     ASSERT_TRUE(QFile::remove(files().gameId()));
@@ -401,8 +442,9 @@ TEST_F(MoveTest, NothingIsTakenOrWrittenWhileTheIdentityIsGone) {
 }
 
 // A record of the awaited move counts only when it follows this table's own moves of this deal
-// of this game; one of another history is said, one of this game that differs stops the game.
+// of this game; one of another history is said, one of this game that differs stops the deal.
 TEST_F(MoveTest, ARecordThatDoesNotFollowThisHistoryIsNeverTaken) {
+    peerSignsNothing();
     const quint32 id = *reader->gameId();
     const MoveRecord move{2, false, {highest()}};
     const quint32 chain = chainAfter(ChainStart, {1, true, {}});
@@ -424,13 +466,13 @@ TEST_F(MoveTest, ARecordThatDoesNotFollowThisHistoryIsNeverTaken) {
         seat3->exchangeDeck(deck, [](const Deck&) {});
         seat3->writeMove(1, Move::pass());
         QSignalSpy status(seat3.get(), &GameLink::status);
-        QSignalSpy stalled(seat3.get(), &GameLink::stalled);
+        QSignalSpy stopped(seat3.get(), &GameLink::dealStopped);
         writeFile(files().moveRecord(1, 2), qbytes(c.bytes));
         std::optional<Move> got;
         seat3->awaitMove(g, [&](const Move& m) { got = m; });
         scheduler.advance(200);
         EXPECT_FALSE(got) << c.what;
-        const QSignalSpy& spy = c.stalls ? stalled : status;
+        const QSignalSpy& spy = c.stalls ? stopped : status;
         ASSERT_EQ(spy.count(), 1) << c.what;
         EXPECT_TRUE(spy.at(0).at(0).toString().contains(QString::fromLatin1(c.said))) << c.what;
     }

@@ -234,8 +234,10 @@ TEST_F(HostileFolderTest, AFailedMoveWriteIsReportedUntilItSucceedsAndThenArrive
     EXPECT_TRUE(seat1->readMove(g));
 }
 
-// A seat lost and the game stalled while the folder refuses writes: the status line keeps the
-// folder fault while it lasts, and shows the lost seat or the stall once it has ended.
+// The game stalled while the folder refuses writes: the status line keeps the folder fault while
+// it lasts, and shows the stall once it has ended. Nobody is called lost meanwhile (the others
+// cannot write either), nor just after; seat 3, silent since, is once its heartbeat has stood
+// still that long again.
 TEST_F(HostileFolderTest, AFolderFaultStaysOnTheStatusLineOverALostSeatAndAStall) {
     auto host = game(1);
     QSignalSpy status(host.get(), &GameLink::status);
@@ -250,16 +252,18 @@ TEST_F(HostileFolderTest, AFolderFaultStaysOnTheStatusLineOverALostSeatAndAStall
     };
     const auto shown = [&] { return status.last().at(0).toString(); };
     scheduler.advance(17000);
-    ASSERT_GE(lost.count(), 1);
+    EXPECT_EQ(lost.count(), 0);
     EXPECT_TRUE(shown().contains(QStringLiteral("cannot be written"))) << shown().toStdString();
     scheduler.advance(45000);
     ASSERT_EQ(stalled.count(), 1);
     EXPECT_TRUE(shown().contains(QStringLiteral("cannot be written"))) << shown().toStdString();
     full = false;
     scheduler.advance(2000);
-    EXPECT_TRUE(shown() == lost.last().at(1).toString() ||
-                shown() == stalled.last().at(0).toString())
-        << shown().toStdString();
+    EXPECT_EQ(shown(), stalled.last().at(0).toString());
+    EXPECT_EQ(lost.count(), 0);
+    scheduler.advance(14000);
+    ASSERT_EQ(lost.count(), 1);
+    EXPECT_EQ(lost.last().at(0).toInt(), 3);
 }
 
 // A names or deck file spoilt after the host wrote it (cut short, emptied, overwritten) is

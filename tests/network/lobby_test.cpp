@@ -216,7 +216,7 @@ TEST_F(LobbyTest, CreateDeletesOnlyThisGamesOwnFiles) {
     QStringList want = foreign;
     // The new game's identity replaces the old one.
     want << QStringLiteral("Ann._p2") << QStringLiteral("Ann._s1") << QStringLiteral("Ann._h1")
-         << QStringLiteral("Ann._id");
+         << QStringLiteral("Ann._id") << QStringLiteral("Ann._k1");
     want.sort();
     QStringList have = folderFiles();
     have.removeAll(QStringLiteral("Ann._lk"));

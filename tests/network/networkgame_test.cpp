@@ -193,14 +193,14 @@ TEST_F(NetworkGameTest, RecordsPlantedAheadOfPlayAreRefusedAndTheTablesAgree) {
     EXPECT_GT(said, 0);
 }
 
-// Cat's heartbeat cannot be read for a while, then can again: New Game is offered while Cat
-// seems gone and taken back once Cat answers, on every other table.
+// Cat's heartbeat cannot be read for a while and Cat does not move, then both come again: New
+// Game is offered while Cat seems gone and taken back once Cat answers, on every other table.
 TEST_F(NetworkGameTest, NewGameFollowsTheGameAgainWhenALostSeatReturns) {
     FaultyFolder faulty;
     four.seatAll(&faulty);
     four.play(99, 3000);
     faulty.hidden.insert(QStringLiteral("Ann._h3"));
-    four.play(99, 20000);
+    four.play(99, 20000, {true, true, false, true});
     for (int i : {0, 1, 3})
         EXPECT_TRUE(four.table(i).mnuNewGame->isEnabled()) << i;
     faulty.hidden.clear();
@@ -212,9 +212,9 @@ TEST_F(NetworkGameTest, NewGameFollowsTheGameAgainWhenALostSeatReturns) {
     }
 }
 
-// The host cannot write its heartbeat while Cat's cannot be read: the host's status line keeps
-// the folder fault over the lost seat, and names the lost seat with its way out once the fault
-// has ended.
+// The host cannot write its heartbeat while Cat's program stops: the host's status line shows
+// the folder fault and blames nobody while its own writes fail (the others' may fail as well); it
+// names Cat with the way out once Cat's heartbeat has stood still for as long after the fault.
 TEST_F(NetworkGameTest, AFolderFaultStaysOnTheTableOverALostSeat) {
     FaultyFolder faulty;
     four.seatAll(&faulty);
@@ -225,21 +225,21 @@ TEST_F(NetworkGameTest, AFolderFaultStaysOnTheTableOverALostSeat) {
                    ? ENOSPC
                    : 0;
     };
-    faulty.hidden.insert(QStringLiteral("Ann._h3"));
-    four.play(99, 20000);
+    four.bots[2].reset();
+    four.instances[2]->table.reset();
+    four.play(99, 20000, {true, true, false, true});
     Form1& ann = four.table(0);
-    EXPECT_TRUE(ann.mnuNewGame->isEnabled());
+    EXPECT_FALSE(ann.mnuNewGame->isEnabled());
     EXPECT_TRUE(ann.lblMsg->text().contains(QStringLiteral("cannot be written")))
         << ann.lblMsg->text().toStdString();
     full = false;
-    four.play(99, 2000);
+    four.play(99, 2000, {true, true, false, true});
+    EXPECT_FALSE(ann.lblMsg->text().contains(QStringLiteral("stopped answering")))
+        << "just after the fault";
+    four.play(99, 16000, {true, true, false, true});
     EXPECT_EQ(ann.lblMsg->text(),
               QStringLiteral("Player  3 (Cat) has stopped answering - F2 leaves this game"));
-    faulty.hidden.clear();
-    four.play(99, 2000);
-    EXPECT_FALSE(ann.lblMsg->text().contains(QStringLiteral("stopped answering")))
-        << ann.lblMsg->text().toStdString();
-    EXPECT_FALSE(ann.mnuNewGame->isEnabled());
+    EXPECT_TRUE(ann.mnuNewGame->isEnabled());
 }
 
 } // namespace
