@@ -91,7 +91,7 @@ void TableFlow::leaveGame() {
 
 void TableFlow::stopDeal() {
     cancelChain();
-    m_g.countdown = NoCard;
+    m_g.clock.countdown = NoCard;
     m_view.showCountdown(std::nullopt);
     m_view.showMoveButtons(false, false);
     m_view.redraw();
