@@ -126,7 +126,18 @@ TEST_F(FolderGameTest, HostPublishesDeckAndMark) {
     EXPECT_EQ(exchange(*seat3, 100), d);
 }
 
-TEST_F(FolderGameTest, ReadyHandshakeGoesInSeatOrderAndEndsWithTheFileGone) {
+// Where a file reached the folder, in the order of the writes: "Ann.beg= 2\r\n", "-Ann.beg".
+QStringList written(const FaultyFolder& fs, const QString& what) {
+    QStringList out;
+    for (const QString& line : fs.log) {
+        if (const qsizetype at = line.indexOf(what); at >= 0)
+            out << line.left(line.startsWith(QLatin1Char('-')) ? 1 : 0) + line.mid(at);
+    }
+    return out;
+}
+
+// Among our tables each seat writes only its own mark, after the seat before it.
+TEST_F(FolderGameTest, ReadyHandshakeGoesInSeatOrderThroughEachSeatsOwnMark) {
     std::array<std::unique_ptr<FolderGame>, 5> seats;
     for (int s = 1; s <= 4; ++s)
         seats[s] = game(s);
@@ -143,33 +154,33 @@ TEST_F(FolderGameTest, ReadyHandshakeGoesInSeatOrderAndEndsWithTheFileGone) {
     }
     scheduler.advance(1000);
     EXPECT_EQ(done, (std::array<bool, 5>{false, true, true, true, true}));
-    QStringList ready;
-    for (const QString& line : fs.log) {
-        if (line.contains(QStringLiteral("Ann.beg")))
-            ready << line.mid(line.indexOf(QStringLiteral("Ann.beg")));
-    }
-    EXPECT_EQ(ready, (QStringList{QStringLiteral("Ann.beg=1\r\n"), QStringLiteral("Ann.beg= 2\r\n"),
-                                  QStringLiteral("Ann.beg= 3\r\n"),
-                                  QStringLiteral("Ann.beg= 4\r\n"), QStringLiteral("Ann.beg")}));
-    EXPECT_FALSE(QFile::exists(path("Ann.beg")));
+    EXPECT_EQ(written(fs, QStringLiteral("Ann._r")),
+              (QStringList{QStringLiteral("Ann._r1= 1\r\n"), QStringLiteral("Ann._r2= 1\r\n"),
+                           QStringLiteral("Ann._r3= 1\r\n"), QStringLiteral("Ann._r4= 1\r\n")}));
+    EXPECT_TRUE(written(fs, QStringLiteral("Ann.beg")).isEmpty());
 }
 
-TEST_F(FolderGameTest, ReadyHandshakeSurvivesTheFileDeletedMidway) {
+// Another program's seat reads and writes only the ready file: our seats write it as well,
+// in seat order, and the host deletes it at the end.
+TEST_F(FolderGameTest, ReadyHandshakeTakesAnotherProgramsSeatThroughTheReadyFile) {
     std::array<std::unique_ptr<FolderGame>, 5> seats;
-    for (int s = 1; s <= 4; ++s)
+    for (int s : {1, 2, 4})
         seats[s] = game(s);
-    for (int s = 1; s <= 4; ++s)
+    for (int s : {1, 2, 4})
         exchange(*seats[s], 0);
     std::array<bool, 5> done{};
-    for (int s = 1; s <= 2; ++s)
+    for (int s : {1, 2, 4})
         seats[s]->readyHandshake([&done, s] { done[s] = true; });
-    scheduler.advance(200);
+    scheduler.advance(500);
     ASSERT_EQ(readAll(path("Ann.beg")), " 2\r\n");
-    QFile::remove(path("Ann.beg"));
-    for (int s = 3; s <= 4; ++s)
-        seats[s]->readyHandshake([&done, s] { done[s] = true; });
-    scheduler.advance(2000);
-    EXPECT_EQ(done, (std::array<bool, 5>{false, true, true, true, true}));
+    EXPECT_EQ(done, (std::array<bool, 5>{}));
+    // Seat 3 writes as another program does, in place.
+    writeFile(path("Ann.beg"), " 3\r\n");
+    scheduler.advance(500);
+    EXPECT_EQ(done, (std::array<bool, 5>{false, true, true, false, true}));
+    EXPECT_EQ(written(fs, QStringLiteral("Ann.beg")),
+              (QStringList{QStringLiteral("Ann.beg=1\r\n"), QStringLiteral("Ann.beg= 2\r\n"),
+                           QStringLiteral("Ann.beg= 4\r\n"), QStringLiteral("-Ann.beg")}));
     EXPECT_FALSE(QFile::exists(path("Ann.beg")));
 }
 

@@ -66,7 +66,8 @@ protected:
             lobby->Option2->click();
             lobby->txtName->setText(QStringLiteral("Bob"));
             lobby->txtSharedPath->setText(dir.path());
-            scheduler.advance(1000);
+            // A look asks for a seat, the host gives it, the lobby asks again.
+            scheduler.advance(1500);
             EXPECT_EQ(one.table->state().nYou, 2);
         }
         scheduler.advance(20000);
@@ -273,7 +274,7 @@ TEST_F(LobbyTest, AnUnreachableFolderIsReportedAndRetried) {
 TEST_F(LobbyTest, JoinsAGameWithAFreeSeatOverAFinishedOne) {
     const QDir d(dir.path());
     writeFile(d.filePath(QStringLiteral("Old._p2")), " 4Dan\r\n");
-    writeFile(d.filePath(QStringLiteral("Zed._p2")), "1<b>Zed</b>\r\n");
+    writeFile(d.filePath(QStringLiteral("Zed._p2")), "1Zed\r\n");
     lobby->Option2->click();
     lobby->txtName->setText(QStringLiteral("Bob"));
     lobby->txtSharedPath->setText(dir.path());
@@ -386,7 +387,7 @@ TEST_F(LobbyTest, AGameWhoseHostStoppedBeatingIsShownAsEndedAndNotJoined) {
     const GameFileNames zed(QDir::toNativeSeparators(d.filePath(QStringLiteral("Zed"))));
     writeFile(zed.join(), "1Zed\r\n");
     FolderGame host(fs, scheduler, zed, 1);
-    scheduler.advance(1000);
+    scheduler.advance(1500);
     EXPECT_EQ(one.table->state().nYou, 2);
     EXPECT_EQ(readAll(zed.join()), " 2Cat\r\n");
     EXPECT_EQ(readAll(d.filePath(QStringLiteral("Abe._p2"))), " 2Bob\r\n");

@@ -34,7 +34,8 @@ TEST_F(NetworkGameTest, FourJoinInOrderAndEveryTableNamesTheSeats) {
     const char* joinLines[] = {" 2Bob\r\n", " 3Cat\r\n", " 4Dan\r\n"};
     for (int i = 1; i < 4; ++i) {
         frmStartConfig* lobby = four.openLobby(i, &fs);
-        scheduler.advance(1000);
+        // A look asks for a seat, the host gives it, the lobby asks again.
+        scheduler.advance(1500);
         EXPECT_EQ(readAll(path("Ann._p2")), joinLines[i - 1]);
         EXPECT_EQ(four.table(i).state().nYou, i + 1);
         if (i < 3) {
