@@ -184,6 +184,49 @@ TEST_F(FolderGameTest, ReadyHandshakeTakesAnotherProgramsSeatThroughTheReadyFile
     EXPECT_FALSE(QFile::exists(path("Ann.beg")));
 }
 
+TEST(GameFileNames, ConflictCopiesOfTheGamesFilesAreKnown) {
+    const GameFileNames ann(QStringLiteral("/share/Ann"));
+    const struct {
+        const char* name;
+        bool copy;    // a conflict copy of any file
+        bool ownCopy; // of one of Ann's game files
+    } cases[] = {
+        {"Ann.sync-conflict-20261225-211502-ABCDEFG._p2", true, true},
+        {"Ann.sync-conflict-20261225-211502-ABCDEFG.beg", true, true},
+        {"Ann.sync-conflict-20261225-211502-ABCDEFG._m3_14", true, true},
+        {"Ann (Bob's conflicted copy 2026-12-25)._h2", true, true},
+        {"Ann (conflicted copy 2026-12-25 211502).nam", true, true},
+        {"Ann_conflict-20261225-211502.pmv", true, true},
+        {"Ann.sync-conflict-20261225-211502-ABCDEFG.docx", true, false},
+        {"Anna.sync-conflict-20261225-211502-ABCDEFG._p2", true, false},
+        {"Ann._p2", false, false},
+        {"Ann.sync-conflict-2026._p2", false, false},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        EXPECT_EQ(GameFileNames::isConflictCopy(name), c.copy) << c.name;
+        EXPECT_EQ(ann.isOwnConflictCopy(name), c.ownCopy) << c.name;
+        EXPECT_FALSE(c.copy && ann.isOwnFile(name)) << c.name;
+    }
+}
+
+// A sync program's copies of the game's files are never read and the host removes them; other
+// files stay.
+TEST_F(FolderGameTest, TheHostRemovesConflictCopiesOfItsGame) {
+    const QStringList copies = {QStringLiteral("Ann.sync-conflict-20261225-211502-ABCDEFG.beg"),
+                                QStringLiteral("Ann (Bob's conflicted copy 2026-12-25)._h2")};
+    const QStringList others = {QStringLiteral("Anna.sync-conflict-20261225-211502-ABCDEFG._p2"),
+                                QStringLiteral("Ann.sync-conflict-20261225-211502-ABCDEFG.docx")};
+    for (const QString& f : copies + others)
+        writeFile(QDir(dir.path()).filePath(f), " 4\r\n");
+    auto host = game(1);
+    scheduler.advance(6000);
+    for (const QString& f : copies)
+        EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(f))) << f.toStdString();
+    for (const QString& f : others)
+        EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(f))) << f.toStdString();
+}
+
 TEST_F(FolderGameTest, FailedCommitsAreRetriedAndReported) {
     auto seat2 = game(2);
     QSignalSpy status(seat2.get(), &GameLink::status);

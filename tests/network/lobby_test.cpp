@@ -7,6 +7,7 @@
 #include "services/programcontext.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -317,6 +318,51 @@ TEST_F(LobbyTest, IgnoresJoinFilesThatAreNoSafeGame) {
     EXPECT_EQ(one.table->state().nYou, 2);
     EXPECT_EQ(readAll(d.filePath(QStringLiteral("Zed._p2"))), " 2Bob\r\n");
     EXPECT_EQ(readAll(linked), "1Lnk\r\n");
+}
+
+// A sync program's copy of a join file is no game: never joined nor listed. It tells the lobby
+// that the folder is synced, as the sync program's own marks do.
+TEST_F(LobbyTest, ConflictCopiesAreNoGamesAndShowTheFolderIsSynced) {
+    const QDir d(dir.path());
+    for (const char* copy : {"Zed.sync-conflict-20261225-211502-ABCDEFG._p2",
+                             "Zed (Bob's conflicted copy 2026-12-25)._p2"})
+        writeFile(d.filePath(QString::fromLatin1(copy)), "1Zed\r\n");
+    lobby->Option2->click();
+    EXPECT_EQ(lobby->cboFolder->currentText(), QStringLiteral("Local or LAN share"));
+    lobby->txtName->setText(QStringLiteral("Bob"));
+    lobby->txtSharedPath->setText(dir.path());
+    scheduler.advance(1000);
+    EXPECT_EQ(one.table->state().nYou, NotSeated);
+    EXPECT_EQ(lobby->lstGame->count(), 0);
+    EXPECT_EQ(folderFiles().size(), 2);
+    EXPECT_EQ(lobby->model().folderKind(), FolderKind::Synced);
+    EXPECT_EQ(lobby->cboFolder->currentText(), QStringLiteral("Synced folder (files arrive late)"));
+    EXPECT_FALSE(lobby->cboFolder->isEnabled());
+}
+
+TEST_F(LobbyTest, ASyncedFolderIsRecognisedByItsMarksOrChosen) {
+    lobby->Option2->click();
+    lobby->txtName->setText(QStringLiteral("Bob"));
+    const QString game = QDir(dir.path()).filePath(QStringLiteral("cards"));
+    ASSERT_TRUE(QDir().mkpath(game));
+    lobby->txtSharedPath->setText(game);
+    scheduler.advance(1000);
+    EXPECT_EQ(lobby->model().folderKind(), FolderKind::Local);
+    lobby->cboFolder->setCurrentIndex(1);
+    emit lobby->cboFolder->activated(1);
+    EXPECT_EQ(lobby->model().folderKind(), FolderKind::Synced);
+    lobby->cboFolder->setCurrentIndex(0);
+    emit lobby->cboFolder->activated(0);
+    EXPECT_EQ(lobby->model().folderKind(), FolderKind::Local);
+
+    // Syncthing marks the top of the folders it keeps.
+    ASSERT_TRUE(QDir().mkpath(QDir(dir.path()).filePath(QStringLiteral(".stfolder"))));
+    const QString synced = QDir(dir.path()).filePath(QStringLiteral("synced/cards"));
+    ASSERT_TRUE(QDir().mkpath(synced));
+    lobby->txtSharedPath->setText(synced);
+    scheduler.advance(1000);
+    EXPECT_EQ(lobby->model().folderKind(), FolderKind::Synced);
+    EXPECT_TRUE(lobby->model().folderRecognised());
 }
 
 // Two players who both left the name empty are both "You": the second Create must not delete
