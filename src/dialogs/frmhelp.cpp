@@ -172,8 +172,28 @@ QString topicText(int position) {
                    "and takes a seat. The first deal starts when the fourth player "
                    "is seated.") +
                Break + Break +
-               QStringLiteral("Every player needs to read and write the folder. A synced folder "
-                              "is slower: a move may take some seconds to arrive.");
+               QStringLiteral("Every player needs to read and write the folder. Under Folder, "
+                              "choose Synced folder when the folder is kept in step by a sync "
+                              "program; the lobby also knows a Syncthing or Dropbox folder by "
+                              "itself. A synced folder is slower: a move may take some seconds "
+                              "to arrive, and a player is only reported lost after 40 seconds.") +
+               Break + Break +
+               QStringLiteral("Four friends in different places can share a folder with "
+                              "Syncthing (syncthing.net), free on every system:") +
+               Break +
+               QStringLiteral("1. Each installs Syncthing and makes an empty folder, for example "
+                              "Sabilot.") +
+               Break +
+               QStringLiteral("2. One of them adds that folder in Syncthing and shares it with "
+                              "the other three, whose device IDs they send each other (Actions, "
+                              "Show ID).") +
+               Break +
+               QStringLiteral("3. The other three accept the folder on their own Sabilot "
+                              "folder. Wait until Syncthing shows every device Up to Date.") +
+               Break +
+               QStringLiteral("4. Then all four type their own copy of the folder as the Shared "
+                              "Path, choose Synced folder, and play as above. Leave Syncthing "
+                              "running for the whole game.");
     default:
         return {};
     }

@@ -15,15 +15,34 @@ namespace sabilot {
 
 using namespace gamefiles;
 
+FolderTiming timingFor(FolderKind kind) {
+    FolderTiming t;
+    if (kind == FolderKind::Synced) {
+        // A file rewritten every second keeps a sync program busy with versions already gone.
+        t.heartbeatMs = 5000;
+        // Two beats and the longest delay of a file between machines.
+        t.goneAfterMs = 40000;
+        t.slowWaitMs = 15000;
+        t.namesSettleMs = 13000;
+        t.missedAfterMs = 12000;
+        t.stallMs = 90000;
+        t.liveFilesMs = 90000;
+        t.foreignHostAfterMs = 12000;
+    }
+    return t;
+}
+
 FolderGame::FolderGame(FolderFs& fs, Scheduler& scheduler, const GameFileNames& files, int nYou,
-                       FolderTiming timing)
+                       FolderTiming timing, std::optional<quint32> createdId)
     : m_fs(fs)
     , m_tasks(scheduler)
     , m_files(files)
     , m_you(nYou)
     , m_t(timing) {
     m_bornAt = m_tasks.now();
-    if (m_you == 1) {
+    if (m_you == 1 && createdId) {
+        m_gameId = createdId;
+    } else if (m_you == 1) {
         quint32 id = 0;
         while (id == 0)
             id = QRandomGenerator::system()->generate();
@@ -306,6 +325,9 @@ void FolderGame::beat() {
     }
     for (auto it = m_published.cbegin(); it != m_published.cend(); ++it)
         m_beatSteps.push_back([this, path = it.key()] { checkPublished(path); });
+    // A listing is a round trip on a share: conflict copies can wait a few beats.
+    if (m_you == 1 && m_beat % 5 == 1)
+        m_beatSteps.push_back([this] { removeConflictCopies(); });
     m_beatTask = m_tasks.after(0, [this] { nextBeatStep(); });
 }
 
@@ -441,6 +463,26 @@ void FolderGame::checkDealStop(int s) {
     const QString file = stop ? QString::fromStdString(stop->file) : QString();
     if (stop && stop->deal == static_cast<quint32>(dealNumber()) && m_files.isOwnFile(file))
         stopDeal(DealExchange::splitText(file), file);
+}
+
+bool FolderGame::anyFileOnlySeat() const {
+    for (int s = 1; s <= 4; ++s) {
+        if (s != m_you && !m_watch[s].counter)
+            return true;
+    }
+    return false;
+}
+
+void FolderGame::removeConflictCopies() {
+    const std::optional<QStringList> names =
+        m_fs.list(m_files.folder(), {m_files.baseName() + QStringLiteral("*")});
+    if (!names)
+        return;
+    for (const QString& name : *names) {
+        const QString path = m_files.prefix() + name.mid(m_files.baseName().size());
+        if (m_files.isOwnConflictCopy(name) && !pending(path))
+            queueWrite(path, std::nullopt);
+    }
 }
 
 bool FolderGame::anySeatLost() const {

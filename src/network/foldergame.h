@@ -39,15 +39,27 @@ struct FolderTiming {
     int filesGoneMs = 5000;
     // A call to the folder that has not come back this long: the share does not answer.
     int silentMs = 3000;
+    // A game without heartbeats whose join file changed this recently is still played.
+    int liveFilesMs = 60000;
+    // A game whose host writes no identity is joined its way once it has been seen this long:
+    // on a synced folder our host's identity may arrive after its join file.
+    int foreignHostAfterMs = 0;
 };
+
+// Where the shared folder lives. A synced folder (each machine its own copy, a sync program
+// between them) delivers files 1 to 10 s late and in any order, so its waits are longer and
+// its heartbeats rarer.
+enum class FolderKind { Local, Synced };
+FolderTiming timingFor(FolderKind kind);
 
 // One seat of a network game played through the shared folder. Made when the lobby takes the
 // seat (the heartbeat starts then) and handed to the table when play starts.
 class FolderGame final : public GameLink {
     Q_OBJECT
 public:
+    // createdId: the identity the host's Create wrote; none draws one.
     FolderGame(FolderFs& fs, Scheduler& scheduler, const GameFileNames& files, int nYou,
-               FolderTiming timing = {});
+               FolderTiming timing = {}, std::optional<quint32> createdId = std::nullopt);
     ~FolderGame() override;
 
     const GameFileNames& files() const { return m_files; }
@@ -126,6 +138,11 @@ private:
     // A move, a deck, the names or a handshake: the game goes on.
     void progress();
     bool anySeatLost() const;
+    // A seat that has never written a heartbeat is another program's, which reads only the
+    // game files.
+    bool anyFileOnlySeat() const;
+    // The host removes a sync program's conflict copies of the game's files.
+    void removeConflictCopies();
     void checkStall();
 
     // The heartbeat round goes one file at a time, each step a task of its own, so the move

@@ -9,13 +9,14 @@
 namespace sabilot {
 
 FolderLink::FolderLink(std::shared_ptr<FolderWorker> worker, FolderFs& fs,
-                       const GameFileNames& files, int nYou, FolderTiming timing)
+                       const GameFileNames& files, int nYou, FolderTiming timing,
+                       std::optional<quint32> createdId)
     : m_worker(std::move(worker))
     , m_files(files) {
     FolderWorker* w = m_worker.get();
     QPointer<QObject> self(this);
-    m_worker->post([w, side = m_side, self, &fs, files, nYou, timing] {
-        auto* game = new FolderGame(fs, w->scheduler(), files, nYou, timing);
+    m_worker->post([w, side = m_side, self, &fs, files, nYou, timing, createdId] {
+        auto* game = new FolderGame(fs, w->scheduler(), files, nYou, timing, createdId);
         if (w->threaded())
             game->setParent(w->context());
         side->game = game;

@@ -22,7 +22,7 @@ class FolderLink final : public GameLink {
     Q_OBJECT
 public:
     FolderLink(std::shared_ptr<FolderWorker> worker, FolderFs& fs, const GameFileNames& files,
-               int nYou, FolderTiming timing = {});
+               int nYou, FolderTiming timing = {}, std::optional<quint32> createdId = std::nullopt);
     ~FolderLink() override;
 
     const GameFileNames& files() const { return m_files; }

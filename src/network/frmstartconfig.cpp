@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
@@ -116,6 +117,21 @@ void frmStartConfig::buildControls() {
     connect(Option1, &QRadioButton::clicked, this, [this] { Option1_Click(); });
     connect(Option2, &QRadioButton::clicked, this, [this] { Option2_Click(); });
 
+    lblFolder = new QLabel(QStringLiteral("&Folder:"), this);
+    lblFolder->setObjectName(QStringLiteral("lblFolder"));
+    lblFolder->setGeometry(twips(120, 2400, 570, 255));
+    cboFolder = new QComboBox(this);
+    cboFolder->setObjectName(QStringLiteral("cboFolder"));
+    cboFolder->setGeometry(twips(660, 2370, 1515, 315));
+    cboFolder->addItem(QStringLiteral("Local or LAN share"));
+    cboFolder->addItem(QStringLiteral("Synced folder (files arrive late)"));
+    // The list is wider than the box, so each choice reads whole.
+    cboFolder->view()->setMinimumWidth(cboFolder->view()->sizeHintForColumn(0) + 8);
+    lblFolder->setBuddy(cboFolder);
+    connect(cboFolder, &QComboBox::activated, this, [this](int index) {
+        m_lobby.chooseFolderKind(index == 1 ? FolderKind::Synced : FolderKind::Local);
+    });
+
     lblMsg = new QLabel(this);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->setGeometry(twips(120, 2880, 3615, 495));
@@ -174,7 +190,8 @@ void frmStartConfig::buildControls() {
     // The name, the game type, the path, the lists, then the buttons.
     setTabOrder(txtName, Option1);
     setTabOrder(Option1, Option2);
-    setTabOrder(Option2, txtSharedPath);
+    setTabOrder(Option2, cboFolder);
+    setTabOrder(cboFolder, txtSharedPath);
     setTabOrder(txtSharedPath, lstConnectPlayer);
     setTabOrder(lstConnectPlayer, lstGame);
     setTabOrder(lstGame, cmdPlay);
@@ -271,9 +288,17 @@ void frmStartConfig::showModel() {
     cmdPlay->move(twipsRounded(single ? 120 : 3480), twipsRounded(ButtonTop));
     cmdAbort->move(twipsRounded(single ? 1440 : 4800), twipsRounded(ButtonTop));
     cmdAbort->setVisible(stage != Lobby::Stage::Found);
-    for (QWidget* w : std::initializer_list<QWidget*>{lstConnectPlayer, lstGame, txtSharedPath,
-                                                      lblSharePath, Line1, Shape1})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lstConnectPlayer, lstGame, txtSharedPath, lblSharePath,
+                                         Line1, Shape1, lblFolder, cboFolder})
         w->setVisible(!single);
+    // The kind in use: a synced folder recognised by its sync program's marks cannot be
+    // taken for a local one.
+    const bool synced = m_lobby.folderKind() == FolderKind::Synced;
+    cboFolder->setCurrentIndex(synced ? 1 : 0);
+    cboFolder->setEnabled(!m_lobby.folderRecognised() && m_lobby.state() != Lobby::State::Seated);
+    cboFolder->setToolTip(
+        m_lobby.folderRecognised() ? QStringLiteral("Recognised as a synced folder") : QString());
     cmdPlay->setText(single ? PlayNow : stage == Lobby::Stage::Searching ? Create : CloseCaption);
     lblMsg->setText(messageMarkup(m_lobby.message()));
     if (txtName->text() != m_lobby.name())

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -66,6 +67,9 @@ public:
     QLabel* Label2 = nullptr;
     QListWidget* lstGame = nullptr;
     QFrame* Shape1 = nullptr;
+    // What kind of folder the shared path is, whose timing the game uses.
+    QLabel* lblFolder = nullptr;
+    QComboBox* cboFolder = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -12,6 +12,16 @@ using namespace gamefiles;
 
 namespace {
 
+// The marks that sync programs put into the name of a copy they could not merge.
+const QRegularExpression& conflictMark() {
+    static const QRegularExpression mark(
+        QStringLiteral("\\.sync-conflict-[0-9]{8}-[0-9]{6}-[A-Z0-9]{7}"
+                       "|_conflict-[0-9]{8}-[0-9]{6}"
+                       "| ?\\([^()]*(conflicted copy|SFConflict)[^()]*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return mark;
+}
+
 QString ending(std::string_view e) {
     return QString::fromLatin1(e.data(), static_cast<qsizetype>(e.size()));
 }
@@ -38,6 +48,9 @@ QString GameFileNames::lock() const {
 }
 QString GameFileNames::seatClaim(int seat) const {
     return m_prefix + QStringLiteral("._s%1").arg(seat);
+}
+QString GameFileNames::seatRequest(const QString& token) const {
+    return m_prefix + QStringLiteral("._j") + token;
 }
 QString GameFileNames::heartbeat(int seat) const {
     return m_prefix + QStringLiteral("._h%1").arg(seat);
@@ -80,8 +93,20 @@ bool GameFileNames::isOwnFile(const QString& fileName) const {
             return true;
     }
     static const QRegularExpression side(
-        QStringLiteral("^\\._(lk|dk|id|[shrkx][1-4]|[mn][0-9]{1,9}_[0-9]{1,9})$"));
+        QStringLiteral("^\\._(lk|dk|id|[shrkx][1-4]|j[0-9a-f]{16}|[mn][0-9]{1,9}_[0-9]{1,9})$"));
     return side.match(rest).hasMatch();
+}
+
+bool GameFileNames::isConflictCopy(const QString& fileName) {
+    return conflictMark().match(fileName).hasMatch();
+}
+
+bool GameFileNames::isOwnConflictCopy(const QString& fileName) const {
+    if (!isConflictCopy(fileName))
+        return false;
+    QString original = fileName;
+    original.remove(conflictMark());
+    return isOwnFile(original);
 }
 
 } // namespace sabilot

@@ -208,6 +208,46 @@ std::optional<int> readReadyFile(std::string_view bytes) {
     return parseNumber(lines->front(), 1, 4);
 }
 
+bool isToken(std::string_view text) {
+    return text.size() == TokenLength && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+std::string writeSeatRequest(std::string_view name) {
+    return std::string(name) + std::string(Crlf);
+}
+
+std::optional<std::string> readSeatRequest(std::string_view bytes) {
+    const auto lines = splitLines(bytes, 1);
+    if (!lines || lines->size() != 1 || lines->front().size() > MaxNameBytes ||
+        !isFileSafe(lines->front()))
+        return std::nullopt;
+    return lines->front();
+}
+
+std::string writeSeatFile(int seat, std::string_view name, std::string_view token) {
+    if (token.empty())
+        return writeJoinFile(seat, name);
+    return joinLines({joinLineText(seat, name), std::string(token)});
+}
+
+std::optional<SeatGiven> readSeatFile(std::string_view bytes) {
+    const auto lines = splitLines(bytes, 2);
+    if (!lines || lines->empty() || lines->front().size() > MaxNameBytes + 8)
+        return std::nullopt;
+    const std::optional<JoinLine> line = parseJoinLine(lines->front());
+    if (!line)
+        return std::nullopt;
+    SeatGiven given{*line, {}};
+    if (lines->size() == 2) {
+        if (!isToken((*lines)[1]))
+            return std::nullopt;
+        given.token = (*lines)[1];
+    }
+    return given;
+}
+
 std::string writeHeartbeat(std::uint32_t counter) {
     std::string out(1, ' ');
     out += std::to_string(counter);

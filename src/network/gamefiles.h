@@ -87,6 +87,21 @@ std::optional<int> readReadyFile(std::string_view bytes);
 std::string writeHeartbeat(std::uint32_t counter);
 std::optional<std::uint32_t> readHeartbeat(std::string_view bytes);
 
+// Seats among our tables: a joiner asks in a request file of its own, holding only its name;
+// the host answers with a seat file per seat: the seat's join line, then the request's token.
+inline constexpr std::size_t TokenLength = 16;
+// Sixteen lower-case hex digits, as a joiner draws them.
+bool isToken(std::string_view text);
+std::string writeSeatRequest(std::string_view name);
+// The name asked for; nothing when it is no name a join line may carry.
+std::optional<std::string> readSeatRequest(std::string_view bytes);
+struct SeatGiven {
+    JoinLine line;
+    std::string token; // empty: a seat claimed by a joiner itself in another program's game
+};
+std::string writeSeatFile(int seat, std::string_view name, std::string_view token);
+std::optional<SeatGiven> readSeatFile(std::string_view bytes);
+
 // The game's identity, drawn at random when a game is created: nonzero, in the heartbeat's
 // one-number form.
 std::string writeGameId(std::uint32_t id);

@@ -4,11 +4,77 @@
 #include "network/filebytes.h"
 #include "network/foldergame.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace sabilot {
 
 using namespace gamefiles;
+
+namespace {
+
+QString cannotWrite(const GameFileNames& files) {
+    return QStringLiteral("The shared folder %1 cannot be written; trying again")
+        .arg(files.folder());
+}
+
+} // namespace
+
+SeatResult hostSeat(FolderFs& fs, const GameFileNames& files, const QString& cName,
+                    quint32 gameId) {
+    SeatResult r;
+    const std::string name = cName.toLatin1().toStdString();
+    if (!fs.write(files.gameId(), toBytes(writeGameId(gameId))) ||
+        !fs.write(files.seatClaim(1), toBytes(writeSeatFile(1, name, {}))) ||
+        !fs.write(files.join(), toBytes(writeJoinFile(1, name)))) {
+        r.message = cannotWrite(files);
+        return r;
+    }
+    r.outcome = SeatResult::Outcome::Seated;
+    r.seat = 1;
+    return r;
+}
+
+bool hostIsOurs(FolderFs& fs, const GameFileNames& files) {
+    const FileRead r = fs.read(files.gameId(), MaxFileBytes);
+    return r.status == FileRead::Status::Ok && readGameId(bytesView(r.bytes));
+}
+
+SeatResult requestSeat(FolderFs& fs, const GameFileNames& files, const QString& cName,
+                       const QString& token) {
+    SeatResult r;
+    for (int n = 1; n <= 4; ++n) {
+        const FileRead f = fs.read(files.seatClaim(n), MaxFileBytes);
+        const std::optional<SeatGiven> given =
+            f.status == FileRead::Status::Ok ? readSeatFile(bytesView(f.bytes)) : std::nullopt;
+        if (given && given->line.number == n && given->token == token.toStdString()) {
+            // Answered: the request has done its work.
+            fs.remove(files.seatRequest(token));
+            r.outcome = SeatResult::Outcome::Seated;
+            r.seat = n;
+            return r;
+        }
+    }
+    const FileRead join = fs.read(files.join(), MaxFileBytes);
+    if (join.status != FileRead::Status::Ok) {
+        r.message = QStringLiteral("The join file cannot be read");
+        return r;
+    }
+    if (const std::optional<JoinLine> line = readJoinFile(bytesView(join.bytes));
+        line && line->number == 4) {
+        r.outcome = SeatResult::Outcome::Full;
+        return r;
+    }
+    const QString request = files.seatRequest(token);
+    if (fs.read(request, MaxFileBytes).status != FileRead::Status::Ok &&
+        !fs.write(request, toBytes(writeSeatRequest(cName.toLatin1().toStdString())))) {
+        r.message = cannotWrite(files);
+        return r;
+    }
+    r.outcome = SeatResult::Outcome::Requested;
+    return r;
+}
 
 SeatResult takeSeat(FolderFs& fs, const GameFileNames& files, const QString& cName) {
     SeatResult r;
@@ -62,12 +128,12 @@ SeatResult takeSeat(FolderFs& fs, const GameFileNames& files, const QString& cNa
 
 QStringList deleteGameFiles(FolderFs& fs, const GameFileNames& files) {
     const std::optional<QStringList> names =
-        fs.list(files.folder(), {files.baseName() + QStringLiteral(".*")});
+        fs.list(files.folder(), {files.baseName() + QStringLiteral("*")});
     if (!names)
         return {files.folder()};
     QStringList failed;
     for (const QString& name : *names) {
-        if (!files.isOwnFile(name))
+        if (!files.isOwnFile(name) && !files.isOwnConflictCopy(name))
             continue;
         const QString path = files.prefix() + name.mid(files.baseName().size());
         if (!fs.remove(path))
@@ -85,6 +151,7 @@ void JoinFiles::watchJoin() {
         if (const std::optional<std::string> line = readFirstLine(bytesView(r.bytes)))
             noteJoinLine(*line);
     }
+    answerRequests();
     m_joinTask = m_game.m_tasks.after(m_game.m_t.joinWatchMs, [this] { watchJoin(); });
 }
 
@@ -94,16 +161,58 @@ void JoinFiles::noteJoinLine(const std::string& line) {
         m_joinLines[j->number] = line;
 }
 
+void JoinFiles::answerRequests() {
+    const GameFileNames& files = m_game.files();
+    const QString ask = files.baseName() + QStringLiteral("._j");
+    const std::optional<QStringList> listed = m_game.m_fs.list(files.folder(), {ask + u'*'});
+    if (!listed)
+        return;
+    std::vector<std::pair<QString, std::string>> fresh; // token, name
+    for (const QString& fileName : *listed) {
+        const QString token = fileName.mid(ask.size());
+        if (m_answered.contains(token) || !isToken(token.toStdString()))
+            continue;
+        const FileRead r = m_game.m_fs.read(files.seatRequest(token), MaxFileBytes);
+        if (r.status == FileRead::Status::Foreign) {
+            m_answered.insert(token);
+        } else if (r.status == FileRead::Status::Ok) {
+            // A request still being written is read again at the next look.
+            if (const std::optional<std::string> name = readSeatRequest(bytesView(r.bytes)))
+                fresh.emplace_back(token, *name);
+        }
+    }
+    std::sort(fresh.begin(), fresh.end());
+    for (const auto& [token, name] : fresh) {
+        m_answered.insert(token);
+        if (const int seat = nextSeat(); seat <= 4)
+            giveSeat(seat, name, token);
+    }
+}
+
+int JoinFiles::nextSeat() const {
+    int seat = 4;
+    while (seat >= 1 && m_joinLines[seat].empty())
+        --seat;
+    return std::max(seat, 1) + 1;
+}
+
+void JoinFiles::giveSeat(int seat, const std::string& name, const QString& token) {
+    m_joinLines[seat] = joinLineText(seat, name);
+    // The seat file first: a joiner who reads the join file's new count finds its seat there.
+    m_game.publish(m_game.files().seatClaim(seat),
+                   toBytes(writeSeatFile(seat, name, token.toStdString())));
+    m_game.queueWrite(m_game.files().join(), toBytes(writeJoinFile(seat, name)));
+}
+
 std::array<std::string, 4> JoinFiles::namesFileLines() {
     std::array<std::string, 4> lines;
     for (int n = 1; n <= 4; ++n) {
         std::string line = m_joinLines[n];
         const FileRead claim = m_game.m_fs.read(m_game.files().seatClaim(n), MaxFileBytes);
         if (claim.status == FileRead::Status::Ok) {
-            const std::optional<std::string> first = readFirstLine(bytesView(claim.bytes));
-            const std::optional<JoinLine> j = first ? parseJoinLine(*first) : std::nullopt;
-            if (j && j->number == n)
-                line = *first;
+            const std::optional<SeatGiven> given = readSeatFile(bytesView(claim.bytes));
+            if (given && given->line.number == n)
+                line = joinLineText(n, given->line.name);
         }
         // A join that no look saw (another program's, between two looks) keeps its seat digit.
         lines[n - 1] = line.empty() ? joinLineText(n, "") : line;

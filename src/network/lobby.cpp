@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -18,8 +20,8 @@ const QString SingleText = QStringLiteral("Click PLAY NOW");
 const QString NetworkText = QStringLiteral("Network Game. Required 4 players. Read help for more "
                                            "info. Waiting for the 4th player");
 const QString Full = QStringLiteral("Sorry only 4 players allowed");
-// A game whose files changed this recently is still played, also without heartbeats.
-constexpr qint64 LiveFilesMs = 60000;
+// A joiner waiting for its seat asks again this often between the looks.
+constexpr int AskAgainMs = 250;
 
 bool endsWithSeparator(const QString& path) {
     return path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/'));
@@ -39,8 +41,9 @@ Heartbeats readHeartbeats(FolderFs& fs, const GameFileNames& files) {
     return out;
 }
 
-// Takes a seat; a lock that cannot be had may be a folder that cannot be written at all.
-SeatResult takeSeatOrSayWhy(FolderFs& fs, const GameFileNames& files, const QString& name) {
+// A seat in another program's game; a lock that cannot be had may be a folder that cannot be
+// written at all.
+SeatResult takeForeignSeat(FolderFs& fs, const GameFileNames& files, const QString& name) {
     SeatResult r = takeSeat(fs, files, name);
     if (r.outcome != SeatResult::Outcome::FolderFailed)
         return r;
@@ -52,6 +55,31 @@ SeatResult takeSeatOrSayWhy(FolderFs& fs, const GameFileNames& files, const QStr
         fs.remove(files.lock());
     }
     return r;
+}
+
+// Marks that sync programs leave in the folders they keep, at the top of the synced tree.
+bool looksSynced(FolderFs& fs, const QString& path) {
+    static const QStringList marks = {
+        QStringLiteral(".stfolder"),   QStringLiteral(".stignore"),
+        QStringLiteral(".dropbox"),    QStringLiteral(".sync_*.db"),
+        QStringLiteral("._sync_*.db"), QStringLiteral(".owncloudsync.log"),
+        QStringLiteral(".sync.ffs_db")};
+    QString dir = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    for (int level = 0; level < 8 && !dir.isEmpty(); ++level) {
+        const std::optional<QStringList> found = fs.list(dir, marks);
+        if ((found && !found->isEmpty()) || fs.dirExists(dir + QStringLiteral("/.stfolder")) ||
+            fs.dirExists(dir + QStringLiteral("/.dropbox.cache")))
+            return true;
+        const QString up = QFileInfo(dir).path();
+        if (up == dir)
+            break;
+        dir = up;
+    }
+    return false;
+}
+
+QString drawToken() {
+    return QString::number(QRandomGenerator::system()->generate64() | (quint64(1) << 63), 16);
 }
 
 } // namespace
@@ -77,10 +105,11 @@ bool HostWatch::alive(std::optional<quint32> beat, qint64 fileChangedMs, qint64 
     return !m_ended;
 }
 
-OldGame judgeOldGame(const Heartbeats& beats, qint64 newestChangeMs, qint64 wallMs) {
+OldGame judgeOldGame(const Heartbeats& beats, qint64 newestChangeMs, qint64 wallMs,
+                     int liveFilesMs) {
     if (std::any_of(beats.begin(), beats.end(), [](const auto& b) { return b.has_value(); }))
         return OldGame::WatchBeats;
-    return wallMs - newestChangeMs < LiveFilesMs ? OldGame::Played : OldGame::Left;
+    return wallMs - newestChangeMs < liveFilesMs ? OldGame::Played : OldGame::Left;
 }
 
 bool stillBeating(const Heartbeats& before, const Heartbeats& after) {
@@ -100,7 +129,8 @@ Lobby::Lobby(GameState& game, ProgramContext& module, FolderFs& fs)
     , m_module(module)
     , m_fs(fs)
     , m_worker(FolderWorker::forScheduler(module.scheduler))
-    , m_tasks(module.scheduler) {}
+    , m_tasks(module.scheduler)
+    , m_token(drawToken()) {}
 
 Lobby::~Lobby() = default;
 
@@ -109,6 +139,8 @@ void Lobby::open() {
 }
 
 void Lobby::close() {
+    if (m_state != State::Seated)
+        withdrawRequest();
     m_state = State::Closed;
     m_tasks.cancelAll();
     // A seat taken but never played stays counted in the join file; its heartbeat stops, so
@@ -121,6 +153,32 @@ template <class R> void Lobby::onFolder(std::function<R()> job, std::function<vo
         if (m_state != State::Closed)
             done(std::move(result));
     });
+}
+
+void Lobby::withdrawRequest() {
+    if (!m_request)
+        return;
+    m_worker->post([&fs = m_fs, path = m_request->seatRequest(m_token)] { fs.remove(path); });
+    m_request.reset();
+}
+
+FolderKind Lobby::folderKind() const {
+    return m_recognised ? FolderKind::Synced : m_chosenKind;
+}
+
+void Lobby::chooseFolderKind(FolderKind kind) {
+    if (kind == m_chosenKind)
+        return;
+    m_chosenKind = kind;
+    emit changed();
+}
+
+void Lobby::recognise(bool synced, const QString& path) {
+    m_recognisedFor = path;
+    if (synced == m_recognised)
+        return;
+    m_recognised = synced;
+    emit changed();
 }
 
 void Lobby::setName(const QString& name) {
@@ -246,6 +304,7 @@ void Lobby::checkOldGame(const GameFileNames& files, const QString& game) {
     struct Found {
         Heartbeats beats;
         qint64 changedMs = 0; // the newest change of the five game files
+        bool synced = false;
     };
     FolderFs& fs = m_fs;
     const QString path = m_path;
@@ -253,7 +312,8 @@ void Lobby::checkOldGame(const GameFileNames& files, const QString& game) {
         [&fs, path, files]() -> std::optional<Found> {
             if (!fs.dirExists(path))
                 return std::nullopt;
-            Found found{readHeartbeats(fs, files)};
+            // The game's timing is decided before its seat is taken.
+            Found found{readHeartbeats(fs, files), 0, looksSynced(fs, path)};
             for (const QString& f :
                  {files.join(), files.names(), files.deck(), files.move(), files.ready()}) {
                 const FileRead r = fs.read(f, gamefiles::MaxFileBytes);
@@ -269,11 +329,13 @@ void Lobby::checkOldGame(const GameFileNames& files, const QString& game) {
                     QStringLiteral("The shared path \"%1\" cannot be reached").arg(path));
                 return;
             }
+            recognise(found->synced, path);
             const QString refused = QStringLiteral("The game of \"%1\" is still being played in "
                                                    "this folder. Type another name to create a "
                                                    "game.")
                                         .arg(game);
-            switch (judgeOldGame(found->beats, found->changedMs, wallNow())) {
+            switch (judgeOldGame(found->beats, found->changedMs, wallNow(),
+                                 timingFor(folderKind()).liveFilesMs)) {
             case OldGame::Played:
                 m_state = State::Unseated;
                 emit boxWanted(refused);
@@ -284,23 +346,24 @@ void Lobby::checkOldGame(const GameFileNames& files, const QString& game) {
             case OldGame::WatchBeats:
                 break;
             }
-            m_tasks.after(2 * FolderTiming{}.heartbeatMs + 500, [this, files, before = found->beats,
-                                                                 refused] {
-                if (m_type != GameType::Network) {
-                    m_state = State::Unseated;
-                    return;
-                }
-                FolderFs& fs = m_fs;
-                onFolder<Heartbeats>([&fs, files] { return readHeartbeats(fs, files); },
-                                     [this, files, before, refused](Heartbeats after) {
-                                         if (!stillBeating(before, after)) {
-                                             replaceGame(files);
-                                             return;
-                                         }
-                                         m_state = State::Unseated;
-                                         emit boxWanted(refused);
-                                     });
-            });
+            m_tasks.after(2 * timingFor(folderKind()).heartbeatMs + 500,
+                          [this, files, before = found->beats, refused] {
+                              if (m_type != GameType::Network) {
+                                  m_state = State::Unseated;
+                                  return;
+                              }
+                              FolderFs& fs = m_fs;
+                              onFolder<Heartbeats>(
+                                  [&fs, files] { return readHeartbeats(fs, files); },
+                                  [this, files, before, refused](Heartbeats after) {
+                                      if (!stillBeating(before, after)) {
+                                          replaceGame(files);
+                                          return;
+                                      }
+                                      m_state = State::Unseated;
+                                      emit boxWanted(refused);
+                                  });
+                          });
         });
 }
 
@@ -336,35 +399,61 @@ void Lobby::ConnectGame(std::function<void()> then) {
     }
     const GameFileNames files(QString::fromStdString(m_tableState.gamePrefix));
     m_state = own ? State::TakingOwnSeat : State::Joining;
+    if (own) {
+        m_createdId = 0;
+        while (m_createdId == 0)
+            m_createdId = QRandomGenerator::system()->generate();
+    } else if (m_request && m_request->prefix() != files.prefix()) {
+        withdrawRequest();
+    }
     FolderFs& fs = m_fs;
-    onFolder<SeatResult>([&fs, files, name = *name] { return takeSeatOrSayWhy(fs, files, name); },
-                         [this, files, then, own](SeatResult r) {
-                             switch (r.outcome) {
-                             case SeatResult::Outcome::Seated:
-                                 seated(files, r.seat);
-                                 break;
-                             case SeatResult::Outcome::Full:
-                                 m_state = State::Unseated;
-                                 m_tableState.nYou = NotSeated;
-                                 emit boxWanted(Full);
-                                 break;
-                             case SeatResult::Outcome::FolderFailed:
-                                 m_tableState.nYou = NotSeated;
-                                 // Our own game is tried again; a joiner's next look tries by
-                                 // itself.
-                                 m_state = own ? State::OwnSeatPending : State::Unseated;
-                                 setFolderFault(r.message);
-                                 break;
-                             }
-                             if (then)
-                                 then();
-                         });
+    onFolder<SeatResult>(
+        [&fs, files, name = *name, own, id = m_createdId, token = m_token] {
+            if (own)
+                return hostSeat(fs, files, name, id);
+            return hostIsOurs(fs, files) ? requestSeat(fs, files, name, token)
+                                         : takeForeignSeat(fs, files, name);
+        },
+        [this, files, then, own](SeatResult r) {
+            switch (r.outcome) {
+            case SeatResult::Outcome::Seated:
+                m_request.reset();
+                seated(files, r.seat);
+                break;
+            case SeatResult::Outcome::Requested:
+                // The host gives the seat; we ask again soon.
+                m_state = State::Unseated;
+                m_request = files;
+                if (m_notice == Notice::FolderFault)
+                    showNetwork();
+                m_tasks.after(AskAgainMs, [this, f = files.baseName() + QStringLiteral("._p2")] {
+                    askAgain(f);
+                });
+                break;
+            case SeatResult::Outcome::Full:
+                m_state = State::Unseated;
+                m_tableState.nYou = NotSeated;
+                emit boxWanted(Full);
+                break;
+            case SeatResult::Outcome::FolderFailed:
+                m_tableState.nYou = NotSeated;
+                // Our own game is tried again; a joiner's next look tries by
+                // itself.
+                m_state = own ? State::OwnSeatPending : State::Unseated;
+                setFolderFault(r.message);
+                break;
+            }
+            if (then)
+                then();
+        });
 }
 
 void Lobby::seated(const GameFileNames& files, int seat) {
     m_state = State::Seated;
     m_tableState.nYou = static_cast<Seat>(seat);
-    m_link = std::make_unique<FolderLink>(m_worker, m_fs, files, seat);
+    m_link = std::make_unique<FolderLink>(m_worker, m_fs, files, seat, timingFor(folderKind()),
+                                          seat == 1 ? std::optional<quint32>(m_createdId)
+                                                    : std::nullopt);
     connect(m_link.get(), &GameLink::seatLost, this,
             [this](int lost, const QString& text) { hostLost(lost, text); });
     connect(m_link.get(), &GameLink::resumed, this, [this] { hostBack(); });
@@ -377,13 +466,40 @@ struct Lobby::ListedGame {
     std::optional<int> joined;   // the number of the join line, if it holds one
     std::optional<quint32> beat; // the host's heartbeat, if it writes one
     qint64 beatChangedMs = 0;
+    qint64 joinChangedMs = 0; // the join file's last change, by the folder's clock
+    bool creatorNamed = true; // a creator's line names the host of the file's name
+    bool ours = false;        // the host wrote the game's identity
 };
 
 struct Lobby::Look {
     std::optional<QStringList> found; // the join files listed
     std::vector<ListedGame> games;    // those that may be games, in the listing's order
     QString chosen;                   // seated: our own join file
+    std::optional<bool> synced;       // the folder's marks, judged when the path is new
 };
+
+std::optional<QString> Lobby::notJoinable(const ListedGame& game) {
+    if (!game.creatorNamed)
+        return QStringLiteral(" (not a game)");
+    const FolderTiming t = timingFor(folderKind());
+    // A host that writes no heartbeat is judged by its join file: joins change it.
+    std::optional<quint32> pulse = game.beat;
+    qint64 changedMs = game.beatChangedMs;
+    int goneAfterMs = t.goneAfterMs;
+    if (!pulse && game.joinChangedMs) {
+        pulse = static_cast<quint32>(game.joinChangedMs ^ (game.joinChangedMs >> 32));
+        changedMs = game.joinChangedMs;
+        goneAfterMs = t.liveFilesMs;
+    }
+    if (!m_hosts[game.name].alive(pulse, changedMs, m_tasks.now(), wallNow(), goneAfterMs))
+        return QStringLiteral(" (ended)");
+    if (!m_firstSeen.contains(game.name))
+        m_firstSeen.insert(game.name, m_tasks.now());
+    const qint64 firstSeen = m_firstSeen.value(game.name);
+    if (!game.ours && m_tasks.now() - firstSeen < t.foreignHostAfterMs)
+        return QStringLiteral(" (waiting for its host)");
+    return std::nullopt;
+}
 
 void Lobby::look() {
     if (m_type != GameType::Network || m_lookOnWorker || m_state == State::CheckingName)
@@ -405,12 +521,19 @@ void Lobby::look() {
     }
     FolderFs& fs = m_fs;
     onFolder<Look>(
-        [&fs, path] {
+        [&fs, path, judge = path != m_recognisedFor] {
             Look look;
             look.found = fs.list(path, {QStringLiteral("*._p2")});
             if (!look.found)
                 return look;
+            if (judge)
+                look.synced = looksSynced(fs, path);
             for (const QString& name : *look.found) {
+                // A sync program's copy of a join file is no game of its own.
+                if (GameFileNames::isConflictCopy(name)) {
+                    look.synced = true;
+                    continue;
+                }
                 // A host name that is empty or unsafe would put our files outside the folder.
                 const QByteArray host = name.chopped(4).toLatin1();
                 if (host.isEmpty() || !gamefiles::isFileSafe(bytesView(host)))
@@ -419,10 +542,14 @@ void Lobby::look() {
                 // Links, FIFOs and folders under a join file's name are no game.
                 if (r.status == FileRead::Status::Foreign)
                     continue;
-                ListedGame game{name, std::nullopt, std::nullopt, 0};
+                ListedGame game;
+                game.name = name;
                 if (r.status == FileRead::Status::Ok) {
-                    if (const auto line = gamefiles::readJoinFile(bytesView(r.bytes)))
+                    game.joinChangedMs = r.modifiedMs;
+                    if (const auto line = gamefiles::readJoinFile(bytesView(r.bytes))) {
                         game.joined = line->number;
+                        game.creatorNamed = line->number != 1 || line->name == host.toStdString();
+                    }
                 }
                 const GameFileNames files(QDir(path).filePath(QString::fromLatin1(host)));
                 const FileRead beat = fs.read(files.heartbeat(1), gamefiles::MaxFileBytes);
@@ -430,6 +557,7 @@ void Lobby::look() {
                     game.beat = gamefiles::readHeartbeat(bytesView(beat.bytes));
                     game.beatChangedMs = beat.modifiedMs;
                 }
+                game.ours = hostIsOurs(fs, files);
                 look.games.push_back(game);
             }
             return look;
@@ -446,15 +574,16 @@ void Lobby::look() {
                                    .arg(path));
                 return;
             }
+            if (look.synced)
+                recognise(*look.synced || (m_recognised && m_recognisedFor == path), path);
             if (m_notice != Notice::None && m_state != State::Seated)
                 showNetwork();
             // A finished game's join file may still lie there: a game with a free seat first.
-            // A game whose host stopped beating is shown as ended, never joined.
-            QStringList ended;
+            // A game whose host stopped, or that is no game, is shown as such and never joined.
+            QStringList notGames;
             for (const ListedGame& game : look.games) {
-                if (!m_hosts[game.name].alive(game.beat, game.beatChangedMs, m_tasks.now(),
-                                              wallNow(), FolderTiming{}.goneAfterMs)) {
-                    ended << game.name + QStringLiteral(" (ended)");
+                if (const std::optional<QString> why = notJoinable(game)) {
+                    notGames << game.name + *why;
                     continue;
                 }
                 const bool free = game.joined && *game.joined < 4;
@@ -464,8 +593,8 @@ void Lobby::look() {
                         break;
                 }
             }
-            if (look.chosen.isEmpty() && !ended.isEmpty())
-                emit gamesListed(ended);
+            if (look.chosen.isEmpty() && !notGames.isEmpty())
+                emit gamesListed(notGames);
             joinChosen(path, look);
         });
 }
@@ -479,10 +608,31 @@ void Lobby::joinChosen(const QString& path, const Look& look) {
     if (m_state == State::Unseated) {
         m_tableState.gamePrefix =
             QDir::toNativeSeparators(QDir(path).filePath(f.chopped(4))).toStdString();
-        ConnectGame([this, f, path] { readJoinLine(f, m_link ? m_link->files().folder() : path); });
+        ConnectGame([this, f, path] { connected(f, path); });
         return;
     }
     readJoinLine(f, m_link ? m_link->files().folder() : path);
+}
+
+void Lobby::connected(const QString& f, const QString& path) {
+    if (m_state == State::Seated || !m_request) {
+        readJoinLine(f, m_link ? m_link->files().folder() : path);
+        return;
+    }
+    // The join lines written before the host gave our seat are not ours to list.
+    m_stage = Stage::Found;
+    emit changed();
+    emit gamesListed({f});
+    m_lookOnWorker = false;
+}
+
+void Lobby::askAgain(const QString& f) {
+    if (m_state != State::Unseated || !m_request || m_lookOnWorker ||
+        m_request->baseName() + QStringLiteral("._p2") != f)
+        return;
+    m_lookOnWorker = true;
+    m_tableState.gamePrefix = m_request->prefix().toStdString();
+    ConnectGame([this, f, path = m_request->folder()] { connected(f, path); });
 }
 
 void Lobby::readJoinLine(const QString& f, const QString& dir) {

@@ -42,7 +42,8 @@ using Heartbeats = std::array<std::optional<quint32>, 4>;
 // What a first look says of a game left under the name a Create would take.
 enum class OldGame { Played, Left, WatchBeats };
 // Seats of another program write no heartbeats: then the game's files are its pulse.
-OldGame judgeOldGame(const Heartbeats& beats, qint64 newestChangeMs, qint64 wallMs);
+OldGame judgeOldGame(const Heartbeats& beats, qint64 newestChangeMs, qint64 wallMs,
+                     int liveFilesMs = FolderTiming{}.liveFilesMs);
 // A second look a few beats later: the game is played while a seat's heartbeat moves.
 bool stillBeating(const Heartbeats& before, const Heartbeats& after);
 // Play starts once the join line last read is the fourth seat's.
@@ -80,6 +81,8 @@ public:
     void close();
     void setName(const QString& name);
     void setPath(const QString& path);
+    // The kind of folder the player chose; a synced folder recognised as such is taken as one.
+    void chooseFolderKind(FolderKind kind);
     void fillEmptyName();
     void dropTrailingSeparator();
     void chooseSingle();
@@ -98,6 +101,9 @@ public:
     const QString& path() const { return m_path; }
     const QString& message() const { return m_message; }
     const QString& lastJoinLine() const { return m_lastJoinLine; }
+    // The kind whose timing the game will use, and whether the folder told it.
+    FolderKind folderKind() const;
+    bool folderRecognised() const { return m_recognised; }
     // The seat's game, handed to the table when play starts.
     std::unique_ptr<FolderLink> takeLink() { return std::move(m_link); }
 
@@ -123,8 +129,17 @@ private:
     void checkOldGame(const GameFileNames& files, const QString& game);
     void replaceGame(const GameFileNames& files);
     void seated(const GameFileNames& files, int seat);
+    // The folder's kind, judged again when the path changes.
+    void recognise(bool synced, const QString& path);
+    // Whether a listed game may seat anyone; what the list says of it when not.
+    std::optional<QString> notJoinable(const ListedGame& game);
+    void withdrawRequest();
     // The join file a look chose: joined while unseated, then its line read.
     void joinChosen(const QString& path, const Look& look);
+    // After a join attempt on f: its join lines are read once the seat is ours.
+    void connected(const QString& f, const QString& path);
+    // A request the host has not answered yet is asked again between the looks.
+    void askAgain(const QString& f);
     void readJoinLine(const QString& f, const QString& dir);
     void startNetworkGame();
     template <class R> void onFolder(std::function<R()> job, std::function<void(R)> done);
@@ -145,8 +160,16 @@ private:
     QString m_refusedName; // said once until another name is typed
     QString m_lastJoinLine = QStringLiteral("~@");
     std::optional<gamefiles::JoinLine> m_lastJoin;
-    bool m_lookOnWorker = false;       // one look at a time
-    QHash<QString, HostWatch> m_hosts; // by join file name
+    bool m_lookOnWorker = false;        // one look at a time
+    QHash<QString, HostWatch> m_hosts;  // by join file name
+    QHash<QString, qint64> m_firstSeen; // by join file name, on the lobby's clock
+    FolderKind m_chosenKind = FolderKind::Local;
+    bool m_recognised = false;
+    QString m_recognisedFor; // the path last judged
+    // Our request for a seat: its token, drawn once a lobby, and the game it went to.
+    QString m_token;
+    std::optional<GameFileNames> m_request;
+    quint32 m_createdId = 0; // the identity of the game our Create writes
 };
 
 } // namespace sabilot

@@ -205,7 +205,8 @@ TEST_F(HelpTest, EveryFeatureHasATopicThatSaysHowToUseIt) {
         {"Card Backs", {"View -> Card Back", "Any"}},
         {"Sounds", {"Game -> Sounds", "off at first"}},
         {"Shared Folder",
-         {"Windows share", "Samba", "NFS", "Syncthing", "same folder", "Create", "three"}},
+         {"Windows share", "Samba", "NFS", "Syncthing", "same folder", "Create", "three",
+          "choose Synced folder", "device IDs"}},
     };
     for (const auto& c : cases) {
         const QString title = QString::fromLatin1(c.title);

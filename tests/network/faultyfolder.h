@@ -20,6 +20,8 @@ public:
     QHash<QString, QByteArray> serve;
     QSet<QString> hidden;
     bool unreadable = false;
+    // Every create wins, even over a file that is there, as on smbnetfs or a synced folder.
+    bool createsAlwaysWin = false;
     int writes = 0;
     QStringList log; // "path=bytes" of every write that reached the folder, "-path" of deletions
     // A step of the real write fails with the errno this gives (0 lets it run).
@@ -46,7 +48,7 @@ public:
     bool createNew(const QString& path, const QByteArray& bytes) override {
         if (unreadable)
             return false;
-        return m_real.createNew(path, bytes);
+        return createsAlwaysWin ? m_real.write(path, bytes) : m_real.createNew(path, bytes);
     }
     bool remove(const QString& path) override {
         if (unreadable || consumeFailure(path))

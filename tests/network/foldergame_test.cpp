@@ -126,7 +126,18 @@ TEST_F(FolderGameTest, HostPublishesDeckAndMark) {
     EXPECT_EQ(exchange(*seat3, 100), d);
 }
 
-TEST_F(FolderGameTest, ReadyHandshakeGoesInSeatOrderAndEndsWithTheFileGone) {
+// Where a file reached the folder, in the order of the writes: "Ann.beg= 2\r\n", "-Ann.beg".
+QStringList written(const FaultyFolder& fs, const QString& what) {
+    QStringList out;
+    for (const QString& line : fs.log) {
+        if (const qsizetype at = line.indexOf(what); at >= 0)
+            out << line.left(line.startsWith(QLatin1Char('-')) ? 1 : 0) + line.mid(at);
+    }
+    return out;
+}
+
+// Among our tables each seat writes only its own mark, after the seat before it.
+TEST_F(FolderGameTest, ReadyHandshakeGoesInSeatOrderThroughEachSeatsOwnMark) {
     std::array<std::unique_ptr<FolderGame>, 5> seats;
     for (int s = 1; s <= 4; ++s)
         seats[s] = game(s);
@@ -143,34 +154,77 @@ TEST_F(FolderGameTest, ReadyHandshakeGoesInSeatOrderAndEndsWithTheFileGone) {
     }
     scheduler.advance(1000);
     EXPECT_EQ(done, (std::array<bool, 5>{false, true, true, true, true}));
-    QStringList ready;
-    for (const QString& line : fs.log) {
-        if (line.contains(QStringLiteral("Ann.beg")))
-            ready << line.mid(line.indexOf(QStringLiteral("Ann.beg")));
-    }
-    EXPECT_EQ(ready, (QStringList{QStringLiteral("Ann.beg=1\r\n"), QStringLiteral("Ann.beg= 2\r\n"),
-                                  QStringLiteral("Ann.beg= 3\r\n"),
-                                  QStringLiteral("Ann.beg= 4\r\n"), QStringLiteral("Ann.beg")}));
+    EXPECT_EQ(written(fs, QStringLiteral("Ann._r")),
+              (QStringList{QStringLiteral("Ann._r1= 1\r\n"), QStringLiteral("Ann._r2= 1\r\n"),
+                           QStringLiteral("Ann._r3= 1\r\n"), QStringLiteral("Ann._r4= 1\r\n")}));
+    EXPECT_TRUE(written(fs, QStringLiteral("Ann.beg")).isEmpty());
+}
+
+// Another program's seat reads and writes only the ready file: our seats write it as well,
+// in seat order, and the host deletes it at the end.
+TEST_F(FolderGameTest, ReadyHandshakeTakesAnotherProgramsSeatThroughTheReadyFile) {
+    std::array<std::unique_ptr<FolderGame>, 5> seats;
+    for (int s : {1, 2, 4})
+        seats[s] = game(s);
+    for (int s : {1, 2, 4})
+        exchange(*seats[s], 0);
+    std::array<bool, 5> done{};
+    for (int s : {1, 2, 4})
+        seats[s]->readyHandshake([&done, s] { done[s] = true; });
+    scheduler.advance(500);
+    ASSERT_EQ(readAll(path("Ann.beg")), " 2\r\n");
+    EXPECT_EQ(done, (std::array<bool, 5>{}));
+    // Seat 3 writes as another program does, in place.
+    writeFile(path("Ann.beg"), " 3\r\n");
+    scheduler.advance(500);
+    EXPECT_EQ(done, (std::array<bool, 5>{false, true, true, false, true}));
+    EXPECT_EQ(written(fs, QStringLiteral("Ann.beg")),
+              (QStringList{QStringLiteral("Ann.beg=1\r\n"), QStringLiteral("Ann.beg= 2\r\n"),
+                           QStringLiteral("Ann.beg= 4\r\n"), QStringLiteral("-Ann.beg")}));
     EXPECT_FALSE(QFile::exists(path("Ann.beg")));
 }
 
-TEST_F(FolderGameTest, ReadyHandshakeSurvivesTheFileDeletedMidway) {
-    std::array<std::unique_ptr<FolderGame>, 5> seats;
-    for (int s = 1; s <= 4; ++s)
-        seats[s] = game(s);
-    for (int s = 1; s <= 4; ++s)
-        exchange(*seats[s], 0);
-    std::array<bool, 5> done{};
-    for (int s = 1; s <= 2; ++s)
-        seats[s]->readyHandshake([&done, s] { done[s] = true; });
-    scheduler.advance(200);
-    ASSERT_EQ(readAll(path("Ann.beg")), " 2\r\n");
-    QFile::remove(path("Ann.beg"));
-    for (int s = 3; s <= 4; ++s)
-        seats[s]->readyHandshake([&done, s] { done[s] = true; });
-    scheduler.advance(2000);
-    EXPECT_EQ(done, (std::array<bool, 5>{false, true, true, true, true}));
-    EXPECT_FALSE(QFile::exists(path("Ann.beg")));
+TEST(GameFileNames, ConflictCopiesOfTheGamesFilesAreKnown) {
+    const GameFileNames ann(QStringLiteral("/share/Ann"));
+    const struct {
+        const char* name;
+        bool copy;    // a conflict copy of any file
+        bool ownCopy; // of one of Ann's game files
+    } cases[] = {
+        {"Ann.sync-conflict-20261225-211502-ABCDEFG._p2", true, true},
+        {"Ann.sync-conflict-20261225-211502-ABCDEFG.beg", true, true},
+        {"Ann.sync-conflict-20261225-211502-ABCDEFG._m3_14", true, true},
+        {"Ann (Bob's conflicted copy 2026-12-25)._h2", true, true},
+        {"Ann (conflicted copy 2026-12-25 211502).nam", true, true},
+        {"Ann_conflict-20261225-211502.pmv", true, true},
+        {"Ann.sync-conflict-20261225-211502-ABCDEFG.docx", true, false},
+        {"Anna.sync-conflict-20261225-211502-ABCDEFG._p2", true, false},
+        {"Ann._p2", false, false},
+        {"Ann.sync-conflict-2026._p2", false, false},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        EXPECT_EQ(GameFileNames::isConflictCopy(name), c.copy) << c.name;
+        EXPECT_EQ(ann.isOwnConflictCopy(name), c.ownCopy) << c.name;
+        EXPECT_FALSE(c.copy && ann.isOwnFile(name)) << c.name;
+    }
+}
+
+// A sync program's copies of the game's files are never read and the host removes them; other
+// files stay.
+TEST_F(FolderGameTest, TheHostRemovesConflictCopiesOfItsGame) {
+    const QStringList copies = {QStringLiteral("Ann.sync-conflict-20261225-211502-ABCDEFG.beg"),
+                                QStringLiteral("Ann (Bob's conflicted copy 2026-12-25)._h2")};
+    const QStringList others = {QStringLiteral("Anna.sync-conflict-20261225-211502-ABCDEFG._p2"),
+                                QStringLiteral("Ann.sync-conflict-20261225-211502-ABCDEFG.docx")};
+    for (const QString& f : copies + others)
+        writeFile(QDir(dir.path()).filePath(f), " 4\r\n");
+    auto host = game(1);
+    scheduler.advance(6000);
+    for (const QString& f : copies)
+        EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(f))) << f.toStdString();
+    for (const QString& f : others)
+        EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(f))) << f.toStdString();
 }
 
 TEST_F(FolderGameTest, FailedCommitsAreRetriedAndReported) {

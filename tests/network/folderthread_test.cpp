@@ -88,7 +88,11 @@ TEST_F(FolderThreadTest, FourRealTimeTablesSitDownAndDealWithNoFolderCallOnTheWi
             });
         },
         20000));
-    EXPECT_EQ(tables[1]->table.lblPName[0]->text(), QStringLiteral("Player 2 : Bob"));
+    // The names follow the deck: every seat reads them after dealing.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return tables[1]->table.lblPName[0]->text() == QStringLiteral("Player 2 : Bob"); },
+        5000))
+        << tables[1]->table.lblPName[0]->text().toStdString();
     EXPECT_GT(fs.calls.load(), 0);
     EXPECT_EQ(fs.onWindowThread.load(), 0);
     for (auto& t : tables)

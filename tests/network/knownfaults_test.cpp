@@ -34,7 +34,7 @@ protected:
 // A join file that is no live game: another program's game abandoned a day ago (its files write
 // no heartbeat and have not changed since), or a stray file whose join line names another
 // creator than its name. Nobody plays there, so a joiner must not sit down in it.
-TEST_F(KnownFaultsTest, DISABLED_AJoinFileThatIsNoLiveGameSeatsNobody) {
+TEST_F(KnownFaultsTest, AJoinFileThatIsNoLiveGameSeatsNobody) {
     const struct {
         const char* file;
         QByteArray content;

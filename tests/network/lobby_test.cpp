@@ -7,6 +7,7 @@
 #include "services/programcontext.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,7 +67,8 @@ protected:
             lobby->Option2->click();
             lobby->txtName->setText(QStringLiteral("Bob"));
             lobby->txtSharedPath->setText(dir.path());
-            scheduler.advance(1000);
+            // A look asks for a seat, the host gives it, the lobby asks again.
+            scheduler.advance(1500);
             EXPECT_EQ(one.table->state().nYou, 2);
         }
         scheduler.advance(20000);
@@ -273,7 +275,7 @@ TEST_F(LobbyTest, AnUnreachableFolderIsReportedAndRetried) {
 TEST_F(LobbyTest, JoinsAGameWithAFreeSeatOverAFinishedOne) {
     const QDir d(dir.path());
     writeFile(d.filePath(QStringLiteral("Old._p2")), " 4Dan\r\n");
-    writeFile(d.filePath(QStringLiteral("Zed._p2")), "1<b>Zed</b>\r\n");
+    writeFile(d.filePath(QStringLiteral("Zed._p2")), "1Zed\r\n");
     lobby->Option2->click();
     lobby->txtName->setText(QStringLiteral("Bob"));
     lobby->txtSharedPath->setText(dir.path());
@@ -316,6 +318,51 @@ TEST_F(LobbyTest, IgnoresJoinFilesThatAreNoSafeGame) {
     EXPECT_EQ(one.table->state().nYou, 2);
     EXPECT_EQ(readAll(d.filePath(QStringLiteral("Zed._p2"))), " 2Bob\r\n");
     EXPECT_EQ(readAll(linked), "1Lnk\r\n");
+}
+
+// A sync program's copy of a join file is no game: never joined nor listed. It tells the lobby
+// that the folder is synced, as the sync program's own marks do.
+TEST_F(LobbyTest, ConflictCopiesAreNoGamesAndShowTheFolderIsSynced) {
+    const QDir d(dir.path());
+    for (const char* copy : {"Zed.sync-conflict-20261225-211502-ABCDEFG._p2",
+                             "Zed (Bob's conflicted copy 2026-12-25)._p2"})
+        writeFile(d.filePath(QString::fromLatin1(copy)), "1Zed\r\n");
+    lobby->Option2->click();
+    EXPECT_EQ(lobby->cboFolder->currentText(), QStringLiteral("Local or LAN share"));
+    lobby->txtName->setText(QStringLiteral("Bob"));
+    lobby->txtSharedPath->setText(dir.path());
+    scheduler.advance(1000);
+    EXPECT_EQ(one.table->state().nYou, NotSeated);
+    EXPECT_EQ(lobby->lstGame->count(), 0);
+    EXPECT_EQ(folderFiles().size(), 2);
+    EXPECT_EQ(lobby->model().folderKind(), FolderKind::Synced);
+    EXPECT_EQ(lobby->cboFolder->currentText(), QStringLiteral("Synced folder (files arrive late)"));
+    EXPECT_FALSE(lobby->cboFolder->isEnabled());
+}
+
+TEST_F(LobbyTest, ASyncedFolderIsRecognisedByItsMarksOrChosen) {
+    lobby->Option2->click();
+    lobby->txtName->setText(QStringLiteral("Bob"));
+    const QString game = QDir(dir.path()).filePath(QStringLiteral("cards"));
+    ASSERT_TRUE(QDir().mkpath(game));
+    lobby->txtSharedPath->setText(game);
+    scheduler.advance(1000);
+    EXPECT_EQ(lobby->model().folderKind(), FolderKind::Local);
+    lobby->cboFolder->setCurrentIndex(1);
+    emit lobby->cboFolder->activated(1);
+    EXPECT_EQ(lobby->model().folderKind(), FolderKind::Synced);
+    lobby->cboFolder->setCurrentIndex(0);
+    emit lobby->cboFolder->activated(0);
+    EXPECT_EQ(lobby->model().folderKind(), FolderKind::Local);
+
+    // Syncthing marks the top of the folders it keeps.
+    ASSERT_TRUE(QDir().mkpath(QDir(dir.path()).filePath(QStringLiteral(".stfolder"))));
+    const QString synced = QDir(dir.path()).filePath(QStringLiteral("synced/cards"));
+    ASSERT_TRUE(QDir().mkpath(synced));
+    lobby->txtSharedPath->setText(synced);
+    scheduler.advance(1000);
+    EXPECT_EQ(lobby->model().folderKind(), FolderKind::Synced);
+    EXPECT_TRUE(lobby->model().folderRecognised());
 }
 
 // Two players who both left the name empty are both "You": the second Create must not delete
@@ -386,7 +433,7 @@ TEST_F(LobbyTest, AGameWhoseHostStoppedBeatingIsShownAsEndedAndNotJoined) {
     const GameFileNames zed(QDir::toNativeSeparators(d.filePath(QStringLiteral("Zed"))));
     writeFile(zed.join(), "1Zed\r\n");
     FolderGame host(fs, scheduler, zed, 1);
-    scheduler.advance(1000);
+    scheduler.advance(1500);
     EXPECT_EQ(one.table->state().nYou, 2);
     EXPECT_EQ(readAll(zed.join()), " 2Cat\r\n");
     EXPECT_EQ(readAll(d.filePath(QStringLiteral("Abe._p2"))), " 2Bob\r\n");

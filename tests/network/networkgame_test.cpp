@@ -34,7 +34,8 @@ TEST_F(NetworkGameTest, FourJoinInOrderAndEveryTableNamesTheSeats) {
     const char* joinLines[] = {" 2Bob\r\n", " 3Cat\r\n", " 4Dan\r\n"};
     for (int i = 1; i < 4; ++i) {
         frmStartConfig* lobby = four.openLobby(i, &fs);
-        scheduler.advance(1000);
+        // A look asks for a seat, the host gives it, the lobby asks again.
+        scheduler.advance(1500);
         EXPECT_EQ(readAll(path("Ann._p2")), joinLines[i - 1]);
         EXPECT_EQ(four.table(i).state().nYou, i + 1);
         if (i < 3) {
@@ -240,6 +241,36 @@ TEST_F(NetworkGameTest, AFolderFaultStaysOnTheTableOverALostSeat) {
     EXPECT_EQ(ann.lblMsg->text(),
               QStringLiteral("Player  3 (Cat) has stopped answering - F2 leaves this game"));
     EXPECT_TRUE(ann.mnuNewGame->isEnabled());
+}
+
+// Three join at the same instant, on a folder where every create wins and a rewritten join file
+// reads old: the host alone gives the seats, so each gets one of its own.
+TEST(NetworkJoin, JoinersAtTheSameMomentGetSeatsOfTheirOwnWhereNothingIsExclusive) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ManualScheduler scheduler;
+    FaultyFolder fs;
+    fs.createsAlwaysWin = true;
+    FourTables four{scheduler, dir.path()};
+    four.openLobby(0, &fs)->cmdPlay->click();
+    fs.serve[QStringLiteral("Ann._p2")] = "1Ann\r\n";
+    for (int i = 1; i < 4; ++i)
+        four.openLobby(i, &fs);
+    scheduler.advance(1500);
+    fs.serve.clear();
+    ASSERT_TRUE(scheduler.runUntil([&] { return four.allStarted(); }, 5000));
+    std::vector<int> seats;
+    for (int i = 0; i < 4; ++i) {
+        const int seat = four.table(i).state().nYou;
+        seats.push_back(seat);
+        EXPECT_EQ(
+            four.table(i).lblPName[0]->text(),
+            QStringLiteral("Player %1 : %2").arg(seat).arg(QLatin1String(FourTables::Names[i])));
+    }
+    std::sort(seats.begin(), seats.end());
+    EXPECT_EQ(seats, (std::vector<int>{1, 2, 3, 4}));
+    // No request is left once answered.
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("Ann._j*")}).isEmpty());
 }
 
 } // namespace
