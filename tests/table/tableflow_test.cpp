@@ -5,6 +5,7 @@
 #include "rules/computer.h"
 #include "rules/selection.h"
 #include "services/programcontext.h"
+#include "table/savedgame.h"
 #include "table/tableflow.h"
 
 namespace sabilot::test {
@@ -59,6 +60,11 @@ public:
         log("move " + std::to_string(seat) + (isPass ? " pass" : " play"));
     }
     void reportDealScored(Seat winner) override { log("scored " + std::to_string(winner)); }
+    void dealRestored(const std::vector<MoveOutcome>& shown) override {
+        restored = shown;
+        log("restored");
+    }
+    void keepGame(const SavedGame& game) override { kept = game; }
 
     // The entries that begin with prefix.
     std::vector<Shown> entries(const std::string& prefix) const {
@@ -78,6 +84,8 @@ public:
     int redraws = 0;
     std::function<void()> resultClosed;
     std::function<void()> refusalClosed;
+    std::vector<MoveOutcome> restored;
+    std::optional<SavedGame> kept;
 
 private:
     void log(std::string what) { shown.push_back({m_clock.now(), std::move(what)}); }
