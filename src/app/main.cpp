@@ -30,5 +30,6 @@ int main(int argc, char** argv) {
     sabilot::HyperlinkConnect links(messages);
     sabilot::Form1 table(scheduler, messages, random, links);
     table.show();
+    table.resumeSavedGame();
     return app.exec();
 }

@@ -29,6 +29,8 @@ const std::array<QString, frmHelp::TopicCount> frmHelp::topics = {
     QStringLiteral("   About"),
     QStringLiteral("   Keys"),
     QStringLiteral("   Hint"),
+    QStringLiteral("   Undo"),
+    QStringLiteral("   Resume"),
     QStringLiteral("   Strong Computer Players"),
     QStringLiteral("   Turn Time"),
     QStringLiteral("   Speak Moves"),
@@ -110,6 +112,8 @@ QString topicText(int position) {
                QStringLiteral("Alt+P - pass") + Break +
                QStringLiteral("Tab - go on to the buttons") + Break + Break +
                QStringLiteral("F2 - New Game") + Break + QStringLiteral("H - Hint") + Break +
+               QStringLiteral("Ctrl+Z - Undo Move in single play") + Break +
+               QStringLiteral("Ctrl+N - New Deal in single play") + Break +
                QStringLiteral("F11 - full screen and back") + Break +
                QStringLiteral("F1 - this help") + Break + QStringLiteral("Ctrl+Q - Exit") + Break +
                Break + QStringLiteral("Escape closes every window that has a Close button.");
@@ -119,6 +123,29 @@ QString topicText(int position) {
                               "you see; then click Drop. When it would pass, the status line says "
                               "so.");
     case 11:
+        return QStringLiteral("Game -> Undo Move (Ctrl+Z) takes back, in single play, your last "
+                              "move and the computer moves made since, and gives you the turn "
+                              "again. Use it as often as you like; there is none in a network "
+                              "game.") +
+               Break + Break +
+               QStringLiteral("A deal in which you used Undo does not count as won or lost in "
+                              "Statistics: it counts only under Deals with Undo.") +
+               Break + Break +
+               QStringLiteral("Game -> New Deal (Ctrl+N) deals anew in single play, the scores as "
+                              "they are. It asks first while a deal is under way: the deal you "
+                              "leave scores nothing and counts as lost in Statistics (or under "
+                              "Deals with Undo, when you used Undo in it).");
+    case 12:
+        return QStringLiteral("An unfinished single player game is not lost on Exit or when the "
+                              "window is closed: at the next start its deal comes back, dealt as "
+                              "it was, with the scores, your name and the clock. It is kept at "
+                              "every move, so even a crash loses at most the move being made.") +
+               Break + Break +
+               QStringLiteral("It is kept in the program's own settings folder, never in the "
+                              "shared folder; a network game is not kept. A kept game that "
+                              "cannot be read is put aside with a message, and F2 starts a new "
+                              "game.");
+    case 13:
         return QStringLiteral(
                    "Game -> Strong Computer Players makes the computer seats think: from "
                    "the next deal each one tries every move it may make against many "
@@ -126,32 +153,36 @@ QString topicText(int position) {
                    "only what a player in its seat would.") +
                Break + Break +
                QStringLiteral("The choice is remembered and applies to single play only.");
-    case 12:
+    case 14:
         return QStringLiteral("Game -> Turn Time gives you 20 seconds for each turn, 60 seconds or "
                               "no limit. The choice is remembered and applies to single play "
                               "only; a network game always has 20 seconds.");
-    case 13:
+    case 15:
         return QStringLiteral("Game -> Speak Moves reads every move, your turn and the result of a "
                               "deal aloud, for a player without a screen reader; a screen reader "
                               "hears them anyway. It is off at first and remembered, and is there "
                               "when the program was built with speech.");
-    case 14:
+    case 16:
         return QStringLiteral("View -> Last Plays opens a panel at the right of the table with "
                               "every move of the deal and each Buena Mano in order. The choice is "
                               "remembered.");
-    case 15:
+    case 17:
         return QStringLiteral("Game -> Statistics shows the deals you finished, single play and "
                               "network games apart: deals played and won, the share won, points in "
                               "total and per deal, wins doubled by a 2, and the best and the worst "
                               "deal.") +
                Break + Break +
+               QStringLiteral("A deal in which you used Undo counts only under Deals with Undo, "
+                              "apart from the other figures. A deal you leave for a new one with "
+                              "New Deal counts as played and lost, with no points.") +
+               Break + Break +
                QStringLiteral("The record is kept between runs; Reset clears it after you "
                               "confirm.");
-    case 16:
+    case 18:
         return QStringLiteral("View -> Card Back chooses the back of the cards: Any gives a new "
                               "back at random each deal, as at first; or choose the one back you "
                               "like. The choice is remembered.");
-    case 17:
+    case 19:
         return QStringLiteral("Game -> Sounds plays a sound when a card is laid, for a pass, when "
                               "your turn begins and at the end of a deal. It is off at first, and "
                               "the choice is remembered.");

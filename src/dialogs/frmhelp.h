@@ -21,12 +21,12 @@ class frmHelp final : public DialogWindow {
 public:
     frmHelp(ProgramContext& m, QWidget* mainWindow);
 
-    static constexpr int TopicCount = 19;
+    static constexpr int TopicCount = 21;
     // The list entries, indented by three blanks.
     static const std::array<QString, TopicCount> topics;
     static constexpr int CardRanksTopic = 1;
     // How four players set up the folder they share; the lobby's "Read help" leads here.
-    static constexpr int SharedFolderTopic = 18;
+    static constexpr int SharedFolderTopic = 20;
 
     // Chooses the topic at position in the list, as a click on it does.
     void showTopic(int position);

@@ -21,6 +21,10 @@ namespace {
 const QString Title = QStringLiteral("Statistics");
 const QString Kinds[2] = {QStringLiteral("Single play"), QStringLiteral("Network games")};
 
+const QString HowCounted =
+    QStringLiteral("A deal in which you used Undo counts only under Deals with Undo. A deal you "
+                   "leave for a new one with New Deal counts as played and lost, with no points.");
+
 QString figure(double value, int decimals, const QString& unit = {}) {
     return QString::number(value, 'f', decimals) + unit;
 }
@@ -28,7 +32,7 @@ QString figure(double value, int decimals, const QString& unit = {}) {
 } // namespace
 
 frmStatistics::frmStatistics(ProgramContext& m, QWidget* mainWindow)
-    : DialogWindow(m, mainWindow, TableWhileOpen::Disabled, {300, 230}) {
+    : DialogWindow(m, mainWindow, TableWhileOpen::Disabled, {300, 300}) {
     setWindowTitle(Title);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(16);
@@ -44,7 +48,8 @@ frmStatistics::frmStatistics(ProgramContext& m, QWidget* mainWindow)
         QStringLiteral("Deals played"),    QStringLiteral("Deals won"),
         QStringLiteral("Win share"),       QStringLiteral("Points in total"),
         QStringLiteral("Points per deal"), QStringLiteral("Doubled wins"),
-        QStringLiteral("Best deal"),       QStringLiteral("Worst deal")};
+        QStringLiteral("Best deal"),       QStringLiteral("Worst deal"),
+        QStringLiteral("Deals with Undo")};
     for (int r = 0; r < Rows; ++r) {
         rowNames[r] = new QLabel(rows[r]);
         grid->addWidget(rowNames[r], r + 1, 0);
@@ -67,8 +72,12 @@ frmStatistics::frmStatistics(ProgramContext& m, QWidget* mainWindow)
     buttons->addWidget(cmdReset);
     buttons->addStretch();
     buttons->addWidget(cmdClose);
+    lblHowCounted = new QLabel(HowCounted);
+    lblHowCounted->setObjectName(QStringLiteral("lblHowCounted"));
+    lblHowCounted->setWordWrap(true);
     auto* all = new QVBoxLayout(this);
     all->addLayout(grid);
+    all->addWidget(lblHowCounted);
     all->addStretch();
     all->addLayout(buttons);
     setKeyButtons(cmdClose, cmdClose);
@@ -89,7 +98,8 @@ void frmStatistics::Form_Load() {
                                      any ? figure(s.pointsPerDeal(), 2) : none,
                                      QString::number(s.doubledWins),
                                      any ? QString::number(s.best) : none,
-                                     any ? QString::number(s.worst) : none};
+                                     any ? QString::number(s.worst) : none,
+                                     QString::number(s.undoDeals)};
         for (int r = 0; r < Rows; ++r)
             figures[k][r]->setText(texts[r]);
     }

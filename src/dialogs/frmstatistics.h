@@ -17,11 +17,13 @@ class frmStatistics final : public DialogWindow {
 public:
     frmStatistics(ProgramContext& m, QWidget* mainWindow);
 
-    static constexpr int Rows = 8;
+    static constexpr int Rows = 9;
     // The figures by row (deals played, deals won, win share, points in total, points per
-    // deal, doubled wins, best deal, worst deal), single play first.
+    // deal, doubled wins, best deal, worst deal, deals with Undo), single play first.
     std::array<std::array<QLabel*, Rows>, 2> figures{};
     std::array<QLabel*, Rows> rowNames{};
+    // How a deal with Undo and a deal left for a new one count.
+    QLabel* lblHowCounted = nullptr;
     QPushButton* cmdReset = nullptr;
     QPushButton* cmdClose = nullptr;
 

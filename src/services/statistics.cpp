@@ -36,8 +36,10 @@ Statistics Statistics::load(GameKind kind) {
     s.points = settings.value(QStringLiteral("points"), 0).toLongLong();
     s.best = settings.value(QStringLiteral("best"), 0).toInt();
     s.worst = settings.value(QStringLiteral("worst"), 0).toInt();
+    s.undoDeals = settings.value(QStringLiteral("undoDeals"), 0).toInt();
     // A record edited by hand into nonsense counts as none.
-    if (s.played < 0 || s.won < 0 || s.won > s.played || s.doubledWins < 0 || s.doubledWins > s.won)
+    if (s.played < 0 || s.won < 0 || s.won > s.played || s.doubledWins < 0 ||
+        s.doubledWins > s.won || s.undoDeals < 0)
         return {};
     return s;
 }
@@ -51,6 +53,7 @@ void Statistics::save(GameKind kind) const {
     settings.setValue(QStringLiteral("points"), points);
     settings.setValue(QStringLiteral("best"), best);
     settings.setValue(QStringLiteral("worst"), worst);
+    settings.setValue(QStringLiteral("undoDeals"), undoDeals);
 }
 
 void Statistics::resetAll() {
@@ -61,6 +64,12 @@ void Statistics::resetAll() {
 void Statistics::recordDeal(GameKind kind, int dealPoints, bool wonDeal, bool doubled) {
     Statistics s = load(kind);
     s.add(dealPoints, wonDeal, doubled);
+    s.save(kind);
+}
+
+void Statistics::recordUndoDeal(GameKind kind) {
+    Statistics s = load(kind);
+    ++s.undoDeals;
     s.save(kind);
 }
 

@@ -20,6 +20,9 @@ struct Statistics {
     // The most won and the most lost in one deal; 0 before the first deal.
     int best = 0;
     int worst = 0;
+    // Deals finished or left after Undo was used in them: counted here alone, apart from the
+    // figures above, since a move taken back makes neither a win nor a loss what it was.
+    int undoDeals = 0;
 
     // One finished deal of the local seat: its points, whether it won, doubled or not.
     void add(int dealPoints, bool wonDeal, bool doubled);
@@ -34,6 +37,8 @@ struct Statistics {
     static void resetAll();
     // One finished deal of the local seat, counted in the record kept for kind.
     static void recordDeal(GameKind kind, int dealPoints, bool wonDeal, bool doubled);
+    // One deal in which Undo was used, counted apart.
+    static void recordUndoDeal(GameKind kind);
 
     friend bool operator==(const Statistics&, const Statistics&) = default;
 };

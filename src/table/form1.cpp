@@ -14,6 +14,7 @@
 #include "services/settings.h"
 #include "table/announcer.h"
 #include "table/lastplays.h"
+#include "table/savedgame.h"
 #include "table/speechbox.h"
 #include "table/spokenmoves.h"
 #include "table/spokentable.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -50,6 +52,7 @@ Form1::Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random,
              QWidget* parent)
     : QMainWindow(parent)
     , m_module(scheduler, messages, random, links)
+    , m_savedGamePath(savedGamePath())
     , m_flow(m_g, m_module, *this) {
     installFontSubstitutions();
     setObjectName(QStringLiteral("Form1"));
@@ -123,7 +126,8 @@ Form1::~Form1() {
 
 void Form1::connectMenu() {
     const std::pair<QAction*, void (Form1::*)()> commands[] = {
-        {mnuNewGame, &Form1::mnuNewGame_Click},     {mnuStartOver, &Form1::mnuStartOver_Click},
+        {mnuNewGame, &Form1::mnuNewGame_Click},     {mnuNewDeal, &Form1::mnuNewDeal_Click},
+        {mnuStartOver, &Form1::mnuStartOver_Click}, {mnuUndo, &Form1::mnuUndo_Click},
         {mnuScore, &Form1::mnuScore_Click},         {mnuStatistics, &Form1::mnuStatistics_Click},
         {mnuHint, &Form1::mnuHint_Click},           {mnuExit, &Form1::mnuExit_Click},
         {mnuHelpTopic, &Form1::mnuHelpTopic_Click}, {mnuAbout, &Form1::mnuAbout_Click}};
@@ -182,6 +186,8 @@ void Form1::Form_Load() {
     cmdPass->hide();
     mnuScore->setEnabled(false);
     mnuStartOver->setEnabled(false);
+    mnuNewDeal->setEnabled(false);
+    mnuUndo->setEnabled(false);
     mnuHint->setEnabled(false);
     for (auto& row : g.scores.aPlayerPoints)
         row.fill(0);
@@ -223,6 +229,45 @@ void Form1::mnuStartOver_Click() {
                               }
                               pause->release();
                           });
+}
+
+void Form1::mnuNewDeal_Click() {
+    if (!mnuNewDeal->isEnabled() || gameLink())
+        return;
+    if (!m_flow.dealUnderWay()) {
+        m_flow.newDeal();
+        return;
+    }
+    const QString counted = m_flow.undoUsed() ? QStringLiteral("counts among the deals with Undo")
+                                              : QStringLiteral("counts as lost in Statistics");
+    auto pause = std::make_shared<WindowPause>(m_module.windows.hold());
+    m_module.messages.ask(this, AppTitle,
+                          QStringLiteral("Leave this deal for a new one? It scores nothing and ") +
+                              counted + u'.',
+                          [self = QPointer<Form1>(this), pause](bool yes) {
+                              pause->release();
+                              if (self && yes && !self->gameLink())
+                                  self->m_flow.newDeal();
+                          });
+}
+
+void Form1::mnuUndo_Click() {
+    if (!m_flow.undoAvailable())
+        return;
+    m_announcer->announce(QStringLiteral("Move taken back"));
+    m_flow.undo();
+    setStatus(QStringLiteral("Your last move was taken back"));
+}
+
+void Form1::resumeSavedGame() {
+    const SavedGameRead read = readSavedGame(m_savedGamePath);
+    if (read.status == SavedGameRead::Status::None)
+        return;
+    if (read.status == SavedGameRead::Status::Read && m_flow.resumeGame(read.game))
+        return;
+    m_module.messages.show(this, MessageIcon::Warning, AppTitle,
+                           QStringLiteral("The unfinished game of the last run could not be read "
+                                          "and was put aside. Press F2 to start a new game."));
 }
 
 void Form1::mnuStatistics_Click() {
@@ -325,6 +370,8 @@ void Form1::closeEvent(QCloseEvent* event) {
             lobby->close();
     }
     programSettings().setValue(GeometryKey, saveGeometry());
+    // The game of single play with its clock as it stands, for the next start.
+    m_flow.keep();
     m_flow.stop();
     cdtTerm();
     event->accept();
@@ -375,6 +422,8 @@ void Form1::leaveNetworkGame() {
         old->disconnect(this);
     m_flow.leaveGame();
     mnuStartOver->setEnabled(false);
+    mnuNewDeal->setEnabled(false);
+    mnuUndo->setEnabled(false);
     for (QLabel* l : lblPName)
         l->hide();
     setStatus(QString());
@@ -501,10 +550,12 @@ void Form1::dealBegun() {
     mnuScore->setEnabled(true);
     mnuNewGame->setEnabled(false);
     mnuStartOver->setEnabled(!gameLink());
+    mnuNewDeal->setEnabled(!gameLink());
     clearHint();
 }
 
 void Form1::redraw() {
+    mnuUndo->setEnabled(m_flow.undoAvailable());
     drawTable();
 }
 
@@ -552,6 +603,26 @@ void Form1::reportTableCleared(Seat leader) {
     m_announcer->announce(
         lblMano->text() + QStringLiteral(": ") + spokenSeat(leader) +
         (leader == m_g.nYou ? QStringLiteral(" lead") : QStringLiteral(" leads")));
+}
+
+void Form1::dealRestored(const std::vector<MoveOutcome>& moves) {
+    m_surface->glide().stop();
+    m_lastPlays->clear();
+    m_story->newDeal();
+    for (const MoveOutcome& out : moves) {
+        m_story->moveMade(out.seat, out.move.isPass());
+        m_lastPlays->addMove(frmScore::seatName(m_module, m_g, out.seat), out.move.isPass(),
+                             out.move.cards.value_or(CardList{}));
+        if (out.cleared)
+            m_lastPlays->addClear(frmScore::seatName(m_module, m_g, out.next),
+                                  out.next == m_g.nYou);
+    }
+}
+
+void Form1::keepGame(const SavedGame& game) {
+    if (!writeSavedGame(m_savedGamePath, game))
+        setStatus(QStringLiteral("This game could not be kept for the next start: ") +
+                  QDir::toNativeSeparators(m_savedGamePath) + QStringLiteral(" cannot be written"));
 }
 
 void Form1::reportDealScored(Seat winner) {

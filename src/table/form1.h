@@ -68,12 +68,17 @@ public:
     GameLink* gameLink() const { return m_flow.gameLink(); }
     // Back to an idle table from which New Game works again.
     void leaveNetworkGame();
+    // At start: the unfinished game of single play kept by the last run goes on, dealt; one
+    // that cannot be read is put aside with a message.
+    void resumeSavedGame();
 
     // Handlers of the window's events
     void Form_Load();
     void mnuNewGame_Click();
     void mnuScore_Click();
     void mnuStartOver_Click();
+    void mnuNewDeal_Click();
+    void mnuUndo_Click();
     void mnuStatistics_Click();
     void mnuHint_Click();
     void mnuExit_Click();
@@ -157,6 +162,8 @@ private:
     void reportMove(Seat seat, bool isPass, const CardList& cards) override;
     void reportDealScored(Seat winner) override;
     void reportTableCleared(Seat leader) override;
+    void dealRestored(const std::vector<MoveOutcome>& moves) override;
+    void keepGame(const SavedGame& game) override;
 
     // Takes a hint of a turn that has ended off the status line.
     void clearHint();
@@ -181,6 +188,8 @@ private:
     // Full screen goes back to a maximised window when it came from one.
     bool m_wasMaximized = false;
     quint64 m_refusalBox = 0;
+    // Where the unfinished game of single play is kept between runs.
+    QString m_savedGamePath;
     quint64 m_resultBox = 0;
     TableFlow m_flow;
     QString m_linkNotice; // the game link's last lost seat or stall, until it goes on

@@ -4,12 +4,15 @@
 #include "cards/deck.h"
 #include "network/gamelink.h"
 #include "rules/hint.h"
+#include "rules/replay.h"
 #include "rules/selection.h"
 #include "rules/validate.h"
 #include "services/programcontext.h"
 #include "services/statistics.h"
 #include "table/remarks.h"
+#include "table/savedgame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -173,6 +176,142 @@ void TableFlow::startOver() {
     StartPlaying();
 }
 
+bool TableFlow::dealUnderWay() const {
+    return !m_link && m_dealt && !m_g.deal.over();
+}
+
+void TableFlow::newDeal() {
+    // Won, the deal's result is about to show and count.
+    if (m_link || !m_dealt || (m_g.deal.over() && !m_ended))
+        return;
+    if (!m_ended) {
+        if (m_undoUsed)
+            Statistics::recordUndoDeal(GameKind::Single);
+        else
+            Statistics::recordDeal(GameKind::Single, 0, false, false);
+    }
+    cancelChain();
+    m_view.closeResult();
+    m_view.clearSpeech();
+    StartPlaying();
+}
+
+bool TableFlow::undoAvailable() const {
+    if (!dealUnderWay() || m_ended)
+        return false;
+    const std::vector<PastMove> history = m_g.deal.history();
+    return std::any_of(history.begin(), history.end(),
+                       [this](const PastMove& m) { return m.seat == m_g.nYou; });
+}
+
+void TableFlow::undo() {
+    if (!undoAvailable())
+        return;
+    std::vector<MoveOutcome> moves;
+    const std::optional<Deal> before = takeBack(
+        m_deck, m_g.nYou, m_g.deal, [&moves](const MoveOutcome& out) { moves.push_back(out); });
+    if (!before)
+        return;
+    cancelChain();
+    m_undoUsed = true;
+    restoreDeal(*before, moves);
+    keep();
+}
+
+SavedGame TableFlow::savedGame() const {
+    const GameState& g = m_g;
+    SavedGame saved;
+    saved.playerName = m_module.playerName;
+    saved.points = g.scores.aPlayerPoints;
+    if (!m_dealt || m_ended)
+        return saved;
+    SavedGame::DealUnderWay& d = saved.deal.emplace();
+    d.deck = m_deck;
+    d.moves = movesOf(g.deal);
+    d.backDesign = g.shown.backDesign;
+    d.strong = m_strongDeal;
+    d.strongSeed = m_strongSeed;
+    d.undoUsed = m_undoUsed;
+    d.countdown = m_wait == Wait::LocalMove ? g.clock.countdown : NoCard;
+    d.remarkIndex = g.shown.remarkIndex;
+    return saved;
+}
+
+void TableFlow::keep() {
+    if (!m_link && m_dealt)
+        m_view.keepGame(savedGame());
+}
+
+bool TableFlow::resumeGame(const SavedGame& saved) {
+    if (m_link)
+        return false;
+    std::vector<MoveOutcome> moves;
+    std::optional<Deal> deal;
+    if (saved.deal) {
+        deal = replayDeal(saved.deal->deck, 1, saved.deal->moves,
+                          [&moves](const MoveOutcome& out) { moves.push_back(out); });
+        if (!deal)
+            return false;
+    }
+    GameState& g = m_g;
+    g.nYou = 1;
+    m_module.seatPlayers.fill(SeatKind::Computer);
+    m_module.playerName = saved.playerName;
+    g.scores.aPlayerPoints = saved.points;
+    if (!saved.deal) {
+        StartPlaying();
+        return true;
+    }
+    const SavedGame::DealUnderWay& d = *saved.deal;
+    cancelChain();
+    ++m_dealNumber;
+    m_ended = false;
+    m_view.dealBegun();
+    m_strongDeal = d.strong;
+    m_strongSeed = d.strongSeed;
+    if (m_strongDeal)
+        m_strongSeat.setSeed(m_strongSeed);
+    resetForDeal(g, d.backDesign);
+    if (!m_tickTask)
+        restartTick();
+    m_deck = d.deck;
+    m_dealt = true;
+    m_undoUsed = d.undoUsed;
+    showSeatNames([] {});
+    restoreDeal(*deal, moves);
+    // The clock goes on where it stood when the game was kept.
+    if (m_wait == Wait::LocalMove && d.countdown != NoCard)
+        g.clock.countdown = d.countdown;
+    g.shown.remarkIndex = d.remarkIndex;
+    return true;
+}
+
+void TableFlow::restoreDeal(const Deal& deal, const std::vector<MoveOutcome>& moves) {
+    GameState& g = m_g;
+    g.deal = deal;
+    g.turnSeat = deal.turn();
+    g.tablePlay = deal.tablePlay();
+    clearSelections(g);
+    g.choice.myPlay.reset();
+    g.choice.errorText.clear();
+    g.clock.countdown = NoCard;
+    g.nPlayerWinner = deal.over() ? deal.result()->winner : 0;
+    m_moved = deal.moves() > 0;
+    m_view.clearSpeech();
+    g.scores.nSabilot = 1;
+    m_view.showCountdown(std::nullopt);
+    m_view.showMoveButtons(false, false);
+    m_view.showBuenaMano(!deal.over() && !deal.opening() && !g.tablePlay && g.turnSeat == g.nYou);
+    m_view.dealRestored(moves);
+    if (deal.over()) {
+        // Won by the last move kept: its result comes as it would have.
+        redrawAndGoOn();
+        return;
+    }
+    m_view.redraw();
+    requestMove();
+}
+
 void TableFlow::scheduleStep(int ms, std::function<void()> task) {
     const quint64 token = beginWait(Wait::Step);
     m_stepTask = m_tasks.after(ms, resume<>(token, [this, task = std::move(task)] {
@@ -186,6 +325,7 @@ void TableFlow::StartPlaying() {
     cancelChain();
     ++m_dealNumber;
     m_ended = false;
+    m_undoUsed = false;
     m_view.dealBegun();
     // The strength of the computer seats holds for the whole deal; a network game has none.
     m_strongDeal = m_strongWanted && !m_link;
@@ -195,6 +335,7 @@ void TableFlow::StartPlaying() {
             m_strongSeed = static_cast<std::uint64_t>(std::ldexp(m_module.random.uniform(), 53));
             m_strongSeat.setSeed(m_strongSeed);
         }
+        keep();
         showSeatNames([this] { startPlayingNamed(); });
     });
 }
@@ -400,6 +541,8 @@ void TableFlow::makeMove(const Move& move) {
         return;
     const MoveOutcome out = g.deal.apply(move);
     m_moved = true;
+    // Kept at every move: a crash loses at most the move being made.
+    keep();
     if (out.result)
         g.nPlayerWinner = seat;
     if (!out.move.isPass()) {
@@ -467,9 +610,12 @@ void TableFlow::endOfDeal() {
     const Seat winner = result.winner;
     addDealPoints(g, result);
     g.scores.nSabilot = result.factor;
-    if (isSeat(g.nYou))
-        Statistics::recordDeal(m_link ? GameKind::Network : GameKind::Single, result.points[g.nYou],
-                               winner == g.nYou, result.factor == 2);
+    const GameKind kind = m_link ? GameKind::Network : GameKind::Single;
+    if (isSeat(g.nYou) && m_undoUsed)
+        Statistics::recordUndoDeal(kind);
+    else if (isSeat(g.nYou))
+        Statistics::recordDeal(kind, result.points[g.nYou], winner == g.nYou, result.factor == 2);
+    keep();
     const QString crlf = QStringLiteral("\r\n");
     QString text = QStringLiteral("Winner Player ") + signedText(winner) + crlf + crlf +
                    QStringLiteral("Total Remaining Cards") + crlf;

@@ -16,11 +16,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace sabilot {
 
 class ProgramContext;
 class GameLink;
+struct SavedGame;
 
 // The chain of turns of one table: the start of a deal, who moves next, the other seats'
 // moves, the end of the deal and the turn clock. It holds no widget; it changes the game
@@ -59,6 +61,27 @@ public:
     void stop();
     // Single play from the beginning: scores back to zero and a new first deal.
     void startOver();
+    // Single play: a new deal at once, the scores as they are. A deal left unfinished counts
+    // as lost in the statistics, or among the deals with Undo when Undo was used in it.
+    void newDeal();
+    // A deal of single play is dealt and not yet won.
+    bool dealUnderWay() const;
+    // Undo was used in this deal.
+    bool undoUsed() const { return m_undoUsed; }
+    // Single play, the local seat has moved in this deal and the deal is not won.
+    bool undoAvailable() const;
+    // Takes back the local seat's last move and every move made since: the local seat is on
+    // turn again as it was.
+    void undo();
+    // The game of single play as it stands: the scores and, unless it stands between two
+    // deals, the deal under way.
+    SavedGame savedGame() const;
+    // Hands the game as it stands to the view to keep; nothing outside single play.
+    void keep();
+    // Goes on with a kept game of single play: its deal dealt again and replayed to where it
+    // stood, the clock as it was, or a new deal when it stood between two. False, and nothing
+    // changed, when its deal does not replay.
+    bool resumeGame(const SavedGame& game);
     // On the local turn in single play: works out on a worker thread what the strong computer
     // player would play from the local seat's view and, once known while the turn lasts, marks
     // its cards and hands the move to shown. False, and nothing asked, at any other time.
@@ -93,6 +116,8 @@ private:
     void shuffleAndDeal(std::function<void()> dealt);
     void showSeatNames(std::function<void()> done);
     void startPlayingNamed();
+    // Puts deal on the table as it stands after moves and goes on from there.
+    void restoreDeal(const Deal& deal, const std::vector<MoveOutcome>& moves);
     void nextTurn();
     // A move has been made and shown, and the table does not show the turn handed on yet.
     bool turnToHandOn() const;
@@ -133,9 +158,10 @@ private:
     ScheduledTasks m_tasks;
     std::unique_ptr<GameLink> m_link;
 
-    bool m_dealt = false; // a deal has been dealt since the last load
-    bool m_ended = false; // the end of the current deal has begun
-    bool m_moved = false; // a move of this deal has been made: an empty table is a clear
+    bool m_dealt = false;    // a deal has been dealt since the last load
+    bool m_ended = false;    // the end of the current deal has begun
+    bool m_moved = false;    // a move of this deal has been made: an empty table is a clear
+    bool m_undoUsed = false; // a move of this deal was taken back
     int m_dealNumber = 0;
     Deck m_deck = emptyDeck();
 

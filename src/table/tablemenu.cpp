@@ -80,9 +80,14 @@ void TableMenu::buildGame(QMainWindow& window) {
     m.mnuNewGame =
         named(game->addAction(QStringLiteral("&New Game")), QStringLiteral("mnuNewGame"));
     m.mnuNewGame->setShortcut(QKeySequence(Qt::Key_F2));
+    m.mnuNewDeal =
+        named(game->addAction(QStringLiteral("Ne&w Deal")), QStringLiteral("mnuNewDeal"));
+    m.mnuNewDeal->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     m.mnuStartOver =
         named(game->addAction(QStringLiteral("S&tart Over")), QStringLiteral("mnuStartOver"));
     game->addSeparator();
+    m.mnuUndo = named(game->addAction(QStringLiteral("Undo &Move")), QStringLiteral("mnuUndo"));
+    m.mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     m.mnuScore = named(game->addAction(QStringLiteral("&Score")), QStringLiteral("mnuScore"));
     m.mnuStatistics =
         named(game->addAction(QStringLiteral("Stat&istics")), QStringLiteral("mnuStatistics"));

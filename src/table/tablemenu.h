@@ -18,8 +18,12 @@ class TableSounds;
 // names).
 struct TableMenuItems {
     QAction* mnuNewGame = nullptr;
+    // New Deal (Ctrl+N) in single play.
+    QAction* mnuNewDeal = nullptr;
     QAction* mnuScore = nullptr;
     QAction* mnuStartOver = nullptr;
+    // Undo Move (Ctrl+Z) in single play.
+    QAction* mnuUndo = nullptr;
     QAction* mnuHint = nullptr;
     QAction* mnuStatistics = nullptr;
     QAction* mnuStrong = nullptr;

@@ -3,6 +3,7 @@
 
 #include "cards/card.h"
 #include "cards/cardlist.h"
+#include "rules/deal.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -10,8 +11,11 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace sabilot {
+
+struct SavedGame;
 
 // The speech boxes of the table, by place.
 enum class SpeechPlace { Top, Left, Right, Bottom };
@@ -57,6 +61,12 @@ public:
     virtual void reportDealScored(Seat winner) = 0;
     // Three passes cleared the table: leader leads anew.
     virtual void reportTableCleared(Seat leader) = 0;
+    // The deal was put back as it stood after moves (taken back, or resumed at a start): what
+    // shows the deal's moves starts again from these.
+    virtual void dealRestored(const std::vector<MoveOutcome>& moves) = 0;
+
+    // The game of single play as it stands, to be kept for the next start.
+    virtual void keepGame(const SavedGame& game) = 0;
 };
 
 } // namespace sabilot

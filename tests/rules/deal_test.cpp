@@ -3,6 +3,7 @@
 #include "cards/random.h"
 #include "rules/deal.h"
 #include "rules/gamestate.h"
+#include "rules/replay.h"
 #include "support/cardnames.h"
 #include "support/position.h"
 
@@ -271,4 +272,72 @@ TEST(Deal, RandomDealsKeepTheirInvariantsMoveByMove) {
         }
         EXPECT_EQ(sum, 0);
     }
+}
+
+namespace {
+
+// Every seat's view and hand: what two deals must share to be the same deal.
+void expectSameDeal(const Deal& a, const Deal& b) {
+    ASSERT_EQ(a.turn(), b.turn());
+    ASSERT_EQ(a.over(), b.over());
+    for (Seat s = 1; s <= 4; ++s)
+        ASSERT_EQ(a.view(s), b.view(s)) << "seat " << int(s);
+}
+
+} // namespace
+
+TEST(Replay, ARecordReplaysToTheSameDealAndTakesBackToTheSeatsLastTurn) {
+    SeededRandom random(2024);
+    for (int d = 0; d < 40; ++d) {
+        SCOPED_TRACE(::testing::Message() << "deal " << d);
+        const Deck deck = shuffleDeck(random);
+        Deal deal(deck);
+        deal.sortHand(1);
+        std::vector<Deal> beforeSeatOne; // the deal at each turn of seat 1
+        EXPECT_FALSE(takeBack(deck, 1, deal));
+        while (!deal.over()) {
+            if (deal.turn() == 1)
+                beforeSeatOne.push_back(deal);
+            const std::vector<Move> moves = deal.legalMoves();
+            deal.apply(moves[static_cast<std::size_t>(random.below(int(moves.size())))]);
+
+            const std::optional<Deal> replayed = replayDeal(deck, 1, movesOf(deal));
+            ASSERT_TRUE(replayed);
+            expectSameDeal(*replayed, deal);
+            const std::optional<Deal> back = takeBack(deck, 1, deal);
+            ASSERT_EQ(back.has_value(), !beforeSeatOne.empty());
+            if (back)
+                expectSameDeal(*back, beforeSeatOne.back());
+        }
+    }
+}
+
+TEST(Replay, ARecordThatDoesNotReplayIsNoDeal) {
+    SeededRandom random(7);
+    const Deck deck = deckOpenedBy(2, random);
+    Deal deal(deck);
+    deal.sortHand(1);
+    while (!deal.over())
+        deal.apply(deal.legalMoves().front());
+    const std::vector<Move> whole = movesOf(deal);
+    ASSERT_TRUE(replayDeal(deck, 1, whole));
+
+    Deck twice = deck;
+    twice[5] = twice[6];
+    std::vector<Move> pastTheEnd = whole;
+    pastTheEnd.push_back(Move::pass());
+    std::vector<Move> passAtOpening = whole;
+    passAtOpening[0] = Move::pass();
+    std::vector<Move> notHeld = whole;
+    notHeld[0] = Move::play(CardList{deck[0]}); // seat 2 opens: seat 1's first card
+    const struct {
+        const char* what;
+        Deck deck;
+        std::vector<Move> moves;
+    } cases[] = {{"a card dealt twice", twice, whole},
+                 {"a move after the end", deck, pastTheEnd},
+                 {"a pass at the opening", deck, passAtOpening},
+                 {"a card the seat does not hold", deck, notHeld}};
+    for (const auto& c : cases)
+        EXPECT_FALSE(replayDeal(c.deck, 1, c.moves)) << c.what;
 }

@@ -68,12 +68,14 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
             out << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return out;
     };
-    QStringList game({QStringLiteral("&New Game"), QStringLiteral("S&tart Over"),
-                      QStringLiteral("-"), QStringLiteral("&Score"), QStringLiteral("Stat&istics"),
-                      QStringLiteral("&Hint"), QStringLiteral("Str&ong Computer Players"),
-                      QStringLiteral("T&urn Time"), QStringLiteral("-"), QStringLiteral("&Exit")});
+    QStringList game({QStringLiteral("&New Game"), QStringLiteral("Ne&w Deal"),
+                      QStringLiteral("S&tart Over"), QStringLiteral("-"),
+                      QStringLiteral("Undo &Move"), QStringLiteral("&Score"),
+                      QStringLiteral("Stat&istics"), QStringLiteral("&Hint"),
+                      QStringLiteral("Str&ong Computer Players"), QStringLiteral("T&urn Time"),
+                      QStringLiteral("-"), QStringLiteral("&Exit")});
 #ifdef SABILOT_SPEECH
-    game.insert(8, QStringLiteral("Spea&k Moves"));
+    game.insert(10, QStringLiteral("Spea&k Moves"));
 #endif
 #ifdef SABILOT_SOUNDS
     game.insert(game.size() - 2, QStringLiteral("Soun&ds"));
@@ -90,6 +92,10 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
     EXPECT_FALSE(table->mnuScore->isEnabled());
     EXPECT_FALSE(table->mnuStartOver->isEnabled());
     EXPECT_FALSE(table->mnuHint->isEnabled());
+    EXPECT_FALSE(table->mnuNewDeal->isEnabled());
+    EXPECT_FALSE(table->mnuUndo->isEnabled());
+    EXPECT_EQ(table->mnuNewDeal->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(table->mnuUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(table->mnuHint->shortcut(), QKeySequence(Qt::Key_H));
     EXPECT_EQ(table->mnuHelpTopic->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(table->mnuExit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -101,6 +107,7 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
     startSingle(deckWithOpener(1, 2));
     EXPECT_FALSE(table->mnuNewGame->isEnabled());
     EXPECT_TRUE(table->mnuScore->isEnabled());
+    EXPECT_TRUE(table->mnuNewDeal->isEnabled());
     // Deals follow each other; nothing enables New Game again.
     table->mnuNewGame->trigger();
     EXPECT_FALSE(table->module().windows.dialogOpen());

@@ -5,10 +5,12 @@
 #include "network/gamelink.h"
 #include "rules/computer.h"
 #include "services/statistics.h"
+#include "table/savedgame.h"
 #include "table/tablestory.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 
 namespace sabilot::test {
 namespace {
@@ -286,15 +288,18 @@ TEST_F(NetworkFlowTest, TheNextDealWaitsForTheHandshake) {
 }
 
 TEST_F(NetworkFlowTest, ANetworkDealCountsApartFromSinglePlay) {
+    QFile::remove(savedGamePath());
     log.autoPlay = true;
     startNetwork(1);
     deliverDeckAndNames(deckWithOpener(41, 3));
-    // Start Over and Hint are for single play.
+    // Start Over, New Deal, Undo and Hint are for single play.
     EXPECT_FALSE(table->mnuStartOver->isEnabled());
+    EXPECT_FALSE(table->mnuNewDeal->isEnabled());
     const qint64 end = scheduler.now() + 3600 * 1000;
     while (messages.shown.isEmpty() && scheduler.now() < end) {
         if (bot->myTurn()) {
             EXPECT_FALSE(table->mnuHint->isEnabled());
+            EXPECT_FALSE(table->mnuUndo->isEnabled());
         }
         if (bot->playIfMyTurn())
             continue;
@@ -306,6 +311,8 @@ TEST_F(NetworkFlowTest, ANetworkDealCountsApartFromSinglePlay) {
     EXPECT_EQ(network.played, 1);
     EXPECT_EQ(network.points, frmScore::localTotal(g()));
     EXPECT_EQ(Statistics::load(GameKind::Single), Statistics{});
+    // Nothing of a network game is kept for the next start.
+    EXPECT_FALSE(QFile::exists(savedGamePath()));
 }
 
 } // namespace

@@ -92,11 +92,13 @@ TEST_F(StatisticsTest, AScriptedDealCountsExactlyAndSurvivesARestart) {
                                                  QString::number(points) + QStringLiteral(".00"),
                                                  QString::number(expected.doubledWins),
                                                  QString::number(points),
-                                                 QString::number(points)};
+                                                 QString::number(points),
+                                                 QStringLiteral("0")};
     for (int r = 0; r < frmStatistics::Rows; ++r) {
         EXPECT_EQ(w->figures[0][r]->text(), single[r]) << "row " << r;
-        EXPECT_EQ(w->figures[1][r]->text(),
-                  r == 0 || r == 1 || r == 3 || r == 5 ? QStringLiteral("0") : QStringLiteral("-"))
+        EXPECT_EQ(w->figures[1][r]->text(), r == 0 || r == 1 || r == 3 || r == 5 || r == 8
+                                                ? QStringLiteral("0")
+                                                : QStringLiteral("-"))
             << "row " << r;
     }
     w->close();

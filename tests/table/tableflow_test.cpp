@@ -3,8 +3,10 @@
 #include "tablefixture.h"
 
 #include "rules/computer.h"
+#include "rules/replay.h"
 #include "rules/selection.h"
 #include "services/programcontext.h"
+#include "table/savedgame.h"
 #include "table/tableflow.h"
 
 namespace sabilot::test {
@@ -59,6 +61,11 @@ public:
         log("move " + std::to_string(seat) + (isPass ? " pass" : " play"));
     }
     void reportDealScored(Seat winner) override { log("scored " + std::to_string(winner)); }
+    void dealRestored(const std::vector<MoveOutcome>& shown) override {
+        restored = shown;
+        log("restored");
+    }
+    void keepGame(const SavedGame& game) override { kept = game; }
 
     // The entries that begin with prefix.
     std::vector<Shown> entries(const std::string& prefix) const {
@@ -78,6 +85,8 @@ public:
     int redraws = 0;
     std::function<void()> resultClosed;
     std::function<void()> refusalClosed;
+    std::vector<MoveOutcome> restored;
+    std::optional<SavedGame> kept;
 
 private:
     void log(std::string what) { shown.push_back({m_clock.now(), std::move(what)}); }
@@ -245,6 +254,49 @@ TEST_F(TableFlowTest, TheResultWaitsForTheTablesOtherBoxesToClose) {
     ASSERT_TRUE(view.resultClosed);
     view.resultClosed();
     EXPECT_EQ(flow.dealNumber(), 2);
+}
+
+} // namespace
+} // namespace sabilot::test
+
+namespace sabilot::test {
+namespace {
+
+TEST_F(TableFlowTest, EveryMoveIsKeptAndUndoReplaysTheDealToTheLocalTurn) {
+    start(deckWithOpener(9, 1));
+    ASSERT_TRUE(view.kept && view.kept->deal);
+    EXPECT_TRUE(view.kept->deal->moves.empty());
+    EXPECT_FALSE(flow.undoAvailable());
+    playLocalAsComputer();
+    ASSERT_TRUE(scheduler.runUntil([&] { return localTurn(); }, 60000));
+    const std::vector<Move> made = movesOf(g.deal);
+    ASSERT_EQ(view.kept->deal->moves, made);
+    EXPECT_FALSE(view.kept->deal->undoUsed);
+    const std::size_t reported = view.moves.size();
+
+    ASSERT_TRUE(flow.undoAvailable());
+    flow.undo();
+    // Back to the opening: nothing replayed, the local seat on turn with Drop alone.
+    EXPECT_TRUE(g.deal.opening());
+    EXPECT_TRUE(view.restored.empty());
+    EXPECT_TRUE(localTurn());
+    EXPECT_EQ(view.buttons, std::make_pair(true, false));
+    EXPECT_FALSE(flow.chainBusy());
+    EXPECT_TRUE(view.kept->deal->undoUsed);
+    EXPECT_TRUE(view.kept->deal->moves.empty());
+
+    // Made again, the same move brings the same replies: the computers decide from the deal.
+    playLocalAsComputer();
+    ASSERT_TRUE(scheduler.runUntil([&] { return localTurn(); }, 60000));
+    EXPECT_EQ(movesOf(g.deal), made);
+    EXPECT_EQ(view.moves.size(), 2 * reported);
+    playLocalAsComputer();
+    ASSERT_TRUE(scheduler.runUntil([&] { return localTurn(); }, 60000));
+    // Taken back to the second local turn: the moves before it are what the view replays.
+    flow.undo();
+    EXPECT_EQ(view.restored.size(), made.size());
+    for (std::size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(view.restored[i].move, made[i]) << i;
 }
 
 } // namespace
