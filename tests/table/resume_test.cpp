@@ -166,13 +166,13 @@ TEST_F(ResumeTest, AfterExitTheNextStartGoesOnWithTheDealTheScoresAndTheClock) {
     const GameState& now = next.state();
     EXPECT_EQ(next.dealNumber(), 1);
     EXPECT_EQ(next.module().playerName, QStringLiteral("Zed"));
-    EXPECT_EQ(now.aPlayerPoints, was.aPlayerPoints);
+    EXPECT_EQ(now.scores.aPlayerPoints, was.scores.aPlayerPoints);
     EXPECT_EQ(now.deal.history(), was.deal.history());
     for (Seat s = 1; s <= 4; ++s)
         EXPECT_EQ(now.deal.hand(s), was.deal.hand(s)) << int(s);
     EXPECT_EQ(now.tablePlay, was.tablePlay);
-    EXPECT_EQ(now.backDesign, was.backDesign);
-    EXPECT_EQ(now.countdown, 5);
+    EXPECT_EQ(now.shown.backDesign, was.shown.backDesign);
+    EXPECT_EQ(now.clock.countdown, 5);
     EXPECT_TRUE(bot->myTurn());
     EXPECT_FALSE(next.mnuNewGame->isEnabled());
     EXPECT_TRUE(painted() == before) << "the table is not painted as it was";
