@@ -144,7 +144,11 @@ QString topicText(int position) {
                QStringLiteral("It is kept in the program's own settings folder, never in the "
                               "shared folder; a network game is not kept. A kept game that "
                               "cannot be read is put aside with a message, and F2 starts a new "
-                              "game.");
+                              "game.") +
+               Break + Break +
+               QStringLiteral("To leave a kept game for another, single or network, press F2: "
+                              "after a question every score starts again at zero, and a deal "
+                              "under way counts as lost in Statistics.");
     case 13:
         return QStringLiteral(
                    "Game -> Strong Computer Players makes the computer seats think: from "

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -199,6 +200,33 @@ void Form1::Form_Load() {
 void Form1::mnuNewGame_Click() {
     if (!mnuNewGame->isEnabled())
         return;
+    if (!m_flow.singleGameBegun()) {
+        openLobby();
+        return;
+    }
+    // A kept game of single play comes back at every start: New Game is the way out of it.
+    const QString counted =
+        !m_flow.dealUnderWay() ? QString()
+        : m_flow.undoUsed()
+            ? QStringLiteral(" The deal under way counts among the deals with Undo.")
+            : QStringLiteral(" The deal under way counts as lost in Statistics.");
+    auto pause = std::make_shared<WindowPause>(m_module.windows.hold());
+    m_module.messages.ask(this, AppTitle,
+                          QStringLiteral("Leave this game for a new one? Every score starts "
+                                         "again at zero.") +
+                              counted,
+                          [self = QPointer<Form1>(this), pause](bool yes) {
+                              pause->release();
+                              if (!self || !yes || !self->m_flow.singleGameBegun())
+                                  return;
+                              self->m_flow.countLeftDeal();
+                              QFile::remove(self->m_savedGamePath);
+                              self->leaveNetworkGame();
+                              self->openLobby();
+                          });
+}
+
+void Form1::openLobby() {
     if (gameLink())
         leaveNetworkGame();
     Form_Load();
@@ -548,7 +576,8 @@ void Form1::dealBegun() {
     m_surface->glide().stop();
     m_lastPlays->clear();
     mnuScore->setEnabled(true);
-    mnuNewGame->setEnabled(false);
+    // Single play can be left for a new game at any time; a network deal runs to its end.
+    mnuNewGame->setEnabled(!gameLink());
     mnuStartOver->setEnabled(!gameLink());
     mnuNewDeal->setEnabled(!gameLink());
     clearHint();

@@ -68,6 +68,8 @@ public:
     GameLink* gameLink() const { return m_flow.gameLink(); }
     // Back to an idle table from which New Game works again.
     void leaveNetworkGame();
+    // Resets the table and opens the lobby, which calls StartPlaying.
+    void openLobby();
     // At start: the unfinished game of single play kept by the last run goes on, dealt; one
     // that cannot be read is put aside with a message.
     void resumeSavedGame();

@@ -167,6 +167,7 @@ void TableFlow::closeRefusal() {
 }
 
 void TableFlow::startOver() {
+    countLeftDeal();
     cancelChain();
     m_view.closeResult();
     // A pass may have been showing in its box when the chain was dropped.
@@ -180,16 +181,20 @@ bool TableFlow::dealUnderWay() const {
     return !m_link && m_dealt && !m_g.deal.over();
 }
 
+void TableFlow::countLeftDeal() {
+    if (!dealUnderWay() || m_ended)
+        return;
+    if (m_undoUsed)
+        Statistics::recordUndoDeal(GameKind::Single);
+    else
+        Statistics::recordDeal(GameKind::Single, 0, false, false);
+}
+
 void TableFlow::newDeal() {
     // Won, the deal's result is about to show and count.
     if (m_link || !m_dealt || (m_g.deal.over() && !m_ended))
         return;
-    if (!m_ended) {
-        if (m_undoUsed)
-            Statistics::recordUndoDeal(GameKind::Single);
-        else
-            Statistics::recordDeal(GameKind::Single, 0, false, false);
-    }
+    countLeftDeal();
     cancelChain();
     m_view.closeResult();
     m_view.clearSpeech();

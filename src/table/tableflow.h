@@ -66,6 +66,11 @@ public:
     void newDeal();
     // A deal of single play is dealt and not yet won.
     bool dealUnderWay() const;
+    // A game of single play has begun: its first deal was dealt.
+    bool singleGameBegun() const { return !m_link && m_dealt; }
+    // A deal under way that the player leaves counts as lost in the statistics, or among the
+    // deals with Undo when Undo was used in it: leaving must not hide a loss.
+    void countLeftDeal();
     // Undo was used in this deal.
     bool undoUsed() const { return m_undoUsed; }
     // Single play, the local seat has moved in this deal and the deal is not won.

@@ -105,12 +105,10 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
     EXPECT_TRUE(table->mnuAbout->isEnabled());
 
     startSingle(deckWithOpener(1, 2));
-    EXPECT_FALSE(table->mnuNewGame->isEnabled());
+    // Single play can be left for a new game at any time, after a question.
+    EXPECT_TRUE(table->mnuNewGame->isEnabled());
     EXPECT_TRUE(table->mnuScore->isEnabled());
     EXPECT_TRUE(table->mnuNewDeal->isEnabled());
-    // Deals follow each other; nothing enables New Game again.
-    table->mnuNewGame->trigger();
-    EXPECT_FALSE(table->module().windows.dialogOpen());
 }
 
 TEST_F(LoadTest, GreenWindowOfTheClassicSizeThatCanOnlyGrow) {
@@ -225,13 +223,6 @@ TEST_F(LoadTest, ExitAndCloseReleaseTheFaces) {
 namespace sabilot::test {
 namespace {
 
-QWidget* openLobby() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QStringLiteral("frmStartConfig") && !w->isHidden())
-            return w;
-    return nullptr;
-}
-
 TEST_F(LoadTest, NewGameLobbyClosedWithoutPlayLeavesNewGame) {
     // Points of an earlier game are zeroed by New Game.
     g().scores.aPlayerPoints[1][2] = 5;
@@ -269,7 +260,7 @@ TEST_F(LoadTest, NewGameLobbyClosedWithoutPlayLeavesNewGame) {
     EXPECT_FALSE(openLobby());
     EXPECT_EQ(g().nYou, 1);
     EXPECT_EQ(table->dealNumber(), 1);
-    EXPECT_FALSE(table->mnuNewGame->isEnabled());
+    EXPECT_TRUE(table->mnuNewGame->isEnabled());
     EXPECT_TRUE(table->mnuScore->isEnabled());
     EXPECT_EQ(table->module().playerName, QStringLiteral("Zed"));
     EXPECT_EQ(table->lblPName[0]->text(), QStringLiteral("Zed"));

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 namespace sabilot::test {
@@ -174,13 +175,45 @@ TEST_F(ResumeTest, AfterExitTheNextStartGoesOnWithTheDealTheScoresAndTheClock) {
     EXPECT_EQ(now.shown.backDesign, was.shown.backDesign);
     EXPECT_EQ(now.clock.countdown, 5);
     EXPECT_TRUE(bot->myTurn());
-    EXPECT_FALSE(next.mnuNewGame->isEnabled());
+    EXPECT_TRUE(next.mnuNewGame->isEnabled());
     EXPECT_TRUE(painted() == before) << "the table is not painted as it was";
     // The clock goes on from where it stood: the automatic pass comes 16 s later.
     scheduler.advance(15000);
     EXPECT_TRUE(bot->myTurn());
     scheduler.advance(1100);
     EXPECT_FALSE(bot->myTurn());
+}
+
+TEST_F(ResumeTest, NewGameLeavesAKeptGameAfterAQuestion) {
+    // The kept game comes back at every start: New Game is the way from it to another game.
+    startSingle(deckWithOpener(5, 2));
+    playToMySecondTurn();
+    ASSERT_TRUE(table->mnuNewGame->isEnabled());
+    messages.answerYes = false;
+    table->mnuNewGame->trigger();
+    scheduler.advance(0);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.back().text,
+              QStringLiteral("Leave this game for a new one? Every score starts again at zero. "
+                             "The deal under way counts as lost in Statistics."));
+    EXPECT_FALSE(openLobby());
+    EXPECT_TRUE(bot->myTurn());
+
+    messages.answerYes = true;
+    table->mnuNewGame->trigger();
+    scheduler.advance(0);
+    ASSERT_TRUE(openLobby());
+    EXPECT_EQ(table->state().nYou, NotSeated);
+    Statistics expected;
+    expected.add(0, false, false);
+    EXPECT_EQ(Statistics::load(GameKind::Single), expected);
+    // Closed without a new game, the lobby leaves nothing to come back at the next start.
+    QTest::mouseClick(openLobby()->findChild<QPushButton*>(QStringLiteral("cmdAbort")),
+                      Qt::LeftButton);
+    table->mnuExit->trigger();
+    Form1& next = restart();
+    EXPECT_EQ(next.dealNumber(), 0);
+    EXPECT_EQ(messages.shown.size(), 2u) << "a message at the next start";
 }
 
 TEST_F(ResumeTest, AfterACrashTheNextStartLosesNoMoveMade) {

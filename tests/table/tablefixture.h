@@ -13,6 +13,7 @@
 #include "table/form1.h"
 #include "table/speechbox.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -59,6 +60,14 @@ public:
 };
 
 // "3C", "TD", "AS", "2H": rank then suit.
+// The lobby window when it is open.
+inline QWidget* openLobby() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmStartConfig") && !w->isHidden())
+            return w;
+    return nullptr;
+}
+
 inline CardIndex card(const char* name) {
     return cardnames::card(name);
 }
