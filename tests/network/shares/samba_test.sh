@@ -50,10 +50,8 @@ done
 
 if [ "$case" = outage ]; then
     # Once the deal is under way, the server goes for some seconds and comes back.
-    for ((i = 0; i < 1200; i++)); do
-        [ "$(grep -c ' move ' "$out/Ann.log" 2>/dev/null)" -ge 2 ] && break
-        sleep 0.1
-    done
+    moved() { [ "$(grep -c ' move ' "$out/Ann.log" 2>/dev/null)" -ge 2 ]; }
+    rig_wait 1200 moved || { echo "the deal did not get under way within 120 s"; exit 1; }
     rig_samba_stop || { echo "smbd could not be stopped"; exit 1; }
     echo "smbd stopped after $(grep -c ' move ' "$out/Ann.log") moves, for $outage_s s"
     sleep "$outage_s"
