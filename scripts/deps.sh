@@ -33,6 +33,8 @@ test=(
     pulseaudio
     # A passthrough folder that delays every operation, for the slow-folder deal.
     python3-fusepy
+    # A real Samba share in network namespaces, its FUSE client, and a delay on every link.
+    samba smbnetfs fuse3 vde-switch vde-wirefilter iproute2
 )
 
 case "${1:-}" in
@@ -60,6 +62,12 @@ else
     sudo=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
+# A server installed here must not start on the machine itself: the tests start their own.
+if [ ! -e /usr/sbin/policy-rc.d ]; then
+    printf '#!/bin/sh\nexit 101\n' | "${sudo[@]}" tee /usr/sbin/policy-rc.d >/dev/null
+    "${sudo[@]}" chmod +x /usr/sbin/policy-rc.d
+    trap '"${sudo[@]}" rm -f /usr/sbin/policy-rc.d' EXIT
+fi
 if ! "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
     "${sudo[@]}" apt-get update
     "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

@@ -406,6 +406,9 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 void Form1::Label1_Click() {
+    // In a network game the other hands are people's: nobody looks at them.
+    if (gameLink())
+        return;
     m_g.shown.revealAll = !m_g.shown.revealAll;
 }
 

@@ -21,7 +21,8 @@ namespace {
 struct Player {
     bool peer = false;
     QString name;
-    bool fast = false; // a peer that moves 100 ms after the move before
+    bool fast = false;   // a peer that moves 100 ms after the move before
+    int realBoxesMs = 0; // a table of ours with real message boxes, each dismissed this late
 };
 
 // Long enough for the slowest table of a loaded machine, and no longer.
@@ -53,12 +54,18 @@ protected:
             args << QStringLiteral("--fast");
         if (!p.peer)
             args << QStringLiteral("--timeout") << QString::number(secondsFor(deals));
+        if (p.realBoxesMs > 0)
+            args << QStringLiteral("--real-boxes") << QString::number(p.realBoxesMs)
+                 << QStringLiteral("--log") << log(p.name);
         proc->start(QString::fromUtf8(p.peer ? SABILOT_PEER : SABILOT_HARNESS), args);
         EXPECT_TRUE(proc->waitForStarted());
         return proc;
     }
     QString out(const QString& name) const {
         return QDir(dir.path()).filePath(name + QStringLiteral(".out"));
+    }
+    QString log(const QString& name) const {
+        return QDir(dir.path()).filePath(name + QStringLiteral(".log"));
     }
 
     // Plays deals, the host first, and checks that every player ends with the same scores and
@@ -150,6 +157,34 @@ TEST_F(MultiProcessTest, FastPeersAroundOurHostLoseNoMove) {
                   {true, QStringLiteral("Cat"), true},
                   {true, QStringLiteral("Dan"), true}},
                  2, LongDeals);
+}
+
+// Every deal's result waits for its key on a real box, however fast the peers go on: no move
+// of the next deal comes before the box was dismissed.
+TEST_F(MultiProcessTest, EveryResultBoxWaitsForItsKeyBesideFastPeers) {
+    constexpr int BoxMs = 1500;
+    playTogether({{false, QStringLiteral("Ann"), false, BoxMs},
+                  {true, QStringLiteral("Bob"), true},
+                  {true, QStringLiteral("Cat"), true},
+                  {true, QStringLiteral("Dan"), true}},
+                 3);
+    QFile f(log(QStringLiteral("Ann")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    int results = 0;
+    qint64 shownAt = -1;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const qint64 at = line.left(line.indexOf(' ')).toLongLong();
+        if (line.contains(" box Winner Player")) {
+            ++results;
+            shownAt = at;
+        } else if (line.contains(" move ") && shownAt >= 0) {
+            EXPECT_GE(at - shownAt, BoxMs) << "result box " << results;
+            shownAt = -1;
+        }
+        EXPECT_FALSE(line.contains("box-closed-by-itself")) << line.toStdString();
+    }
+    // The last deal's result comes as the table leaves.
+    EXPECT_EQ(results, 2);
 }
 
 TEST_F(MultiProcessTest, TwoOfOursBetweenTwoFastPeersLoseNoMove) {

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
 
 #include <cerrno>
 
@@ -81,6 +82,16 @@ TEST_F(NetworkGameTest, AFifthIsToldTheGameIsFull) {
     scheduler.advance(2000);
     EXPECT_GE(fifth.texts().size(), 2);
     lobby->close();
+}
+
+TEST_F(NetworkGameTest, NoTableShowsTheOtherHandsFaceUp) {
+    four.seatAll(nullptr);
+    ASSERT_TRUE(four.allStarted());
+    for (int i = 0; i < 4; ++i) {
+        Form1& t = four.table(i);
+        QTest::mouseClick(t.Label1, Qt::LeftButton);
+        EXPECT_FALSE(t.state().shown.revealAll) << "table " << i;
+    }
 }
 
 TEST_F(NetworkGameTest, SeveralDealsAgreeOnEveryTable) {

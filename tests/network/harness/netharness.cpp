@@ -7,8 +7,8 @@
 //   netharness --folder DIR --name NAME --create --expect-refused
 //   netharness --folder DIR --name NAME --take-seat --at EPOCH_MS
 //
-// --real-boxes MS shows real message boxes and presses OK on each MS ms after it is shown; a box
-// that goes before is logged as closed by itself.
+// --real-boxes MS shows real message boxes and presses Return on each MS ms after it is shown
+// (Yes on a question); a box that goes before is logged as closed by itself, and the run fails.
 // --log FILE writes what the table went through, one line each with the wall clock in ms:
 // every move applied, every status text, lost seat, stall and message box.
 #include "cards/random.h"
@@ -35,6 +35,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -63,6 +64,7 @@ class BoxWatch final : public QObject {
 public:
     std::function<void(const QString&)> note;
     int pressAfterMs = 0;
+    int closedByItself = 0;
 
     void press() {
         // A click hides its box at once, which changes m_shown: the due ones first.
@@ -73,8 +75,11 @@ public:
         }
         for (QMessageBox* box : due) {
             m_pressed.insert(box);
-            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-                ok->click();
+            // A question (leaving at the end) is answered Yes; a box is dismissed by its key.
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                QTest::keyClick(box, Qt::Key_Return);
         }
     }
 
@@ -86,10 +91,12 @@ protected:
             note(QStringLiteral("box ") + box->text());
         } else if (box && event->type() == QEvent::Hide && m_shown.contains(box)) {
             const qint64 ms = m_shown.take(box).elapsed();
-            if (!m_pressed.remove(box))
+            if (!m_pressed.remove(box)) {
+                ++closedByItself;
                 note(QStringLiteral("box-closed-by-itself after %1 ms: %2")
                          .arg(ms)
                          .arg(box->text()));
+            }
         }
         return false;
     }
@@ -278,5 +285,5 @@ int main(int argc, char** argv) {
         app.quit();
     });
     app.exec();
-    return rc;
+    return boxWatch.closedByItself > 0 ? 6 : rc;
 }

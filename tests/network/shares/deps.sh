@@ -1,6 +1,7 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# What the share rig needs, from Debian's archive (run as root). CI does not run the rig.
+# What the whole share rig needs, from Debian's archive (run as root). CI runs only its Samba
+# cases, whose packages scripts/deps.sh test installs.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq

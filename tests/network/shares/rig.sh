@@ -6,6 +6,7 @@
 #   source rig.sh; rig_up KIND DELAY_MS JITTER_MS      KIND: samba | sshfs | syncthing | local
 #   rig_folder N      the shared folder as machine N (1..4) sees it
 #   rig_exec N CMD    runs CMD in machine N's network namespace
+#   rig_samba_stop, rig_samba_start    takes the Samba server away and brings it back
 #
 # Addresses: 10.231.7.1 the server, 10.231.7.1N machine N; nothing leaves the namespaces.
 
@@ -17,6 +18,7 @@ RIG_PIDS=()
 RIG_MOUNTS=()
 RIG_NETNS=()
 RIG_KIND=""
+RIG_SMBD=""
 
 rig_log() { echo "rig: $*" >&2; }
 
@@ -154,10 +156,7 @@ rig_samba() {
     force user = root
 EOF
     printf '%s\n%s\n' "$RIG_PASSWORD" "$RIG_PASSWORD" | smbpasswd -c "$d/smb.conf" -s -a root >/dev/null
-    rig_daemon "$d/smbd.out" nsenter --net=/run/netns/"$(rig_ns "$RIG_SERVER")" \
-        smbd --foreground --no-process-group -s "$d/smb.conf"
-    rig_wait 100 rig_srv bash -c "echo >/dev/tcp/$RIG_NET.1/445" ||
-        { rig_log "smbd does not listen"; return 1; }
+    rig_samba_start || return 1
     for n in 1 2 3 4; do
         local home="$RIG_TMP/home$n" mnt="$RIG_TMP/mnt$n"
         mkdir -p "$home/.smb" "$mnt"
@@ -172,6 +171,22 @@ EOF
         rig_wait 200 test -d "$mnt/$RIG_NET.1/game" ||
             { rig_log "smbnetfs on machine $n sees no share"; return 1; }
     done
+}
+
+# The server alone, started again after rig_samba_stop: the clients stay mounted.
+rig_samba_start() {
+    local d="$RIG_TMP/samba"
+    rig_daemon "$d/smbd.out" nsenter --net=/run/netns/"$(rig_ns "$RIG_SERVER")" \
+        smbd --foreground --no-process-group -s "$d/smb.conf"
+    RIG_SMBD=${RIG_PIDS[-1]}
+    rig_wait 100 rig_srv bash -c "echo >/dev/tcp/$RIG_NET.1/445" ||
+        { rig_log "smbd does not listen"; return 1; }
+}
+
+# An outage: smbd and every process it started (some leave its group) end at once.
+rig_samba_stop() {
+    ip netns pids "$(rig_ns "$RIG_SERVER")" | xargs -r kill -9 2>/dev/null
+    wait "$RIG_SMBD" 2>/dev/null || true
 }
 
 rig_sshfs() {
