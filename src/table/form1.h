@@ -157,6 +157,9 @@ private:
     void reportMove(Seat seat, bool isPass, const CardList& cards) override;
     void reportDealScored(Seat winner) override;
     void reportTableCleared(Seat leader) override;
+    void reportDealDealt(Seat opener) override;
+    void reportSecondsLeft(int seconds) override;
+    bool speechPending() const override;
 
     // Takes a hint of a turn that has ended off the status line.
     void clearHint();
@@ -181,6 +184,13 @@ private:
     // Full screen goes back to a maximised window when it came from one.
     bool m_wasMaximized = false;
     quint64 m_refusalBox = 0;
+    // The move said last laid the cards on the table: the turn need not name them again.
+    bool m_playJustSaid = false;
+    // The turn clock ran out: the pass that follows is not the player's own.
+    bool m_timeRanOut = false;
+    // The first deal looks whether a screen reader runs; what that set is said with the deal.
+    bool m_readerChecked = false;
+    QString m_readerNotice;
     quint64 m_resultBox = 0;
     TableFlow m_flow;
     QString m_linkNotice; // the game link's last lost seat or stall, until it goes on

@@ -173,6 +173,16 @@ void TableFlow::scheduleStep(int ms, std::function<void()> task) {
                                }));
 }
 
+void TableFlow::paceStep(int ms, std::function<void()> task) {
+    scheduleStep(ms, [this, task = std::move(task)] {
+        if (m_view.speechPending()) {
+            paceStep(TickMs, task);
+            return;
+        }
+        task();
+    });
+}
+
 void TableFlow::StartPlaying() {
     // A new deal drops whatever the last one still had pending.
     cancelChain();
@@ -260,6 +270,7 @@ void TableFlow::showSeatNames(std::function<void()> done) {
 }
 
 void TableFlow::startPlayingNamed() {
+    m_view.reportDealDealt(m_g.turnSeat);
     redrawAndGoOn();
     // The opener moves first: at the very start the turn is not handed on.
     if (m_g.turnSeat == m_g.nYou) {
@@ -443,7 +454,7 @@ void TableFlow::afterMoveShown() {
     };
     // Every table play lies 500 ms before play goes on.
     if (g.tablePlay) {
-        scheduleStep(500, next);
+        paceStep(500, next);
         // The next seat thinks while the play lies.
         if (!dealOver)
             playerOf(g.deal.turn()).prepare(g.deal);
@@ -544,10 +555,14 @@ void TableFlow::turnClockSecond() {
         return;
     }
     ++g.countdown;
-    m_view.showCountdown(signedText(limit + 1 - g.countdown));
+    const int left = limit + 1 - g.countdown;
+    m_view.showCountdown(signedText(left));
+    if (left == 10 || left == 5)
+        m_view.reportSecondsLeft(left);
     if (g.countdown <= limit)
         return;
     m_view.showCountdown(std::nullopt);
+    m_view.reportSecondsLeft(0);
     g.countdown = NoCard;
     pass();
 }
@@ -577,7 +592,7 @@ void TableFlow::ShowMessage(const QString& cMsg, int aRand, std::function<void()
     if (place)
         m_view.showSpeech(*place, cMsg, points);
     if (aRand == 0) {
-        scheduleStep(500, [clear, after = std::move(after)] {
+        paceStep(500, [clear, after = std::move(after)] {
             clear();
             if (after)
                 after();

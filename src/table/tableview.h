@@ -57,6 +57,13 @@ public:
     virtual void reportDealScored(Seat winner) = 0;
     // Three passes cleared the table: leader leads anew.
     virtual void reportTableCleared(Seat leader) = 0;
+    // The cards are dealt and opener is to open.
+    virtual void reportDealDealt(Seat opener) = 0;
+    // The local turn clock: seconds left on it, or 0 when the time has run out, just before
+    // the turn is passed for the player.
+    virtual void reportSecondsLeft(int seconds) = 0;
+    // What the table has said is still being said at the chosen pace: the next move waits.
+    virtual bool speechPending() const = 0;
 };
 
 } // namespace sabilot

@@ -71,9 +71,10 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
     QStringList game({QStringLiteral("&New Game"), QStringLiteral("S&tart Over"),
                       QStringLiteral("-"), QStringLiteral("&Score"), QStringLiteral("Stat&istics"),
                       QStringLiteral("&Hint"), QStringLiteral("Str&ong Computer Players"),
-                      QStringLiteral("T&urn Time"), QStringLiteral("-"), QStringLiteral("&Exit")});
+                      QStringLiteral("T&urn Time"), QStringLiteral("P&ace"), QStringLiteral("-"),
+                      QStringLiteral("&Exit")});
 #ifdef SABILOT_SPEECH
-    game.insert(8, QStringLiteral("Spea&k Moves"));
+    game.insert(9, QStringLiteral("Spea&k Moves"));
 #endif
 #ifdef SABILOT_SOUNDS
     game.insert(game.size() - 2, QStringLiteral("Soun&ds"));

@@ -59,6 +59,10 @@ public:
         log("move " + std::to_string(seat) + (isPass ? " pass" : " play"));
     }
     void reportDealScored(Seat winner) override { log("scored " + std::to_string(winner)); }
+    void reportDealDealt(Seat opener) override { log("opener " + std::to_string(opener)); }
+    void reportSecondsLeft(int seconds) override { log("left " + std::to_string(seconds)); }
+    bool speechPending() const override { return speaking; }
+    bool speaking = false;
 
     // The entries that begin with prefix.
     std::vector<Shown> entries(const std::string& prefix) const {
