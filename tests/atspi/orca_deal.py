@@ -14,7 +14,7 @@ import subprocess
 import sys
 import time
 
-from table_atspi import Heard, app_of, choose, find, hand_names, is_result, pump
+from table_atspi import Heard, app_of, choose, find, hand_names, pump, table_play
 
 WPM = float(os.environ.get("ORCA_SPEAKS_WPM", "180") or 180)
 
@@ -81,7 +81,7 @@ def main():
                 print("FAIL: Orca said no turn and no result")
                 break
             mark, at, text = said[0] + 1, said[1], said[2]
-            if is_result(text.removeprefix("alert ")) or "WINNER" in text:
+            if "Your turn" not in text:
                 break
             found = heard.after(done, lambda t: t.startswith("Your turn"))
             if found is None:
@@ -94,8 +94,8 @@ def main():
             turn = text[text.index("Your turn"):].rstrip(".")
             time.sleep(say_time(turn))
             _hand, cards = hand_names(app)
-            cards = [c.split(",")[0] for c in cards]
-            slot = choose(turn, cards)
+            cards = [c.removesuffix(", marked") for c in cards]
+            slot = choose(turn, cards, table_play(app))
             if slot is None:
                 keys(wid[0], args.pace, "alt+p")
             else:
