@@ -49,6 +49,10 @@ void Announcer::announceInBox(const QString& text) {
         m_shown(text);
 }
 
+void Announcer::readerSays(const QString& text) {
+    m_speechEnds = std::max(m_speechEnds, m_tasks.now()) + sayingMs(text);
+}
+
 void Announcer::showText(const QString& text) {
     m_shownAt = m_tasks.now();
     m_speechEnds = std::max(m_speechEnds, m_shownAt) + sayingMs(text);

@@ -33,6 +33,9 @@ public:
     // A text a screen reader reads from a box of its own: logged and told the listener, not
     // shown again as a notification.
     void announceInBox(const QString& text);
+    // A reader says text of its own accord (a window that became active): what is shown next
+    // is heard after it.
+    void readerSays(const QString& text);
     // A reader at ReaderWordsPerMinute would still be saying what was shown.
     bool speaking() const { return m_tasks.now() < m_speechEnds; }
     // The deal's texts so far, oldest first; a new deal starts a new log.

@@ -267,6 +267,9 @@ void Form1::changeEvent(QEvent* event) {
     // Full screen may also end by the window manager: the item follows the window.
     if (event->type() == QEvent::WindowStateChange && mnuFullScreen)
         mnuFullScreen->setChecked(isFullScreen());
+    // A reader says the window and its focus as it becomes active; the pace counts that in.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_announcer)
+        m_announcer->readerSays(windowTitle() + QStringLiteral(" frame Card table"));
     QMainWindow::changeEvent(event);
 }
 
@@ -563,9 +566,11 @@ void Form1::reportMove(Seat seat, bool isPass, const CardList& cards) {
 void Form1::reportTableCleared(Seat leader) {
     m_playJustSaid = false;
     m_lastPlays->addClear(frmScore::seatName(m_module, m_g, leader), leader == m_g.nYou);
-    m_announcer->announce(
-        lblMano->text() + QStringLiteral(": ") + spokenSeat(leader) +
-        (leader == m_g.nYou ? QStringLiteral(" lead") : QStringLiteral(" leads")));
+    // The local lead is said by the turn itself.
+    if (leader == m_g.nYou)
+        return;
+    m_announcer->announce(lblMano->text() + QStringLiteral(": ") + spokenSeat(leader) +
+                          QStringLiteral(" leads"));
 }
 
 void Form1::reportDealDealt(Seat opener) {
