@@ -95,6 +95,8 @@ void frmStartConfig::buildControls() {
     txtName->setObjectName(QStringLiteral("txtName"));
     txtName->setGeometry(twips(1080, 240, 1095, 285));
     txtName->setMaxLength(static_cast<int>(gamefiles::MaxNameLength));
+    // A reader names each box and list by its caption.
+    Label1->setBuddy(txtName);
     txtName->installEventFilter(this);
     connect(txtName, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_lobby.setName(text); });
@@ -161,6 +163,7 @@ void frmStartConfig::buildControls() {
     txtSharedPath = new QLineEdit(this);
     txtSharedPath->setObjectName(QStringLiteral("txtSharedPath"));
     txtSharedPath->setGeometry(twips(3660, 90, 1710, 285));
+    lblSharePath->setBuddy(txtSharedPath);
     txtSharedPath->installEventFilter(this);
     connect(txtSharedPath, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_lobby.setPath(text); });
@@ -178,6 +181,7 @@ void frmStartConfig::buildControls() {
     lstConnectPlayer->setObjectName(QStringLiteral("lstConnectPlayer"));
     lstConnectPlayer->setGeometry(twips(2640, 960, 2775, 840));
     lstConnectPlayer->setSelectionMode(QAbstractItemView::MultiSelection);
+    lstConnectPlayer->setAccessibleName(Label3->text());
 
     Label2 = new QLabel(QStringLiteral("Host name"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -186,6 +190,7 @@ void frmStartConfig::buildControls() {
     lstGame = new QListWidget(this);
     lstGame->setObjectName(QStringLiteral("lstGame"));
     lstGame->setGeometry(twips(2640, 2160, 2775, 450));
+    lstGame->setAccessibleName(Label2->text());
 
     // The name, the game type, the path, the lists, then the buttons.
     setTabOrder(txtName, Option1);

@@ -3,12 +3,20 @@
 
 #include "table/notice.h"
 
+#include <algorithm>
+
 namespace sabilot {
 
 namespace {
 
 // About three seconds of play.
 constexpr std::size_t KeptNotices = 8;
+
+// How long a reader takes to say text, with the role name it says first.
+qint64 sayingMs(const QString& text) {
+    const qint64 words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() + 1;
+    return words * 60000 / Announcer::ReaderWordsPerMinute;
+}
 
 } // namespace
 
@@ -35,8 +43,19 @@ void Announcer::announce(const QString& text) {
     });
 }
 
+void Announcer::announceInBox(const QString& text) {
+    m_log.append(text);
+    if (m_shown)
+        m_shown(text);
+}
+
+void Announcer::readerSays(const QString& text) {
+    m_speechEnds = std::max(m_speechEnds, m_tasks.now()) + sayingMs(text);
+}
+
 void Announcer::showText(const QString& text) {
     m_shownAt = m_tasks.now();
+    m_speechEnds = std::max(m_speechEnds, m_shownAt) + sayingMs(text);
     m_shownOnce = true;
     if (!m_shownNotices.empty() && m_shownNotices.back()) {
         m_shownNotices.back()->hide();

@@ -23,9 +23,21 @@ public:
     // held and shown together once it has passed.
     static constexpr int HoldMs = 40;
 
+    // The pace at which a reader is reckoned to speak: a normal speech rate, and the role
+    // name it says before each notification.
+    static constexpr int ReaderWordsPerMinute = 180;
+
     Announcer(QWidget* parent, Scheduler& scheduler);
 
     void announce(const QString& text);
+    // A text a screen reader reads from a box of its own: logged and told the listener, not
+    // shown again as a notification.
+    void announceInBox(const QString& text);
+    // A reader says text of its own accord (a window that became active): what is shown next
+    // is heard after it.
+    void readerSays(const QString& text);
+    // A reader at ReaderWordsPerMinute would still be saying what was shown.
+    bool speaking() const { return m_tasks.now() < m_speechEnds; }
     // The deal's texts so far, oldest first; a new deal starts a new log.
     const QStringList& log() const { return m_log; }
     void newDeal() { m_log.clear(); }
@@ -45,6 +57,7 @@ private:
     QStringList m_held;
     std::function<void(const QString&)> m_shown;
     qint64 m_shownAt = 0;
+    qint64 m_speechEnds = 0;
     bool m_shownOnce = false;
 };
 

@@ -23,6 +23,7 @@
 #include "table/tablesounds.h"
 #include "table/tablestory.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -339,6 +340,9 @@ void Form1::changeEvent(QEvent* event) {
     // Full screen may also end by the window manager: the item follows the window.
     if (event->type() == QEvent::WindowStateChange && mnuFullScreen)
         mnuFullScreen->setChecked(isFullScreen());
+    // A reader says the window and its focus as it becomes active; the pace counts that in.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_announcer)
+        m_announcer->readerSays(windowTitle() + QStringLiteral(" frame Card table"));
     QMainWindow::changeEvent(event);
 }
 
@@ -465,6 +469,10 @@ void Form1::leaveNetworkGame() {
 }
 
 void Form1::StartPlaying() {
+    // Known once a window has been shown: a screen reader's bus is up by the first deal.
+    if (!std::exchange(m_readerChecked, true) && QAccessible::isActive() &&
+        m_menu->applyReaderDefaults())
+        m_readerNotice = QStringLiteral("Turn Time: No Limit, as a screen reader is running");
     m_flow.StartPlaying();
 }
 
@@ -515,10 +523,12 @@ void Form1::localTurnBegun() {
     QString what;
     if (g.deal.opening())
         what = QStringLiteral("Your turn: open the deal");
-    else if (g.tablePlay && !g.tablePlay->empty())
-        what = QStringLiteral("Your turn: beat ") + playPhrase(*g.tablePlay);
-    else
+    else if (!g.tablePlay || g.tablePlay->empty())
         what = QStringLiteral("Your turn: lead");
+    else if (m_playJustSaid)
+        what = QStringLiteral("Your turn"); // to beat what was said a moment ago
+    else
+        what = QStringLiteral("Your turn: beat ") + playBrief(*g.tablePlay);
     // The opening has no clock.
     if (!g.deal.opening() && m_flow.turnSeconds() > 0)
         what += QStringLiteral("; %1 seconds").arg(m_flow.turnSeconds());
@@ -531,11 +541,14 @@ QString Form1::spokenSeat(Seat seat) const {
     const GameState& g = m_g;
     if (seat == g.nYou)
         return QStringLiteral("You");
-    const Seat byPlace[4] = {g.nYou, g.nextSeat, g.acrossSeat, g.prevSeat};
-    for (int place = 1; place < 4; ++place)
-        if (byPlace[place] == seat && !lblPName[place]->text().isEmpty())
-            return lblPName[place]->text();
-    return QStringLiteral("Player ") + QString::number(seat);
+    // A network game's labels carry the players' names; single play says what the plates show.
+    if (gameLink()) {
+        const Seat byPlace[4] = {g.nYou, g.nextSeat, g.acrossSeat, g.prevSeat};
+        for (int place = 1; place < 4; ++place)
+            if (byPlace[place] == seat && !lblPName[place]->text().isEmpty())
+                return lblPName[place]->text();
+    }
+    return frmScore::seatName(m_module, g, seat);
 }
 
 const QStringList& Form1::dealLog() const {
@@ -602,10 +615,10 @@ void Form1::closeRefusal() {
 }
 
 void Form1::showResult(const QString& title, const QString& text, std::function<void()> closed) {
-    // One line: the box's own lines, without its blank ones.
+    // One line: the box's own lines, without its blank ones. A screen reader reads the box.
     QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     lines.prepend(title);
-    m_announcer->announce(lines.join(QStringLiteral(". ")));
+    m_announcer->announceInBox(lines.join(QStringLiteral(". ")));
     // The winning play stays in sight, with room around it for what is written there.
     const QRect cards =
         m_surface->scale().toSurface(m_surface->tablePlayRect().adjusted(-16, -16, 16, 24));
@@ -623,18 +636,50 @@ void Form1::reportMove(Seat seat, bool isPass, const CardList& cards) {
     if (!isPass)
         m_surface->glide().start(m_g, seat, cards);
     m_lastPlays->addMove(frmScore::seatName(m_module, m_g, seat), isPass, cards);
-    m_announcer->announce(
-        spokenSeat(seat) +
-        (isPass ? QStringLiteral(" passed") : QStringLiteral(" played ") + playPhrase(cards)));
+    if (isPass && std::exchange(m_timeRanOut, false) && seat == m_g.nYou)
+        m_announcer->announce(QStringLiteral("Time ran out: you passed"));
+    else
+        m_announcer->announce(
+            spokenSeat(seat) +
+            (isPass ? QStringLiteral(" passed") : QStringLiteral(" played ") + playPhrase(cards)));
+    m_playJustSaid = !isPass;
+    // A seat about to win the deal; the local player knows their own hand.
+    if (!isPass && seat != m_g.nYou && m_g.deal.held(seat) == 1)
+        m_announcer->announce(spokenSeat(seat) + QStringLiteral(" has one card left"));
     playSound(isPass ? Sound::Pass : Sound::CardLaid);
     emit moveMade(seat, isPass, cards);
 }
 
 void Form1::reportTableCleared(Seat leader) {
+    m_playJustSaid = false;
     m_lastPlays->addClear(frmScore::seatName(m_module, m_g, leader), leader == m_g.nYou);
-    m_announcer->announce(
-        lblMano->text() + QStringLiteral(": ") + spokenSeat(leader) +
-        (leader == m_g.nYou ? QStringLiteral(" lead") : QStringLiteral(" leads")));
+    // The local lead is said by the turn itself.
+    if (leader == m_g.nYou)
+        return;
+    m_announcer->announce(lblMano->text() + QStringLiteral(": ") + spokenSeat(leader) +
+                          QStringLiteral(" leads"));
+}
+
+void Form1::reportDealDealt(Seat opener) {
+    m_playJustSaid = false;
+    if (!m_readerNotice.isEmpty())
+        m_announcer->announce(std::exchange(m_readerNotice, QString()));
+    m_announcer->announce(QStringLiteral("New deal: ") +
+                          (opener == m_g.nYou ? QStringLiteral("you open")
+                                              : spokenSeat(opener) + QStringLiteral(" opens")));
+}
+
+void Form1::reportSecondsLeft(int seconds) {
+    m_timeRanOut = seconds == 0;
+    if (seconds > 0)
+        m_announcer->announce(QStringLiteral("%1 seconds left").arg(seconds));
+}
+
+bool Form1::speechPending() const {
+    // Speak Moves tells when its line ends; a screen reader does not, so its time is reckoned.
+    if (SpokenMoves* spoken = m_menu->spokenMoves(); spoken && spoken->action()->isChecked())
+        return spoken->speaking();
+    return m_menu->relaxedPace() && m_announcer->speaking();
 }
 
 void Form1::dealRestored(const std::vector<MoveOutcome>& moves) {

@@ -166,6 +166,9 @@ private:
     void reportTableCleared(Seat leader) override;
     void dealRestored(const std::vector<MoveOutcome>& moves) override;
     void keepGame(const SavedGame& game) override;
+    void reportDealDealt(Seat opener) override;
+    void reportSecondsLeft(int seconds) override;
+    bool speechPending() const override;
 
     // Takes a hint of a turn that has ended off the status line.
     void clearHint();
@@ -192,6 +195,13 @@ private:
     quint64 m_refusalBox = 0;
     // Where the unfinished game of single play is kept between runs.
     QString m_savedGamePath;
+    // The move said last laid the cards on the table: the turn need not name them again.
+    bool m_playJustSaid = false;
+    // The turn clock ran out: the pass that follows is not the player's own.
+    bool m_timeRanOut = false;
+    // The first deal looks whether a screen reader runs; what that set is said with the deal.
+    bool m_readerChecked = false;
+    QString m_readerNotice;
     quint64 m_resultBox = 0;
     TableFlow m_flow;
     QString m_linkNotice; // the game link's last lost seat or stall, until it goes on

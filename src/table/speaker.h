@@ -11,6 +11,8 @@ public:
     virtual ~Speaker() = default;
     // Speaks text after what is being said now.
     virtual void say(const QString& text) = 0;
+    // Something is being said or waits to be.
+    virtual bool speaking() const = 0;
 };
 
 } // namespace sabilot

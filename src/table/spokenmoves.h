@@ -26,6 +26,8 @@ public:
     QAction* action() const { return m_action; }
     // A text the table announced.
     void announced(const QString& text);
+    // A text announced is still being said.
+    bool speaking() const { return m_speaker && m_speaker->speaking(); }
 
 private:
     QAction* m_action = nullptr;

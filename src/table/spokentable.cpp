@@ -24,6 +24,15 @@ int faceOf(CardIndex c) {
     return c % 13;
 }
 
+// "a full house", "four of a kind" for five cards that make a kind; empty for any other.
+QString fiveCardKind(const CardList& cards) {
+    const PlayKind kind = cards.size() == 5 ? playKind(cards) : PlayKind::None;
+    if (kind == PlayKind::None)
+        return QString();
+    const QString article = kind == PlayKind::FourOfAKind ? QString() : QStringLiteral("a ");
+    return article + playKindName(kind);
+}
+
 } // namespace
 
 QString cardName(CardIndex c) {
@@ -50,15 +59,16 @@ QString playPhrase(const CardList& cards) {
     QStringList names;
     for (CardIndex c : cards)
         names.append(cardName(c));
-    if (cards.size() != 5)
+    // Five cards that make no kind are listed alone.
+    const QString kind = fiveCardKind(cards);
+    if (kind.isEmpty())
         return names.join(QStringLiteral(", "));
-    const PlayKind kind = playKind(cards);
-    const QString name = playKindName(kind);
-    // A five-card kind is said with its article; five cards that make none are listed alone.
-    if (kind == PlayKind::None)
-        return names.join(QStringLiteral(", "));
-    const QString article = kind == PlayKind::FourOfAKind ? QString() : QStringLiteral("a ");
-    return article + name + QStringLiteral(": ") + names.join(QStringLiteral(", "));
+    return kind + QStringLiteral(": ") + names.join(QStringLiteral(", "));
+}
+
+QString playBrief(const CardList& cards) {
+    const QString kind = fiveCardKind(cards);
+    return kind.isEmpty() ? playPhrase(cards) : kind;
 }
 
 QString playKindName(PlayKind kind) {

@@ -16,6 +16,9 @@ QString cardName(CardIndex c);
 // A play as spoken after "played" or "beat": "the 3 of clubs", "a pair of nines",
 // "three kings", "a flush: ...".
 QString playPhrase(const CardList& cards);
+// A play named as briefly as it can be, for a play said already: a five-card play by its kind
+// alone ("a full house"), any other as playPhrase says it.
+QString playBrief(const CardList& cards);
 // "pair", "full house"; empty for no play.
 QString playKindName(PlayKind kind);
 

@@ -325,6 +325,16 @@ void TableFlow::scheduleStep(int ms, std::function<void()> task) {
                                }));
 }
 
+void TableFlow::paceStep(int ms, std::function<void()> task) {
+    scheduleStep(ms, [this, task = std::move(task)] {
+        if (m_view.speechPending()) {
+            paceStep(TickMs, task);
+            return;
+        }
+        task();
+    });
+}
+
 void TableFlow::StartPlaying() {
     // A new deal drops whatever the last one still had pending.
     cancelChain();
@@ -414,6 +424,7 @@ void TableFlow::showSeatNames(std::function<void()> done) {
 }
 
 void TableFlow::startPlayingNamed() {
+    m_view.reportDealDealt(m_g.turnSeat);
     redrawAndGoOn();
     // The opener moves first: at the very start the turn is not handed on.
     if (m_g.turnSeat == m_g.nYou) {
@@ -599,7 +610,7 @@ void TableFlow::afterMoveShown() {
     };
     // Every table play lies 500 ms before play goes on.
     if (g.tablePlay) {
-        scheduleStep(500, next);
+        paceStep(500, next);
         // The next seat thinks while the play lies.
         if (!dealOver)
             playerOf(g.deal.turn()).prepare(g.deal);
@@ -703,10 +714,14 @@ void TableFlow::turnClockSecond() {
         return;
     }
     ++g.clock.countdown;
-    m_view.showCountdown(signedText(limit + 1 - g.clock.countdown));
+    const int left = limit + 1 - g.clock.countdown;
+    m_view.showCountdown(signedText(left));
+    if (left == 10 || left == 5)
+        m_view.reportSecondsLeft(left);
     if (g.clock.countdown <= limit)
         return;
     m_view.showCountdown(std::nullopt);
+    m_view.reportSecondsLeft(0);
     g.clock.countdown = NoCard;
     pass();
 }
@@ -736,7 +751,7 @@ void TableFlow::ShowMessage(const QString& cMsg, int aRand, std::function<void()
     if (place)
         m_view.showSpeech(*place, cMsg, points);
     if (aRand == 0) {
-        scheduleStep(500, [clear, after = std::move(after)] {
+        paceStep(500, [clear, after = std::move(after)] {
             clear();
             if (after)
                 after();

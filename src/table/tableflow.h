@@ -156,6 +156,8 @@ private:
     void cancelChain();
     // Runs task after ms as the one pending step of the chain.
     void scheduleStep(int ms, std::function<void()> task);
+    // The same, and then for as long as the table's words are still being said.
+    void paceStep(int ms, std::function<void()> task);
 
     GameState& m_g;
     ProgramContext& m_module;

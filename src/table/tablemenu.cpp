@@ -29,6 +29,7 @@ namespace {
 const QString StrongKey = QStringLiteral("strongComputerPlayers");
 const QString TurnTimeKey = QStringLiteral("turnSeconds");
 const QString CardBackKey = QStringLiteral("cardBack");
+const QString RelaxedKey = QStringLiteral("relaxedPace");
 // The ten backs in design order.
 const std::array<QString, LastBackDesign - FirstBackDesign + 1> BackNames = {
     QStringLiteral("&Lattice"), QStringLiteral("St&ripes"), QStringLiteral("&Dots"),
@@ -109,6 +110,7 @@ void TableMenu::buildGame(QMainWindow& window) {
     });
 
     buildTurnTime(game);
+    buildPace(game);
 #ifdef SABILOT_SPEECH
     m_spoken = new SpokenMoves(
         game, [] { return std::make_unique<TtsSpeaker>(); }, this);
@@ -151,6 +153,44 @@ void TableMenu::buildTurnTime(QMenu* game) {
         });
         m_items.mnuTurnTime[i] = a;
     }
+}
+
+void TableMenu::buildPace(QMenu* game) {
+    QMenu* pace = game->addMenu(QStringLiteral("P&ace"));
+    pace->menuAction()->setObjectName(QStringLiteral("mnuPace"));
+    const QString tip =
+        QStringLiteral("Relaxed: each move waits until the one before it has been said");
+    pace->menuAction()->setToolTip(tip);
+    pace->menuAction()->setStatusTip(tip);
+    auto* group = new QActionGroup(this);
+    const bool relaxed = programSettings().value(RelaxedKey, false).toBool();
+    const QString captions[2] = {QStringLiteral("&Normal"), QStringLiteral("&Relaxed")};
+    for (int i = 0; i < 2; ++i) {
+        QAction* a = named(pace->addAction(captions[i]), i == 0 ? QStringLiteral("mnuPaceNormal")
+                                                                : QStringLiteral("mnuPaceRelaxed"));
+        a->setCheckable(true);
+        a->setChecked((i == 1) == relaxed);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this,
+                [i] { programSettings().setValue(RelaxedKey, i == 1); });
+        m_items.mnuPace[i] = a;
+    }
+}
+
+bool TableMenu::relaxedPace() const {
+    return m_items.mnuPace[1]->isChecked();
+}
+
+bool TableMenu::applyReaderDefaults() {
+    const QSettings settings = programSettings();
+    if (!settings.contains(RelaxedKey))
+        m_items.mnuPace[1]->setChecked(true);
+    if (settings.contains(TurnTimeKey) || m_turnSeconds == 0)
+        return false;
+    m_turnSeconds = 0;
+    m_items.mnuTurnTime[2]->setChecked(true);
+    emit turnTimeChosen(0);
+    return true;
 }
 
 void TableMenu::buildCardBack(QMenu* view) {

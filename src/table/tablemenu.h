@@ -29,6 +29,8 @@ struct TableMenuItems {
     QAction* mnuStrong = nullptr;
     // Turn Time: 20 seconds, 60 seconds, no limit.
     std::array<QAction*, 3> mnuTurnTime{};
+    // Pace: normal, relaxed.
+    std::array<QAction*, 2> mnuPace{};
     // Speak Moves: null where the program was built without speech.
     QAction* mnuSpeak = nullptr;
     QAction* mnuExit = nullptr;
@@ -51,6 +53,11 @@ public:
     int cardBack() const { return m_cardBack; }
     // The local player's seconds for a turn in single play, 0 for no limit.
     int turnSeconds() const { return m_turnSeconds; }
+    // Pace, Relaxed: play goes on once what the table said has been said.
+    bool relaxedPace() const;
+    // A screen reader is running: what the player never chose is set for one, Turn Time to
+    // No Limit and the pace relaxed. True when that changed Turn Time.
+    bool applyReaderDefaults();
     // Says the table's announcements aloud; null without speech.
     SpokenMoves* spokenMoves() const { return m_spoken; }
     // Game, Sounds; null without sounds.
@@ -64,6 +71,7 @@ signals:
 private:
     void buildGame(QMainWindow& window);
     void buildTurnTime(QMenu* game);
+    void buildPace(QMenu* game);
     void buildCardBack(QMenu* view);
 
     TableMenuItems& m_items;

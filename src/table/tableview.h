@@ -67,6 +67,14 @@ public:
 
     // The game of single play as it stands, to be kept for the next start.
     virtual void keepGame(const SavedGame& game) = 0;
+
+    // The cards are dealt and opener is to open.
+    virtual void reportDealDealt(Seat opener) = 0;
+    // The local turn clock: seconds left on it, or 0 when the time has run out, just before
+    // the turn is passed for the player.
+    virtual void reportSecondsLeft(int seconds) = 0;
+    // What the table has said is still being said at the chosen pace: the next move waits.
+    virtual bool speechPending() const = 0;
 };
 
 } // namespace sabilot

@@ -20,6 +20,7 @@ public:
     ~TtsSpeaker() override;
 
     void say(const QString& text) override;
+    bool speaking() const override { return !idle(); }
     // Nothing is being said or waits.
     bool idle() const;
     // How many texts were said to their end.

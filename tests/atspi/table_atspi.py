@@ -7,6 +7,7 @@ writes its moves and its own log of the deal there, and the announcements heard 
 the time from each move to its announcement on the bus is printed. Run by run_atspi_test.sh
 inside a private display and session bus."""
 import argparse
+import re
 import statistics
 import subprocess
 import sys
@@ -98,7 +99,8 @@ class Heard:
         """The index and the part of the first text from index start on of which a part passes
         test, or None. Texts that came together are heard as one, joined by ". "."""
         for i in range(start, len(self.texts)):
-            part = next((p for p in self.texts[i].split(". ") if test(p)), None)
+            parts = re.split(r"\. (?! )", self.texts[i])
+            part = next((p for p in parts if test(p)), None)
             if part is not None:
                 return i, part
         return None
@@ -127,22 +129,60 @@ def hand_names(app):
     return hand, [safe(lambda i=i: hand.get_child_at_index(i).get_name()) for i in range(n)]
 
 
-def choose(turn, cards):
+def table_play(app):
+    """What the table says lies on it, without "On the table: "."""
+    for o in walk(app):
+        name = safe(o.get_name) or ""
+        if name.startswith("On the table: "):
+            return name[len("On the table: "):]
+    return ""
+
+
+def choose(turn, cards, table):
     """The slot of the single to play on this turn, or None to pass: the lowest card when
     opening or leading, the lowest that beats a single on the table."""
     if turn.startswith("Your turn: open") or turn.startswith("Your turn: lead"):
         return 0
-    prefix = "Your turn: beat the "
-    if not turn.startswith(prefix):
+    single = table.removeprefix("the ")
+    if single not in CARDS:
         return None
-    table = turn[len(prefix):].split(";")[0]
-    if table not in CARDS:
-        return None
-    return next((i for i, c in enumerate(cards) if strength(c) > strength(table)), None)
+    return next((i for i, c in enumerate(cards) if strength(c) > strength(single)), None)
 
 
 def is_result(text):
     return text.startswith("WINNER") or text.startswith("SABILOT X 2")
+
+
+TURN = re.compile(r"Your turn(: (open the deal|lead|beat .+))?(; \d+ seconds)?")
+MOVE = re.compile(r"(You|Comp\.  [234]) (passed|played .+)")
+
+
+def check_story(texts, failures):
+    """The deal as a reader hears it: its opener first, each seat by its plate's name, each
+    turn in one of its forms, a bare "Your turn" only right after the play it is to beat,
+    and the result read from its box alone."""
+    # Texts that came together are joined by ". "; a seat's name holds ".  ".
+    parts = [p for t in texts for p in re.split(r"\. (?! )", t)]
+    # A screen reader's first deal may say first that Turn Time has been set for it.
+    if parts and parts[0] == "Turn Time: No Limit, as a screen reader is running":
+        parts = parts[1:]
+    if not parts or not re.fullmatch(r"New deal: (you open|Comp\.  [234] opens)", parts[0]):
+        failures.append(f"the deal did not begin with its opener: {parts[:1]}")
+    last_move = None
+    for p in parts:
+        if p.startswith("Your turn"):
+            if not TURN.fullmatch(p):
+                failures.append(f"a turn said as {p!r}")
+            elif p.split(";")[0] == "Your turn" and not (last_move or "").count(" played "):
+                failures.append(f"a bare turn after {last_move!r}")
+        if " played " in p or p.endswith(" passed"):
+            if not MOVE.fullmatch(p):
+                failures.append(f"a move said as {p!r}")
+            last_move = p
+        elif p.startswith("Buena Mano"):
+            last_move = p
+        if is_result(p):
+            failures.append("the result was announced beside its box")
 
 
 def main():
@@ -194,17 +234,28 @@ def main():
             failures.append("the hand repeats a card")
 
         done = 0  # announcements dealt with
+        looked = [0.0]
+
+        def result_box():
+            # The tree is walked twice a second at most.
+            if time.monotonic() - looked[0] < 0.5:
+                return None
+            looked[0] = time.monotonic()
+            return find(app, "alert")
+
         while True:
-            found = pump(lambda: heard.after(done, lambda t: t.startswith("Your turn")
-                                             or is_result(t)), 60)
+            found = pump(lambda: heard.after(done, lambda t: t.startswith("Your turn"))
+                         or result_box(), 90)
             if found is None:
                 failures.append(f"nothing announced after {heard.texts[-1:]}")
                 break
-            done, text = found[0] + 1, found[1]
-            if is_result(text):
+            if not isinstance(found, tuple):
+                print("result box:", safe(found.get_name))
                 break
+            done, text = found[0] + 1, found[1]
             hand, cards = hand_names(app)
-            slot = choose(text, cards)
+            cards = [c.removesuffix(", marked") for c in cards]
+            slot = choose(text, cards, table_play(app))
             if slot is None:
                 keys("alt+p", window=wid[0])
                 passed = pump(lambda: heard.after(done, lambda t: t == "You passed"), 5)
@@ -228,6 +279,8 @@ def main():
                     failures.append(f"after Space {cards[slot]} is not focused and selected")
                 else:
                     print(f"marked by Space: {item.get_name()} (focused, selected)")
+                if not pump(lambda: heard.after(done, lambda t: t == f"{cards[slot]} marked"), 3):
+                    failures.append(f"Space: {cards[slot]} was not said marked")
             keys("Return")
             played = pump(lambda: heard.after(done, lambda t: t.startswith("You played")), 5)
             if played is None:
@@ -251,6 +304,7 @@ def main():
         print(f"heard {len(heard.texts)} announcements:")
         for t in heard.texts:
             print("  ", t)
+        check_story(heard.texts, failures)
         if args.log:
             compare(args.log, heard, failures)
         elif not any(" played " in t for t in heard.texts if not t.startswith("You")):
@@ -276,7 +330,9 @@ def compare(path, heard, failures):
     if not lines:
         failures.append("the program wrote no log of the deal")
         return
-    said = [line.split("\t", 1)[1] for line in lines if line.startswith("said\t")]
+    # The result is logged, and read from its box.
+    said = [line.split("\t", 1)[1] for line in lines
+            if line.startswith("said\t") and not is_result(line.split("\t", 1)[1])]
     moves = [float(line.split("\t")[1]) for line in lines if line.startswith("move\t")]
     # Each text heard is one logged text or several joined.
     heard_at = []

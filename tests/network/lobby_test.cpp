@@ -6,6 +6,7 @@
 #include "network/gamefiles.h"
 #include "services/programcontext.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -81,6 +82,19 @@ protected:
     Instance one{scheduler, 1};
     QPointer<frmStartConfig> lobby;
 };
+
+TEST_F(LobbyTest, AReaderNamesEachBoxAndListByItsCaption) {
+    const std::pair<QWidget*, QString> named[] = {
+        {lobby->txtName, QStringLiteral("Your Name :")},
+        {lobby->txtSharedPath, QStringLiteral("Shared Path :")},
+        {lobby->lstConnectPlayer, QStringLiteral("Connected Players")},
+        {lobby->lstGame, QStringLiteral("Host name")}};
+    for (const auto& [w, name] : named) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+        ASSERT_TRUE(i);
+        EXPECT_EQ(i->text(QAccessible::Name), name) << w->objectName().toStdString();
+    }
+}
 
 TEST_F(LobbyTest, OpensInTheSingleLayout) {
     Form1& t = *one.table;

@@ -5,6 +5,7 @@
 #include "rules/computer.h"
 #include "rules/playdeal.h"
 #include "table/spokentable.h"
+#include "table/tablestory.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -164,8 +165,9 @@ TEST_F(AccessibleTest, EveryEventOfADealIsAnnouncedInOrder) {
     const QStringList log = table->dealLog();
     QStringList said;
     for (const ReportedMove& m : expected) {
+        // Each seat by the name its plate shows.
         const QString who =
-            m.seat == 1 ? QStringLiteral("You") : table->lblPName[m.seat - 1]->text();
+            m.seat == 1 ? QStringLiteral("You") : table->story().plate(m.seat - 1)->text();
         said.append(who + (m.pass ? QStringLiteral(" passed")
                                   : QStringLiteral(" played ") + playPhrase(m.cards)));
     }
@@ -178,14 +180,15 @@ TEST_F(AccessibleTest, EveryEventOfADealIsAnnouncedInOrder) {
     // Each local move follows the announcement of the local turn.
     for (qsizetype i = 0; i < log.size(); ++i) {
         if (log[i].startsWith(QStringLiteral("You "))) {
-            EXPECT_TRUE(i > 0 && log[i - 1].startsWith(QStringLiteral("Your turn: ")))
+            EXPECT_TRUE(i > 0 && log[i - 1].startsWith(QStringLiteral("Your turn")))
                 << log[i].toStdString();
         }
     }
-    // The opening is no clear; each clear names the seat that leads, which then plays.
-    ASSERT_FALSE(log.isEmpty());
-    EXPECT_TRUE(log.front().startsWith(QStringLiteral("Player 2 played ")))
-        << log.front().toStdString();
+    // The deal begins with its opener, who plays; the opening is no clear; each clear names
+    // the seat that leads, which then plays.
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log[0], QStringLiteral("New deal: Comp.  2 opens"));
+    EXPECT_TRUE(log[1].startsWith(QStringLiteral("Comp.  2 played "))) << log[1].toStdString();
     int clears = 0;
     for (qsizetype i = 0; i < log.size(); ++i) {
         if (!log[i].startsWith(QStringLiteral("Buena Mano: ")))
@@ -204,14 +207,15 @@ TEST_F(AccessibleTest, EveryEventOfADealIsAnnouncedInOrder) {
                                       QString::number(result.winner)))
         << log.back().toStdString();
 
-    // The announcer is a notification shown with the last text.
+    // The announcer is a notification shown with the last move; the result is read from its
+    // box alone.
     QWidget* announcer = table->findChild<QWidget*>(QStringLiteral("announcer"));
     ASSERT_TRUE(announcer);
     EXPECT_FALSE(announcer->isHidden());
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(announcer);
     ASSERT_TRUE(a);
     EXPECT_EQ(a->role(), QAccessible::Notification);
-    EXPECT_EQ(a->text(QAccessible::Name), log.back());
+    EXPECT_EQ(a->text(QAccessible::Name), log[log.size() - 2]);
 }
 
 } // namespace

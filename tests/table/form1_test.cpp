@@ -73,9 +73,9 @@ TEST_F(LoadTest, MenuCaptionsShortcutAndStates) {
                       QStringLiteral("Undo &Move"), QStringLiteral("&Score"),
                       QStringLiteral("Stat&istics"), QStringLiteral("&Hint"),
                       QStringLiteral("Str&ong Computer Players"), QStringLiteral("T&urn Time"),
-                      QStringLiteral("-"), QStringLiteral("&Exit")});
+                      QStringLiteral("P&ace"), QStringLiteral("-"), QStringLiteral("&Exit")});
 #ifdef SABILOT_SPEECH
-    game.insert(10, QStringLiteral("Spea&k Moves"));
+    game.insert(11, QStringLiteral("Spea&k Moves"));
 #endif
 #ifdef SABILOT_SOUNDS
     game.insert(game.size() - 2, QStringLiteral("Soun&ds"));

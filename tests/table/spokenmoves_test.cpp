@@ -19,6 +19,7 @@ public:
     explicit FakeSpeaker(QStringList& said)
         : m_said(said) {}
     void say(const QString& text) override { m_said.append(text); }
+    bool speaking() const override { return false; }
 
 private:
     QStringList& m_said;

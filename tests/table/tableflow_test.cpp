@@ -66,6 +66,10 @@ public:
         log("restored");
     }
     void keepGame(const SavedGame& game) override { kept = game; }
+    void reportDealDealt(Seat opener) override { log("opener " + std::to_string(opener)); }
+    void reportSecondsLeft(int seconds) override { log("left " + std::to_string(seconds)); }
+    bool speechPending() const override { return speaking; }
+    bool speaking = false;
 
     // The entries that begin with prefix.
     std::vector<Shown> entries(const std::string& prefix) const {
@@ -232,6 +236,43 @@ TEST_F(TableFlowTest, TheLocalTurnTakesDropAndPassOnlyWhileItRuns) {
     EXPECT_EQ(view.moves.back().seat, 1);
     EXPECT_EQ(view.moves.back().at, began + 21000);
     EXPECT_FALSE(view.countdown.has_value());
+    // The last seconds are told, and that the time ran out just before the pass it makes.
+    std::vector<std::pair<qint64, std::string>> told;
+    for (const RecordingView::Shown& l : view.entries("left "))
+        if (l.at > began)
+            told.emplace_back(l.at - began, l.what);
+    EXPECT_EQ(told, (std::vector<std::pair<qint64, std::string>>{
+                        {11000, "left 10"}, {16000, "left 5"}, {21000, "left 0"}}));
+}
+
+TEST_F(TableFlowTest, EachMoveWaitsWhileTheTableIsStillBeingHeard) {
+    // Seat 3 opens; seat 4 and seat 2 follow, the local seat plays at once on its turn.
+    start(deckWithOpener(5, 3));
+    EXPECT_EQ(view.entries("opener ").front().what, "opener 3");
+    ASSERT_EQ(view.moves.size(), 1u);
+    view.speaking = true;
+    scheduler.advance(5000);
+    EXPECT_EQ(view.moves.size(), 1u) << "a play went on while its words were said";
+    view.speaking = false;
+    scheduler.advance(TableFlow::TickMs);
+    ASSERT_EQ(view.moves.size(), 2u);
+    EXPECT_EQ(view.moves[1].at - view.moves[0].at, 5000 + TableFlow::TickMs);
+    // A pass stays in its box as long.
+    for (int guard = 0; guard < 200 && !view.moves.back().pass; ++guard) {
+        if (localTurn())
+            playLocalAsComputer();
+        else
+            scheduler.runUntil([&] { return localTurn() || view.moves.back().pass; }, 60000);
+    }
+    ASSERT_TRUE(view.moves.back().pass);
+    const std::size_t passed = view.moves.size();
+    view.speaking = true;
+    scheduler.advance(3000);
+    EXPECT_EQ(view.entries("clear").size(), view.entries("say ").size() - 1);
+    EXPECT_EQ(view.moves.size(), passed);
+    view.speaking = false;
+    scheduler.advance(TableFlow::TickMs);
+    EXPECT_EQ(view.entries("clear").size(), view.entries("say ").size());
 }
 
 TEST_F(TableFlowTest, TheResultWaitsForTheTablesOtherBoxesToClose) {

@@ -51,6 +51,22 @@ TEST_F(TurnTimeTest, SixtySecondsCountDownAndPassAfterThem) {
     EXPECT_EQ(moves.back().at, t + 61000);
 }
 
+TEST_F(TurnTimeTest, TheLastSecondsAreSaidAndATimeoutIsNoChosenPass) {
+    toFollowingTurn();
+    // Seat 2 played the 2 of clubs on the 3: the turn does not name it again.
+    EXPECT_EQ(table->dealLog().back(), QStringLiteral("Your turn; 20 seconds"));
+    scheduler.advance(21000);
+    const QStringList log = table->dealLog();
+    ASSERT_GE(log.size(), 3);
+    EXPECT_EQ(log.mid(log.size() - 3, 2),
+              (QStringList{QStringLiteral("10 seconds left"), QStringLiteral("5 seconds left")}));
+    EXPECT_EQ(log.back(), QStringLiteral("Time ran out: you passed"));
+    // A pass chosen is said as the player's own.
+    ASSERT_TRUE(runToMyTurn());
+    bot->pressPass();
+    EXPECT_EQ(table->dealLog().back(), QStringLiteral("You passed"));
+}
+
 TEST_F(TurnTimeTest, NoLimitWaitsForThePlayer) {
     choose(2);
     toFollowingTurn();
