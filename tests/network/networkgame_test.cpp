@@ -4,6 +4,7 @@
 
 #include "network/foldergame.h"
 #include "network/gamefiles.h"
+#include "network/seatkey.h"
 
 #include <QAction>
 #include <QLabel>
@@ -100,8 +101,8 @@ TEST_F(NetworkGameTest, SeveralDealsAgreeOnEveryTable) {
     EXPECT_NE(h0.decks[0], h0.decks[1]);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(four.bots[i]->refusals(), 0);
-    // The handshake is over: its file is gone; only this game's files are in the folder.
-    EXPECT_FALSE(QFile::exists(path("Ann.beg")));
+    // The last handshake ends with its file gone; only this game's files are in the folder.
+    EXPECT_TRUE(scheduler.runUntil([&] { return !QFile::exists(path("Ann.beg")); }, 5000));
     GameFileNames files(QDir::toNativeSeparators(path("Ann")));
     for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
         EXPECT_TRUE(files.isOwnFile(f)) << f.toStdString();
@@ -191,6 +192,57 @@ TEST_F(NetworkGameTest, RecordsPlantedAheadOfPlayAreRefusedAndTheTablesAgree) {
         });
     }
     EXPECT_GT(said, 0);
+}
+
+// A third party writes a key under Bob's seat, before Bob's table does or over it in a deal.
+// The others may have read it, so Bob's moves are not safe: Bob's table says so, naming the
+// file, stops, and signs nothing more; Bob can leave.
+TEST_F(NetworkGameTest, ASeatWhoseKeyFileHoldsAnotherKeyStopsAndSaysSo) {
+    const QString text = QStringLiteral("Ann._k2 holds a signing key that this table did not "
+                                        "write; this game cannot go on safely");
+    const SeatKey intruder;
+    const QByteArray forged =
+        QByteArray::fromStdString(gamefiles::writeSeatKey(intruder.publicKey()));
+    for (const bool beforeJoin : {true, false}) {
+        SCOPED_TRACE(beforeJoin ? "before the seat's own" : "in a deal");
+        FourTables tables(scheduler, dir.path());
+        tables.openLobby(0, &fs)->cmdPlay->click();
+        scheduler.advance(1000);
+        if (beforeJoin)
+            writeFile(path("Ann._k2"), forged);
+        frmStartConfig* bob = tables.openLobby(1, &fs);
+        scheduler.advance(1000);
+        if (beforeJoin) {
+            EXPECT_EQ(bob->model().message(), text + QStringLiteral(" - Close leaves this game"));
+        }
+        for (int i = 2; i < 4; ++i) {
+            tables.openLobby(i, &fs);
+            scheduler.advance(1000);
+        }
+        ASSERT_TRUE(scheduler.runUntil([&] { return tables.allStarted(); }, 5000));
+        tables.play(99, 3000);
+        if (!beforeJoin) {
+            writeFile(path("Ann._k2"), forged);
+            tables.play(99, 3000);
+        }
+        EXPECT_EQ(tables.table(1).lblMsg->text(), text + QStringLiteral(" - F2 leaves this game"));
+        EXPECT_TRUE(tables.table(1).mnuNewGame->isEnabled());
+        EXPECT_EQ(readAll(path("Ann._k2")), forged);
+        const qint64 bobsMoves = std::count_if(tables.history[0].moves.back().begin(),
+                                               tables.history[0].moves.back().end(),
+                                               [](const MoveSeen& m) { return m.seat == 2; });
+        tables.play(99, 20000);
+        EXPECT_EQ(std::count_if(tables.history[0].moves.back().begin(),
+                                tables.history[0].moves.back().end(),
+                                [](const MoveSeen& m) { return m.seat == 2; }),
+                  bobsMoves)
+            << "a move of Bob's was taken after its table stopped";
+        for (auto& bot : tables.bots)
+            bot.reset();
+        flushDeletes();
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(path(name.toLatin1().constData()));
+    }
 }
 
 // Cat's heartbeat cannot be read for a while and Cat does not move, then both come again: New
