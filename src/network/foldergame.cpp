@@ -489,7 +489,9 @@ void FolderGame::progress() {
 // A seat that does not move and writes no heartbeat (another program that stopped) would keep
 // every table waiting for good: after a minute without progress the player may leave.
 void FolderGame::checkStall() {
-    if (m_stalled || dealNumber() == 0 || m_tasks.now() - m_progressAt < m_t.stallMs)
+    // A stopped deal stays said until the player leaves.
+    if (m_stalled || dealNumber() == 0 || m_exchange.stopped() ||
+        m_tasks.now() - m_progressAt < m_t.stallMs)
         return;
     m_stalled = true;
     notice(m_waitWhat.isEmpty()
