@@ -63,7 +63,78 @@ void DealExchange::stopDeal() {
     m_stopped = true;
     m_awaited = nullptr;
     m_moveDone = nullptr;
+    m_endDone = nullptr;
     m_game.finishWait();
+}
+
+DealEnd DealExchange::ownEnd() const {
+    return {static_cast<quint32>(m_deal), static_cast<quint32>(m_seq), m_chain};
+}
+
+std::optional<DealEnd> DealExchange::endOf(int seat) {
+    const std::optional<std::string> text = m_game.readSigned(seat, m_game.files().dealEnd(seat));
+    const std::optional<DealEnd> end = text ? readDealEnd(*text) : std::nullopt;
+    if (!end || end->deal != static_cast<quint32>(m_deal))
+        return std::nullopt;
+    return end;
+}
+
+bool DealExchange::splitAt(const DealEnd& theirs) {
+    // Played on after the same moves, the deal would have ended at the same move here too.
+    const bool split =
+        m_over ? theirs != ownEnd()
+               : theirs.moves < static_cast<quint32>(m_seq) ||
+                     (theirs.moves == static_cast<quint32>(m_seq) && theirs.chain != m_chain);
+    // Every table that finds the split names the same record: the last move of the shorter
+    // deal.
+    if (split)
+        historiesDiffer(m_game.files().moveRecord(
+            m_deal, static_cast<int>(std::min(theirs.moves, static_cast<quint32>(m_seq)))));
+    return split;
+}
+
+void DealExchange::endDeal(std::function<void()> done) {
+    if (m_stopped)
+        return;
+    m_over = true;
+    m_endDone = std::move(done);
+    m_game.queueWrite(m_game.files().dealEnd(m_game.seat()),
+                      m_game.signedBytes(writeDealEnd(ownEnd())));
+    m_game.startWaitClock(QStringLiteral("the other players to end this deal"));
+    pollEnd();
+}
+
+void DealExchange::pollEnd() {
+    bool all = true;
+    for (int s = 1; s <= 4; ++s) {
+        if (s == m_game.seat())
+            continue;
+        m_game.lookForKey(s);
+        // A seat that signs nothing is another program, which says nothing of the deal's end.
+        if (m_game.keyOf(s).empty())
+            continue;
+        const std::optional<DealEnd> end = endOf(s);
+        if (end && splitAt(*end))
+            return;
+        all = all && end.has_value();
+    }
+    if (all && m_game.stillOurs()) {
+        m_game.progress();
+        m_game.finishWait();
+        if (auto done = std::exchange(m_endDone, nullptr))
+            done();
+        return;
+    }
+    m_game.checkSlowWait(m_game.m_t.slowWaitMs);
+    m_game.scheduleWait([this] { pollEnd(); });
+}
+
+void DealExchange::checkEnd(int seat) {
+    // Once this table has ended the deal, its wait for the ends reads them.
+    if (m_deal == 0 || m_stopped || m_over || m_game.keyOf(seat).empty())
+        return;
+    if (const std::optional<DealEnd> end = endOf(seat))
+        splitAt(*end);
 }
 
 void DealExchange::exchangeDeck(const Deck& deck, std::function<void(const Deck&)> done) {
@@ -71,6 +142,7 @@ void DealExchange::exchangeDeck(const Deck& deck, std::function<void(const Deck&
     m_game.progress();
     m_seq = 0;
     m_chain = ChainStart;
+    m_over = false;
     m_waitStarted = false;
     // The last move of the deal before may still show up; a pass never ends a deal, so a move
     // of the new one is never taken for it.

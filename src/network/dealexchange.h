@@ -41,6 +41,12 @@ public:
     // One look for the next move of the seat on turn in deal, or nothing yet.
     std::optional<Move> readMove(const Deal& deal);
     void stop();
+    // The deal is over on this table: done runs once every seat that signs has ended it after
+    // the same moves. One that ended it otherwise stops the deal.
+    void endDeal(std::function<void()> done);
+    // Seat's end of this deal, read while this table still plays: a seat that ended it after
+    // fewer moves, or after as many other ones, stops the deal.
+    void checkEnd(int seat);
     // No move of this deal is taken or written any more.
     void stopDeal();
     bool stopped() const { return m_stopped; }
@@ -73,6 +79,12 @@ private:
     void readMoveVersion();
     void noteApplied(const gamefiles::MoveRecord& move);
     void takeAwaited();
+    gamefiles::DealEnd ownEnd() const;
+    // Seat's signed end of this deal, if it wrote one.
+    std::optional<gamefiles::DealEnd> endOf(int seat);
+    // Whether seat's end splits the tables; a split stops the deal.
+    bool splitAt(const gamefiles::DealEnd& theirs);
+    void pollEnd();
 
     FolderGame& m_game;
     int m_deal = 0;
@@ -96,6 +108,8 @@ private:
     QSet<QString> m_refused;                 // records refused, by name and content
     bool m_refusedShown = false;
     bool m_stopped = false;
+    bool m_over = false; // this table has ended the deal
+    std::function<void()> m_endDone;
     // Our move files of this deal, and of the deal before, each with the name beside it.
     using RecordNames = std::vector<std::pair<QString, QString>>;
     RecordNames m_records;

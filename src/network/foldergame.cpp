@@ -54,6 +54,11 @@ FolderGame::FolderGame(FolderFs& fs, Scheduler& scheduler, const GameFileNames& 
             m_gameId = readGameId(bytesView(r.bytes));
     }
     m_keys[m_you] = m_key.publicKey();
+    if (isOtherKey(m_fs.read(m_files.seatKey(m_you), MaxFileBytes))) {
+        // Told once someone listens, which is after the game is made.
+        m_tasks.after(0, [this] { keyTaken(); });
+        return;
+    }
     publish(m_files.seatKey(m_you), toBytes(writeSeatKey(m_key.publicKey())));
     beat();
     if (m_you == 1)
@@ -122,7 +127,22 @@ FolderGame::GameCheck FolderGame::identityGone() {
 void FolderGame::endGame(const QString& text) {
     leave();
     m_replaced = true;
+    m_endText = text;
     emit stalled(text);
+}
+
+bool FolderGame::isOtherKey(const FileRead& r) const {
+    const std::optional<std::string> key =
+        r.status == FileRead::Status::Ok ? readSeatKey(bytesView(r.bytes)) : std::nullopt;
+    return key && *key != m_key.publicKey();
+}
+
+void FolderGame::keyTaken() {
+    // The others may have read that key and keep it: they would refuse every move of ours, or
+    // take moves its writer signs for this seat.
+    endGame(QStringLiteral("%1 holds a signing key that this table did not write; this game "
+                           "cannot go on safely")
+                .arg(QFileInfo(m_files.seatKey(m_you)).fileName()));
 }
 
 QString FolderGame::lostText(int seat) const {
@@ -357,6 +377,7 @@ void FolderGame::nextBeatStep() {
 void FolderGame::watchSeat(int s) {
     lookForKey(s);
     checkDealStop(s);
+    m_exchange.checkEnd(s);
     const qint64 now = m_tasks.now();
     SeatWatch& w = m_watch[s];
     const FileRead r = m_fs.read(m_files.heartbeat(s), MaxFileBytes);
@@ -448,18 +469,23 @@ void FolderGame::stopDeal(const QString& text, const QString& file) {
     showStatus();
 }
 
+std::optional<std::string> FolderGame::readSigned(int s, const QString& path) {
+    const FileRead r = m_fs.read(path, MaxFileBytes);
+    if (r.status != FileRead::Status::Ok)
+        return std::nullopt;
+    const std::string_view bytes = bytesView(r.bytes);
+    const std::optional<SignedPart> part = readSignatureLine(bytes);
+    if (!part || !signedBy(m_keys[s], bytes.substr(0, part->signedBytes), part->signature))
+        return std::nullopt;
+    return std::string(bytes.substr(0, part->signedBytes));
+}
+
 // Another table's stop of this deal, when that seat signed it.
 void FolderGame::checkDealStop(int s) {
     if (m_keys[s].empty() || dealNumber() == 0 || m_exchange.stopped())
         return;
-    const FileRead r = m_fs.read(m_files.dealStop(s), MaxFileBytes);
-    if (r.status != FileRead::Status::Ok)
-        return;
-    const std::string_view bytes = bytesView(r.bytes);
-    const std::optional<SignedPart> part = readSignatureLine(bytes);
-    if (!part || !signedBy(m_keys[s], bytes.substr(0, part->signedBytes), part->signature))
-        return;
-    const std::optional<DealStop> stop = readDealStop(bytes.substr(0, part->signedBytes));
+    const std::optional<std::string> text = readSigned(s, m_files.dealStop(s));
+    const std::optional<DealStop> stop = text ? readDealStop(*text) : std::nullopt;
     const QString file = stop ? QString::fromStdString(stop->file) : QString();
     if (stop && stop->deal == static_cast<quint32>(dealNumber()) && m_files.isOwnFile(file))
         stopDeal(DealExchange::splitText(file), file);
@@ -505,7 +531,9 @@ void FolderGame::progress() {
 // A seat that does not move and writes no heartbeat (another program that stopped) would keep
 // every table waiting for good: after a minute without progress the player may leave.
 void FolderGame::checkStall() {
-    if (m_stalled || dealNumber() == 0 || m_tasks.now() - m_progressAt < m_t.stallMs)
+    // A stopped deal stays said until the player leaves.
+    if (m_stalled || dealNumber() == 0 || m_exchange.stopped() ||
+        m_tasks.now() - m_progressAt < m_t.stallMs)
         return;
     m_stalled = true;
     notice(m_waitWhat.isEmpty()
@@ -527,6 +555,10 @@ void FolderGame::checkPublished(const QString& path) {
     if (it == m_published.cend() || pending(path))
         return;
     const FileRead r = m_fs.read(path, MaxFileBytes);
+    if (path == m_files.seatKey(m_you) && isOtherKey(r)) {
+        keyTaken();
+        return;
+    }
     if (r.status == FileRead::Status::Missing ||
         (r.status == FileRead::Status::Ok && r.bytes != it.value()))
         queueWrite(path, it.value());
@@ -552,6 +584,10 @@ void FolderGame::seatNames(std::function<void(const std::array<QString, 4>&)> do
 }
 
 void FolderGame::exchangeDeck(const Deck& deck, std::function<void(const Deck&)> done) {
+    // The table's first call of a deal: a game that ended before the table listened says why
+    // again.
+    if (m_replaced)
+        emit stalled(m_endText);
     if (!m_left)
         m_exchange.exchangeDeck(deck, std::move(done));
 }
@@ -568,6 +604,11 @@ void FolderGame::awaitMove(const Deal& deal, std::function<void(const Move&)> do
 
 std::optional<Move> FolderGame::readMove(const Deal& deal) {
     return m_exchange.readMove(deal);
+}
+
+void FolderGame::agreeDealEnd(std::function<void()> done) {
+    if (!m_left)
+        m_exchange.endDeal(std::move(done));
 }
 
 void FolderGame::readyHandshake(std::function<void()> done) {

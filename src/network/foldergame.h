@@ -79,6 +79,7 @@ public:
     // One look for the move of the seat on turn in deal: that seat's next move, if the deal
     // accepts it, or nothing yet.
     std::optional<Move> readMove(const Deal& deal);
+    void agreeDealEnd(std::function<void()> done) override;
     void readyHandshake(std::function<void()> done) override;
     void leave() override;
 
@@ -134,6 +135,9 @@ private:
     // The identity is gone: with the join and names files for a while, the game was deleted.
     GameCheck identityGone();
     void endGame(const QString& text);
+    // Whether r holds a key other than ours: under our seat's name, the game cannot go on.
+    bool isOtherKey(const FileRead& r) const;
+    void keyTaken();
     bool stillOurs() { return checkGame() == GameCheck::Ours; }
     // A move, a deck, the names or a handshake: the game goes on.
     void progress();
@@ -160,6 +164,8 @@ private:
     void lookForKey(int seat);
     const std::string& keyOf(int seat) const { return m_keys[seat]; }
     QByteArray signedBytes(const std::string& text) const;
+    // What path holds above its signature, when seat signed it.
+    std::optional<std::string> readSigned(int seat, const QString& path);
     // The deal cannot go on the same on every table: it stops here and, through our stop
     // mark, on the others.
     void stopDeal(const QString& text, const QString& file);
@@ -178,6 +184,7 @@ private:
     // Nothing: a game created by another program, which has no identity.
     std::optional<quint32> m_gameId;
     bool m_replaced = false;
+    QString m_endText; // why the game ended, once it has
     qint64 m_bornAt = 0;
     qint64 m_progressAt = 0;
     bool m_stalled = false; // offered a way out for want of progress

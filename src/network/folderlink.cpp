@@ -151,6 +151,10 @@ void FolderLink::awaitMove(const Deal& deal, std::function<void(const Move&)> do
     });
 }
 
+void FolderLink::agreeDealEnd(std::function<void()> done) {
+    onGame([done = back<>(std::move(done))](FolderGame& game) { game.agreeDealEnd(done); });
+}
+
 void FolderLink::readyHandshake(std::function<void()> done) {
     onGame([done = back<>(std::move(done))](FolderGame& game) { game.readyHandshake(done); });
 }

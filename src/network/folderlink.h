@@ -33,6 +33,7 @@ public:
     void seatNames(std::function<void(const std::array<QString, 4>&)> done) override;
     void writeMove(Seat seat, const Move& move) override;
     void awaitMove(const Deal& deal, std::function<void(const Move&)> done) override;
+    void agreeDealEnd(std::function<void()> done) override;
     void readyHandshake(std::function<void()> done) override;
     void leave() override;
 

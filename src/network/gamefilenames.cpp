@@ -76,6 +76,9 @@ QString GameFileNames::seatKey(int seat) const {
 QString GameFileNames::dealStop(int seat) const {
     return m_prefix + QStringLiteral("._x%1").arg(seat);
 }
+QString GameFileNames::dealEnd(int seat) const {
+    return m_prefix + QStringLiteral("._e%1").arg(seat);
+}
 QString GameFileNames::folder() const {
     return QFileInfo(m_prefix).path();
 }
@@ -93,7 +96,7 @@ bool GameFileNames::isOwnFile(const QString& fileName) const {
             return true;
     }
     static const QRegularExpression side(
-        QStringLiteral("^\\._(lk|dk|id|[shrkx][1-4]|j[0-9a-f]{16}|[mn][0-9]{1,9}_[0-9]{1,9})$"));
+        QStringLiteral("^\\._(lk|dk|id|[shrkxe][1-4]|j[0-9a-f]{16}|[mn][0-9]{1,9}_[0-9]{1,9})$"));
     return side.match(rest).hasMatch();
 }
 

@@ -31,6 +31,7 @@ public:
     QString besideRecord(int deal, int seq) const;
     QString seatKey(int seat) const;  // ._k1 .. ._k4: the public key a seat signs with
     QString dealStop(int seat) const; // ._x1 .. ._x4: the deal a seat stopped, and why
+    QString dealEnd(int seat) const;  // ._e1 .. ._e4: after which moves a seat's deal ended
     // Whether a file name (without folder) is one of this game's own files.
     bool isOwnFile(const QString& fileName) const;
     // Whether a file name is a synced folder's conflict copy of one of this game's own files.

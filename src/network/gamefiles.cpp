@@ -271,19 +271,28 @@ std::optional<std::uint32_t> readGameId(std::string_view bytes) {
     return id == 0u ? std::nullopt : id;
 }
 
-std::string writeMoveRecord(const MoveRecord& move, const RecordMark& mark) {
-    std::string out = writeMoveFile(move);
-    out += '#';
-    out += std::to_string(mark.game);
-    out += ' ';
-    out += std::to_string(mark.deal);
-    out += ' ';
-    out += std::to_string(mark.chain);
-    out += Crlf;
-    return out;
+namespace {
+
+std::string threeNumbers(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    return std::to_string(a) + ' ' + std::to_string(b) + ' ' + std::to_string(c);
 }
 
-namespace {
+// "a b c": three numbers, one blank apart.
+std::optional<std::array<std::uint32_t, 3>> readThreeNumbers(std::string_view text) {
+    std::array<std::uint32_t, 3> numbers{};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const std::size_t space = text.find(' ');
+        const bool lastNumber = i + 1 == numbers.size();
+        if (lastNumber != (space == std::string_view::npos))
+            return std::nullopt;
+        const auto n = parseUnsigned(text.substr(0, space));
+        if (!n)
+            return std::nullopt;
+        numbers[i] = *n;
+        text = lastNumber ? std::string_view() : text.substr(space + 1);
+    }
+    return numbers;
+}
 
 std::optional<MoveRecordFile> readUnsignedRecord(std::string_view bytes) {
     const auto lines = splitLines(bytes, 11);
@@ -300,20 +309,10 @@ std::optional<MoveRecordFile> readUnsignedRecord(std::string_view bytes) {
     const std::optional<MoveRecord> m = readMoveFile(move);
     if (!m)
         return std::nullopt;
-    std::array<std::uint32_t, 3> numbers{};
-    std::string_view rest = std::string_view(last).substr(1);
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        const std::size_t space = rest.find(' ');
-        const bool lastNumber = i + 1 == numbers.size();
-        if (lastNumber != (space == std::string_view::npos))
-            return std::nullopt;
-        const auto n = parseUnsigned(rest.substr(0, space));
-        if (!n)
-            return std::nullopt;
-        numbers[i] = *n;
-        rest = lastNumber ? std::string_view() : rest.substr(space + 1);
-    }
-    return MoveRecordFile{*m, {numbers[0], numbers[1], numbers[2]}, {}, 0};
+    const auto numbers = readThreeNumbers(std::string_view(last).substr(1));
+    if (!numbers)
+        return std::nullopt;
+    return MoveRecordFile{*m, {(*numbers)[0], (*numbers)[1], (*numbers)[2]}, {}, 0};
 }
 
 constexpr char HexDigits[] = "0123456789abcdef";
@@ -350,6 +349,11 @@ std::optional<std::string> fromHex(std::string_view text, std::size_t n) {
 }
 
 } // namespace
+
+std::string writeMoveRecord(const MoveRecord& move, const RecordMark& mark) {
+    return writeMoveFile(move) + '#' + threeNumbers(mark.game, mark.deal, mark.chain) +
+           std::string(Crlf);
+}
 
 std::optional<MoveRecordFile> readMoveRecord(std::string_view bytes) {
     const std::optional<SignedPart> part = readSignatureLine(bytes);
@@ -407,6 +411,20 @@ std::optional<DealStop> readDealStop(std::string_view bytes) {
     if (!deal)
         return std::nullopt;
     return DealStop{*deal, (*lines)[1]};
+}
+
+std::string writeDealEnd(const DealEnd& end) {
+    return ' ' + threeNumbers(end.deal, end.moves, end.chain) + std::string(Crlf);
+}
+
+std::optional<DealEnd> readDealEnd(std::string_view bytes) {
+    const auto lines = splitLines(bytes, 2);
+    if (!lines || lines->size() != 1 || !lines->front().starts_with(' '))
+        return std::nullopt;
+    const auto numbers = readThreeNumbers(std::string_view(lines->front()).substr(1));
+    if (!numbers)
+        return std::nullopt;
+    return DealEnd{(*numbers)[0], (*numbers)[1], (*numbers)[2]};
 }
 
 std::uint32_t chainAfter(std::uint32_t chain, const MoveRecord& move) {

@@ -150,6 +150,16 @@ struct DealStop {
 };
 std::string writeDealStop(const DealStop& stop);
 std::optional<DealStop> readDealStop(std::string_view bytes);
+// A table whose deal is over says after which moves: the deal, how many moves it had and their
+// chain, signed by its seat. A deal is scored only where every seat that signs has said the same.
+struct DealEnd {
+    std::uint32_t deal = 0;
+    std::uint32_t moves = 0;
+    std::uint32_t chain = 0;
+    friend bool operator==(const DealEnd&, const DealEnd&) = default;
+};
+std::string writeDealEnd(const DealEnd& end);
+std::optional<DealEnd> readDealEnd(std::string_view bytes);
 // The chain of a deal before its first move, and after one more move.
 inline constexpr std::uint32_t ChainStart = 2166136261u;
 std::uint32_t chainAfter(std::uint32_t chain, const MoveRecord& move);

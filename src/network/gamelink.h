@@ -31,6 +31,10 @@ public:
     // Waits for the next move of the seat on turn in deal, a remote seat, that the deal
     // accepts; done runs once with it. The deal stays as it is while the seat is awaited.
     virtual void awaitMove(const Deal& deal, std::function<void(const Move&)> done) = 0;
+    // The deal is over on this table: done runs once every table of the game has ended it
+    // after the same moves, and the deal may be scored. Tables that ended it otherwise stop the
+    // deal (dealStopped), and done never runs.
+    virtual void agreeDealEnd(std::function<void()> done) = 0;
     // The end-of-deal handshake; done runs when all four seats are ready for the next deal.
     virtual void readyHandshake(std::function<void()> done) = 0;
     // Stops every wait and heartbeat; no callback runs afterwards.

@@ -457,6 +457,9 @@ void Lobby::seated(const GameFileNames& files, int seat) {
     connect(m_link.get(), &GameLink::seatLost, this,
             [this](int lost, const QString& text) { hostLost(lost, text); });
     connect(m_link.get(), &GameLink::resumed, this, [this] { hostBack(); });
+    connect(m_link.get(), &GameLink::stalled, this, [this](const QString& text) {
+        setFolderFault(text + QStringLiteral(" - Close leaves this game"));
+    });
     if (m_notice != Notice::None)
         showNetwork();
 }

@@ -620,8 +620,18 @@ void TableFlow::afterMoveShown() {
 }
 
 void TableFlow::endOfDeal() {
-    GameState& g = m_g;
     m_ended = true;
+    if (!m_link) {
+        scoreDeal();
+        return;
+    }
+    // A network deal counts only once every table has ended it after the same moves.
+    const quint64 token = beginWait(Wait::Handshake);
+    m_link->agreeDealEnd(resume<>(token, [this] { scoreDeal(); }));
+}
+
+void TableFlow::scoreDeal() {
+    GameState& g = m_g;
     const DealResult& result = *g.deal.result();
     const Seat winner = result.winner;
     addDealPoints(g, result);

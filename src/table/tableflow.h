@@ -138,6 +138,8 @@ private:
     // the next turn.
     void afterMoveShown();
     void endOfDeal();
+    // Scores the deal and shows its result.
+    void scoreDeal();
     void startTurnClock();
     // The idle remarks and the turn clock, each once a second.
     void idleRemarkSecond();

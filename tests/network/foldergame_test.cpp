@@ -106,6 +106,8 @@ TEST_F(FolderGameTest, ASeatDealsOnlyFromACompleteDeckOfThisDeal) {
     EXPECT_FALSE(exchange(*seat2));
     std::optional<Deck> got;
     seat2->leave();
+    // A new instance on the seat finds no key but its own there.
+    ASSERT_TRUE(QFile::remove(files().seatKey(2)));
     auto again = game(2);
     for (int deal = 1; deal <= 3; ++deal)
         again->exchangeDeck(emptyDeck(), [&](const Deck& d) { got = d; });
@@ -534,6 +536,63 @@ TEST_F(MoveTest, ARecordThatDoesNotFollowThisHistoryIsNeverTaken) {
 
 // Seat 2 is another program that writes no heartbeat and stops moving: after a minute the table
 // offers a way out, and takes it back once the move comes after all.
+// Three tables of ours and seat 4, another program. The deal is over only where every table
+// that signs has ended it after the same moves. A table that ended it after other moves, or
+// that plays on past another's end, stops the deal; the table that saw nothing wrong stops
+// through the others' stop marks, with the same words. A seat that signs nothing has no say.
+TEST_F(FolderGameTest, ADealIsOverOnlyWhereEveryTableEndedItAfterTheSameMoves) {
+    const Deck deck = seededDeck(3);
+    const struct Case {
+        const char* game;
+        std::array<int, 3> moves; // made at seats 1, 2, 3
+        std::array<bool, 3> ended;
+        bool seat3Signs;
+        bool agreed;
+    } cases[] = {
+        {"Same", {2, 2, 2}, {true, true, true}, true, true},
+        {"Longer", {3, 2, 2}, {true, true, true}, true, false},
+        {"PlaysOn", {2, 3, 2}, {true, false, false}, true, false},
+        {"Unsigned", {2, 2, 2}, {true, true, false}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game);
+        const GameFileNames names(QDir::toNativeSeparators(path(c.game)));
+        std::array<std::unique_ptr<FolderGame>, 3> tables;
+        for (int i = 0; i < 3; ++i)
+            tables[i] = std::make_unique<FolderGame>(fs, scheduler, names, i + 1);
+        if (!c.seat3Signs) {
+            tables[2].reset();
+            ASSERT_TRUE(QFile::remove(names.seatKey(3)));
+        }
+        std::array<int, 3> done{};
+        std::vector<std::unique_ptr<QSignalSpy>> stops;
+        for (int i = 0; i < 3; ++i) {
+            if (!tables[i])
+                continue;
+            stops.push_back(std::make_unique<QSignalSpy>(tables[i].get(), &GameLink::dealStopped));
+            tables[i]->exchangeDeck(deck, [](const Deck&) {});
+            scheduler.advance(100);
+            for (int m = 0; m < c.moves[i]; ++m)
+                tables[i]->writeMove(static_cast<Seat>(m % 4 + 1), Move::pass());
+            if (c.ended[i])
+                tables[i]->agreeDealEnd([&done, i] { ++done[i]; });
+        }
+        scheduler.advance(3000);
+        const QString split = DealExchange::splitText(names.moveRecord(1, 2));
+        for (int i = 0; i < 3; ++i) {
+            if (!tables[i])
+                continue;
+            EXPECT_EQ(done[i], c.agreed && c.ended[i] ? 1 : 0) << "seat " << i + 1;
+            EXPECT_EQ(tables[i]->isDealStopped(), !c.agreed) << "seat " << i + 1;
+            const QSignalSpy& stopped = *stops[static_cast<std::size_t>(i)];
+            ASSERT_EQ(stopped.count(), c.agreed ? 0 : 1) << "seat " << i + 1;
+            if (!c.agreed) {
+                EXPECT_EQ(stopped.at(0).at(0).toString(), split) << "seat " << i + 1;
+            }
+        }
+    }
+}
+
 TEST_F(FolderGameTest, AGameWithoutProgressForAMinuteOffersAWayOutUntilItGoesOn) {
     auto host = game(1);
     QSignalSpy stalled(host.get(), &GameLink::stalled);

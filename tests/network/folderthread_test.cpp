@@ -9,6 +9,7 @@
 #include "services/programcontext.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +128,40 @@ TEST_F(FolderThreadTest, NoCallbackAfterLeaving) {
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(fs.onWindowThread.load(), 0);
+}
+
+// The share stops answering for longer than a seat may be silent: every call of the worker
+// hangs. Within 5 s the status line names the folder, and no player; once the share answers
+// again the status goes back and nobody is called lost.
+TEST_F(FolderThreadTest, AShareThatHangsIsSaidByNameAndBlamesNobody) {
+    FolderTiming timing;
+    timing.goneAfterMs = 2000;
+    const auto seat = [&](int n) {
+        return std::make_unique<FolderLink>(worker, fs, files(), n, timing);
+    };
+    std::unique_ptr<FolderLink> host = seat(1);
+    std::unique_ptr<FolderLink> guest = seat(2);
+    QStringList said;
+    int lost = 0;
+    for (FolderLink* l : {host.get(), guest.get()}) {
+        QObject::connect(l, &GameLink::status, l, [&](const QString& s) { said << s; });
+        QObject::connect(l, &GameLink::seatLost, l, [&] { ++lost; });
+    }
+    QTest::qWait(1500);
+    const QString silent = QStringLiteral("The shared folder %1 does not answer; waiting for it")
+                               .arg(files().folder());
+    fs.hung = true;
+    QElapsedTimer hang;
+    hang.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return said.count(silent) == 2; }, 5000)) << hang.elapsed();
+    QTest::qWait(2500);
+    fs.hung = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return said.last() != silent; }, 3000));
+    QTest::qWait(3000);
+    EXPECT_EQ(lost, 0);
+    for (const QString& s : said)
+        EXPECT_FALSE(s.contains(QStringLiteral("Player"))) << s.toStdString();
+    EXPECT_EQ(said.count(silent), 2) << "said once on each table";
 }
 
 // What the game on the worker says reaches the link's listeners on the window's thread.

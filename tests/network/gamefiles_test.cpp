@@ -160,6 +160,11 @@ TEST(GameFiles, SideFilesRoundTrip) {
     EXPECT_EQ(readDeckMark(writeDeckMark(mark)), mark);
     EXPECT_FALSE(readDeckMark(" 7\r\n"));
     EXPECT_NE(checksum("a"), checksum("b"));
+    const DealEnd end{3, 41, 4000000000u};
+    EXPECT_EQ(writeDealEnd(end), " 3 41 4000000000\r\n");
+    EXPECT_EQ(readDealEnd(writeDealEnd(end)), end);
+    for (const char* bad : {" 3 41\r\n", "3 41 7\r\n", " 3 41 7\r\n 1\r\n", " 3 x 7\r\n"})
+        EXPECT_FALSE(readDealEnd(bad)) << bad;
 }
 
 TEST(GameFiles, MoveRecordsCarryTheirHistoryAndOnlyAWholeMarkIsTaken) {

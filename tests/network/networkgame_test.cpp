@@ -2,8 +2,11 @@
 #include "faultyfolder.h"
 #include "fourtables.h"
 
+#include "network/filebytes.h"
 #include "network/foldergame.h"
 #include "network/gamefiles.h"
+#include "network/seatkey.h"
+#include "rules/computer.h"
 
 #include <QAction>
 #include <QLabel>
@@ -112,8 +115,8 @@ TEST_F(NetworkGameTest, SeveralDealsAgreeOnEveryTable) {
     EXPECT_NE(h0.decks[0], h0.decks[1]);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(four.bots[i]->refusals(), 0);
-    // The handshake is over: its file is gone; only this game's files are in the folder.
-    EXPECT_FALSE(QFile::exists(path("Ann.beg")));
+    // The last handshake ends with its file gone; only this game's files are in the folder.
+    EXPECT_TRUE(scheduler.runUntil([&] { return !QFile::exists(path("Ann.beg")); }, 5000));
     GameFileNames files(QDir::toNativeSeparators(path("Ann")));
     for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
         EXPECT_TRUE(files.isOwnFile(f)) << f.toStdString();
@@ -203,6 +206,141 @@ TEST_F(NetworkGameTest, RecordsPlantedAheadOfPlayAreRefusedAndTheTablesAgree) {
         });
     }
     EXPECT_GT(said, 0);
+}
+
+// A third party writes a key under Bob's seat, before Bob's table does or over it in a deal.
+// The others may have read it, so Bob's moves are not safe: Bob's table says so, naming the
+// file, stops, and signs nothing more; Bob can leave.
+TEST_F(NetworkGameTest, ASeatWhoseKeyFileHoldsAnotherKeyStopsAndSaysSo) {
+    const QString text = QStringLiteral("Ann._k2 holds a signing key that this table did not "
+                                        "write; this game cannot go on safely");
+    const SeatKey intruder;
+    const QByteArray forged =
+        QByteArray::fromStdString(gamefiles::writeSeatKey(intruder.publicKey()));
+    for (const bool beforeJoin : {true, false}) {
+        SCOPED_TRACE(beforeJoin ? "before the seat's own" : "in a deal");
+        FourTables tables(scheduler, dir.path());
+        tables.openLobby(0, &fs)->cmdPlay->click();
+        scheduler.advance(1000);
+        if (beforeJoin)
+            writeFile(path("Ann._k2"), forged);
+        frmStartConfig* bob = tables.openLobby(1, &fs);
+        if (beforeJoin) {
+            // The seat is Bob's once the host has given it: the key is checked then.
+            const QString said = text + QStringLiteral(" - Close leaves this game");
+            scheduler.runUntil([&] { return bob->model().message() == said; }, 3000);
+            EXPECT_EQ(bob->model().message(), said);
+        } else {
+            scheduler.advance(1000);
+        }
+        for (int i = 2; i < 4; ++i) {
+            tables.openLobby(i, &fs);
+            scheduler.advance(1000);
+        }
+        ASSERT_TRUE(scheduler.runUntil([&] { return tables.allStarted(); }, 5000));
+        tables.play(99, 3000);
+        if (!beforeJoin) {
+            writeFile(path("Ann._k2"), forged);
+            tables.play(99, 3000);
+        }
+        EXPECT_EQ(tables.table(1).lblMsg->text(), text + QStringLiteral(" - F2 leaves this game"));
+        EXPECT_TRUE(tables.table(1).mnuNewGame->isEnabled());
+        EXPECT_EQ(readAll(path("Ann._k2")), forged);
+        const qint64 bobsMoves = std::count_if(tables.history[0].moves.back().begin(),
+                                               tables.history[0].moves.back().end(),
+                                               [](const MoveSeen& m) { return m.seat == 2; });
+        tables.play(99, 20000);
+        EXPECT_EQ(std::count_if(tables.history[0].moves.back().begin(),
+                                tables.history[0].moves.back().end(),
+                                [](const MoveSeen& m) { return m.seat == 2; }),
+                  bobsMoves)
+            << "a move of Bob's was taken after its table stopped";
+        for (auto& bot : tables.bots)
+            bot.reset();
+        flushDeletes();
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(path(name.toLatin1().constData()));
+    }
+}
+
+// The share goes away for 30 s in a deal (every call fails) and comes back with older copies of
+// the move file and the heartbeats, as a server restarted from what it had some moves before:
+// the move file holds a pass of a seat that has moved since. That seat takes its time over its
+// next move. No move is taken twice or from the old copies: the tables play on and agree on
+// every move and every score.
+TEST_F(NetworkGameTest, AnOutageThatBringsBackOldFilesTakesNoMoveTwice) {
+    FaultyFolder faulty;
+    four.seatAll(&faulty);
+    four.connectStatus();
+    std::optional<gamefiles::MoveRecord> oldPass;
+    ASSERT_TRUE(scheduler.runUntil(
+        [&] {
+            for (auto& bot : four.bots)
+                bot->playIfMyTurn();
+            oldPass = gamefiles::readMoveFile(bytesView(readAll(path("Ann.pmv"))));
+            return four.history[0].moves.back().size() >= 4 && oldPass && oldPass->isPass;
+        },
+        120000));
+    QHash<QString, QByteArray> old;
+    for (const char* name : {"Ann.pmv", "Ann._h1", "Ann._h2", "Ann._h3", "Ann._h4"})
+        old.insert(path(name), readAll(path(name)));
+    four.play(99, 3000);
+    faulty.unreadable = true;
+    four.play(99, 30000);
+    for (auto it = old.cbegin(); it != old.cend(); ++it)
+        writeFile(it.key(), it.value());
+    faulty.unreadable = false;
+    std::array<bool, 4> others{true, true, true, true};
+    others[oldPass->seat - 1] = false;
+    four.play(99, 5000, others);
+    ASSERT_TRUE(four.play(2, 3600 * 1000)) << "the deals did not end";
+    for (int i = 1; i < 4; ++i) {
+        for (int d = 0; d < 2; ++d) {
+            EXPECT_EQ(four.history[i].moves[d], four.history[0].moves[d]) << i << " deal " << d;
+            EXPECT_EQ(four.history[i].points[d], four.history[0].points[d]) << i << " deal " << d;
+        }
+    }
+    for (const History& h : four.history) {
+        for (const QString& s : h.status)
+            EXPECT_FALSE(s.contains(QStringLiteral("no longer agree"))) << s.toStdString();
+    }
+}
+
+// Dan's table cannot read Cat's key, so it takes Cat's moves from the move file, as a file-only
+// peer's. A pass of Cat's there that Cat never made splits Dan's table from the others. The
+// table that finds it stops the deal, and through its stop mark so does every other table: all
+// say the same, and the deal is scored nowhere.
+TEST_F(NetworkGameTest, ATableThatStopsADealStopsItEverywhereAndNothingIsScored) {
+    FaultyFolder dansView;
+    dansView.hidden.insert(QStringLiteral("Ann._k3"));
+    four.openLobby(0, &fs)->cmdPlay->click();
+    for (int i = 1; i < 4; ++i) {
+        four.openLobby(i, i == 3 ? static_cast<FolderFs*>(&dansView) : &fs);
+        scheduler.advance(1000);
+    }
+    ASSERT_TRUE(scheduler.runUntil([&] { return four.allStarted(); }, 5000));
+    const std::array<bool, 4> allButCat{true, true, false, true};
+    ASSERT_TRUE(scheduler.runUntil(
+        [&] {
+            for (int i : {0, 1, 3})
+                four.bots[i]->playIfMyTurn();
+            // Cat may pass here, and will play cards.
+            const Deal& d = four.table(2).state().deal;
+            return four.history[2].moves.back().size() >= 2 && !d.over() && d.turn() == 3 &&
+                   d.judge(Move::pass()).accepted && !chooseComputerMove(d).isPass();
+        },
+        120000));
+    writeFile(path("Ann.pmv"), toBytes(gamefiles::writeMoveFile({3, true, {}})));
+    four.play(99, 3000, allButCat);
+    EXPECT_FALSE(four.play(1, 60000)) << "a deal was scored";
+    const QString said = four.table(0).lblMsg->text();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("The tables of this game no longer agree")))
+        << said.toStdString();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(four.table(i).lblMsg->text(), said) << i;
+        EXPECT_TRUE(four.history[i].points.empty()) << i;
+        EXPECT_TRUE(four.table(i).mnuNewGame->isEnabled()) << i;
+    }
 }
 
 // Cat's heartbeat cannot be read for a while and Cat does not move, then both come again: New

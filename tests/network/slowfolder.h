@@ -11,7 +11,7 @@
 namespace sabilot::test {
 
 // A real folder that takes its time over every call, as a file server does, and counts the
-// calls made on the window's thread.
+// calls made on the window's thread. While hung, no call comes back.
 class SlowFolder final : public FolderFs {
 public:
     explicit SlowFolder(int delayMs)
@@ -19,6 +19,7 @@ public:
 
     std::atomic<int> calls{0};
     std::atomic<int> onWindowThread{0};
+    std::atomic<bool> hung{false};
 
     FileRead read(const QString& p, qint64 l) override { return wait(), m_real.read(p, l); }
     bool write(const QString& p, const QByteArray& b) override {
@@ -42,6 +43,8 @@ private:
         if (QThread::currentThread() == QCoreApplication::instance()->thread())
             ++onWindowThread;
         QThread::msleep(static_cast<unsigned long>(m_delayMs));
+        while (hung)
+            QThread::msleep(5);
     }
     RealFolder m_real;
     int m_delayMs;

@@ -21,6 +21,8 @@ struct LinkLog {
     Deck deckOffered{};
     int deckRequests = 0;
     std::function<void(const std::array<QString, 4>&)> namesDone;
+    std::function<void()> endDone; // held while holdEnd, else answered at once
+    bool holdEnd = false;
     std::function<void()> readyDone;
     int readyRequests = 0;
     struct Written {
@@ -58,6 +60,12 @@ public:
             else
                 awaitMove(g, done);
         });
+    }
+    void agreeDealEnd(std::function<void()> done) override {
+        if (m_log.holdEnd)
+            m_log.endDone = std::move(done);
+        else
+            done();
     }
     void readyHandshake(std::function<void()> done) override {
         ++m_log.readyRequests;
@@ -285,6 +293,39 @@ TEST_F(NetworkFlowTest, TheNextDealWaitsForTheHandshake) {
     if (ready)
         ready();
     EXPECT_EQ(log.deckRequests, 2);
+}
+
+// The deal is over here; nothing counts until the link says every table ended it the same:
+// then the result shows and the deal is scored. A deal stopped before that scores nothing,
+// even should the agreement still come.
+TEST_F(NetworkFlowTest, ADealIsScoredOnlyOnceTheTablesAgreeOnItsEnd) {
+    for (const bool agreed : {false, true}) {
+        SCOPED_TRACE(agreed ? "agreed" : "stopped");
+        log = LinkLog{};
+        log.autoPlay = log.holdEnd = true;
+        messages.shown.clear();
+        startNetwork(1);
+        deliverDeckAndNames(deckWithOpener(41, 3));
+        ASSERT_TRUE(scheduler.runUntil(
+            [&] {
+                bot->playIfMyTurn();
+                return static_cast<bool>(log.endDone);
+            },
+            3600 * 1000));
+        EXPECT_TRUE(g().deal.over());
+        scheduler.advance(5000);
+        EXPECT_TRUE(messages.shown.isEmpty());
+        EXPECT_EQ(frmScore::localTotal(g()), 0);
+        EXPECT_TRUE(table->chainBusy());
+        if (!agreed)
+            emit table->gameLink()->dealStopped(QStringLiteral("The tables no longer agree"));
+        std::exchange(log.endDone, {})();
+        scheduler.advance(100);
+        EXPECT_EQ(messages.shown.size(), agreed ? 1 : 0);
+        EXPECT_EQ(Statistics::load(GameKind::Network).played, agreed ? 1 : 0);
+        EXPECT_EQ(log.readyRequests, agreed ? 1 : 0);
+        table->leaveNetworkGame();
+    }
 }
 
 TEST_F(NetworkFlowTest, ANetworkDealCountsApartFromSinglePlay) {

@@ -98,6 +98,7 @@ public:
     void awaitMove(const Deal& deal, std::function<void(const sabilot::Move&)> done) override {
         done(chooseComputerMove(deal));
     }
+    void agreeDealEnd(std::function<void()> done) override { done(); }
     void readyHandshake(std::function<void()>) override {}
     void leave() override {}
 };

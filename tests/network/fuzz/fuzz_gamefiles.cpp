@@ -70,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto again = readMoveRecord(writeMoveRecord(record->move, record->mark));
         check(again && again->move == record->move && again->mark == record->mark);
     }
+    if (const auto end = readDealEnd(bytes))
+        check(readDealEnd(writeDealEnd(*end)) == end);
     const SafeName safe = fileSafeName(bytes);
     if (safe.check != NameCheck::Refused)
         check(isFileSafe(safe.name) && safe.name.size() <= MaxNameLength);
