@@ -16,8 +16,6 @@
 #include <functional>
 #include <optional>
 
-class QFileSystemWatcher;
-
 namespace sabilot {
 
 class FolderGame;
@@ -38,6 +36,8 @@ public:
     void awaitMove(const Deal& deal, std::function<void(const Move&)> done);
     // One look for the next move of the seat on turn in deal, or nothing yet.
     std::optional<Move> readMove(const Deal& deal);
+    // The folder has changed: the move file is read at once.
+    void folderChanged();
     void stop();
 
 private:
@@ -55,7 +55,6 @@ private:
     // fast never overwrites a move unread.
     void startMoveWatch();
     void moveTick();
-    void folderChanged();
     void readMoveVersion();
     void noteApplied(const gamefiles::MoveRecord& move);
     void takeAwaited();
@@ -75,7 +74,7 @@ private:
     std::optional<gamefiles::MoveRecord> m_lastVersion;
     bool m_versionRead = false;
     Scheduler::TaskId m_moveTask = 0;
-    QFileSystemWatcher* m_watcher = nullptr;
+    bool m_watching = false; // the move file is looked at from the first deal on
     qint64 m_missedSince = 0;
     bool m_missedShown = false;
     bool m_invalidShown = false;
