@@ -6,7 +6,6 @@
 #include "network/seatkey.h"
 
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 
 #include <algorithm>
 #include <utility>
@@ -243,16 +242,7 @@ void DealExchange::writeMove(Seat mover, const Move& made) {
 void DealExchange::startMoveWatch() {
     if (m_moveTask || m_game.m_left)
         return;
-    // Only a real folder has changes to watch; the poll stays the source of truth.
-    if (&m_game.m_fs == &realFolder()) {
-        m_watcher = new QFileSystemWatcher(&m_game);
-        m_watcher->addPath(m_game.files().folder());
-        QObject::connect(m_watcher, &QFileSystemWatcher::directoryChanged, &m_game,
-                         [this] { folderChanged(); });
-        // A peer that rewrites the file in place changes no entry of the folder.
-        QObject::connect(m_watcher, &QFileSystemWatcher::fileChanged, &m_game,
-                         [this] { folderChanged(); });
-    }
+    m_watching = true;
     moveTick();
 }
 
@@ -265,16 +255,12 @@ void DealExchange::moveTick() {
     else
         readMoveVersion();
     if (!m_game.m_left && !m_moveTask)
-        m_moveTask = m_game.m_tasks.after(m_game.m_t.pollMs, [this] { moveTick(); });
+        m_moveTask = m_game.m_tasks.after(m_game.lookMs(), [this] { moveTick(); });
 }
 
 void DealExchange::folderChanged() {
-    if (m_game.m_left)
+    if (m_game.m_left || !m_watching)
         return;
-    // A file replaced by a rename is no longer the one watched.
-    if (m_watcher && !m_watcher->files().contains(m_game.files().move()) &&
-        QFileInfo(m_game.files().move()).isFile())
-        m_watcher->addPath(m_game.files().move());
     if (m_awaited)
         takeAwaited();
     else

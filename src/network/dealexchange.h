@@ -18,8 +18,6 @@
 #include <utility>
 #include <vector>
 
-class QFileSystemWatcher;
-
 namespace sabilot {
 
 class FolderGame;
@@ -40,6 +38,8 @@ public:
     void awaitMove(const Deal& deal, std::function<void(const Move&)> done);
     // One look for the next move of the seat on turn in deal, or nothing yet.
     std::optional<Move> readMove(const Deal& deal);
+    // The folder has changed: the move file is read at once.
+    void folderChanged();
     void stop();
     // The deal is over on this table: done runs once every seat that signs has ended it after
     // the same moves. One that ended it otherwise stops the deal.
@@ -75,7 +75,6 @@ private:
     // fast never overwrites a move unread.
     void startMoveWatch();
     void moveTick();
-    void folderChanged();
     void readMoveVersion();
     void noteApplied(const gamefiles::MoveRecord& move);
     void takeAwaited();
@@ -101,7 +100,7 @@ private:
     std::optional<gamefiles::MoveRecord> m_lastVersion;
     bool m_versionRead = false;
     Scheduler::TaskId m_moveTask = 0;
-    QFileSystemWatcher* m_watcher = nullptr;
+    bool m_watching = false; // the move file is looked at from the first deal on
     qint64 m_missedSince = 0;
     bool m_invalidShown = false;
     quint32 m_chain = gamefiles::ChainStart; // of this deal's moves so far

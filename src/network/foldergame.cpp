@@ -2,9 +2,11 @@
 #include "network/foldergame.h"
 
 #include "network/filebytes.h"
+#include "network/folderio.h"
 #include "services/programcontext.h"
 
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMetaMethod>
 #include <QRandomGenerator>
 
@@ -60,6 +62,7 @@ FolderGame::FolderGame(FolderFs& fs, Scheduler& scheduler, const GameFileNames& 
         return;
     }
     publish(m_files.seatKey(m_you), toBytes(writeSeatKey(m_key.publicKey())));
+    watchFolder();
     beat();
     if (m_you == 1)
         m_join.watchJoin();
@@ -73,6 +76,7 @@ void FolderGame::leave() {
     m_left = true;
     m_tasks.cancelAll();
     m_waitTask = m_writeTask = m_beatTask = 0;
+    m_waitStep = nullptr;
     m_writes.clear();
     m_join.stop();
     m_exchange.stop();
@@ -291,21 +295,67 @@ void FolderGame::flushWrites() {
 
 // Waits
 
+int FolderGame::lookMs() const {
+    return m_notified ? m_t.notifiedPollMs : m_t.pollMs;
+}
+
+void FolderGame::watchFolder() {
+    // Only the program's real folder has changes to watch; tests' folders are polled.
+    if (&m_fs != &realFolder())
+        return;
+    m_watcher = new QFileSystemWatcher(this);
+    m_watcher->addPath(m_files.folder());
+    // A share reports at most the changes made on this machine: a hint to look sooner there.
+    m_notified = folderio::changesNotified(m_files.folder());
+    QObject::connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
+                     [this] { folderChanged(); });
+    // A peer that rewrites a file in place changes no entry of the folder.
+    QObject::connect(m_watcher, &QFileSystemWatcher::fileChanged, this,
+                     [this] { folderChanged(); });
+    folderChanged();
+}
+
+void FolderGame::watchFile(const QString& path) {
+    // A file replaced by a rename is no longer the one watched.
+    if (!m_watcher->files().contains(path) && QFileInfo(path).isFile())
+        m_watcher->addPath(path);
+}
+
+void FolderGame::folderChanged() {
+    if (m_left)
+        return;
+    watchFile(m_files.move());
+    if (m_waitStep)
+        runWait();
+    m_exchange.folderChanged();
+}
+
 void FolderGame::scheduleWait(std::function<void()> step) {
     cancelWait();
     if (m_left)
         return;
-    m_waitTask = m_tasks.after(m_t.pollMs, [this, step = std::move(step)] {
-        if (m_left)
-            return;
-        m_waitTask = 0;
+    // The files a wait reads, which a peer may rewrite in place, are watched from then on.
+    if (m_watcher) {
+        for (const QString& path : {m_files.deck(), m_files.names(), m_files.ready()})
+            watchFile(path);
+    }
+    m_waitStep = std::move(step);
+    m_waitTask = m_tasks.after(lookMs(), [this] { runWait(); });
+}
+
+void FolderGame::runWait() {
+    m_tasks.cancel(m_waitTask);
+    m_waitTask = 0;
+    if (m_left)
+        return;
+    if (std::function<void()> step = std::exchange(m_waitStep, nullptr))
         step();
-    });
 }
 
 void FolderGame::cancelWait() {
     m_tasks.cancel(m_waitTask);
     m_waitTask = 0;
+    m_waitStep = nullptr;
 }
 
 void FolderGame::startWaitClock(const QString& what) {

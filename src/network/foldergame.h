@@ -18,6 +18,8 @@
 
 #include <array>
 #include <deque>
+
+class QFileSystemWatcher;
 #include <functional>
 #include <optional>
 
@@ -25,7 +27,10 @@ namespace sabilot {
 
 // Timing of the folder exchange, in milliseconds.
 struct FolderTiming {
-    int pollMs = 50;          // waits for the deck, the names and the ready file
+    int pollMs = 50; // looks at the folder: moves, the deck, the names and the ready file
+    // The looks on a folder that reports its changes, which wake the waits at once: only in
+    // case a report was lost.
+    int notifiedPollMs = 1000;
     int heartbeatMs = 1000;   // how often a seat raises its heartbeat
     int goneAfterMs = 15000;  // a seat whose heartbeat stands still this long has stopped
     int slowWaitMs = 5000;    // a wait this long is shown on the table
@@ -114,7 +119,14 @@ private:
     void dropWrite(const QString& path);
     void flushWrites();
     bool pending(const QString& path) const;
+    // How long a look at the folder waits for the next: short on a folder that must be
+    // polled, long where the folder's own reports wake the waits.
+    int lookMs() const;
+    void watchFolder();
+    void watchFile(const QString& path);
+    void folderChanged();
     void scheduleWait(std::function<void()> step);
+    void runWait();
     void cancelWait();
     void startWaitClock(const QString& what);
     void checkSlowWait(int afterMs);
@@ -194,6 +206,9 @@ private:
     ReadyHandshake m_ready{*this};
 
     // Waits
+    QFileSystemWatcher* m_watcher = nullptr; // on the program's real folder only
+    bool m_notified = false;                 // and its reports are to be trusted
+    std::function<void()> m_waitStep;
     Scheduler::TaskId m_waitTask = 0;
     qint64 m_waitSince = 0;
     QString m_waitWhat;

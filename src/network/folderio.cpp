@@ -8,6 +8,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <sys/vfs.h>
+#endif
 
 namespace sabilot::folderio {
 
@@ -96,6 +99,38 @@ bool renameOver(const QString& from, const QString& to) {
 
 bool removeName(const QString& path) {
     return ::unlink(native(path).constData()) == 0 || errno == ENOENT;
+}
+
+bool changesNotified(const QString& dir) {
+#ifdef Q_OS_LINUX
+    struct statfs fs {};
+    if (::statfs(native(dir).constData(), &fs) != 0)
+        return false;
+    // Disk and memory file systems only: whatever is not known to be local is polled.
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0x01021994: // tmpfs
+    case 0x858458F6: // ramfs
+    case 0xF2F52010: // f2fs
+    case 0x794C7630: // overlayfs
+    case 0x2FC12FC1: // zfs
+    case 0xCA451A4E: // bcachefs
+    case 0x52654973: // reiserfs
+    case 0x3153464A: // jfs
+    case 0x4D44:     // vfat
+    case 0x2011BAB0: // exfat
+    case 0x5346544E: // ntfs
+    case 0x482B:     // hfsplus
+        return true;
+    default:
+        return false;
+    }
+#else
+    Q_UNUSED(dir);
+    return false;
+#endif
 }
 
 } // namespace sabilot::folderio

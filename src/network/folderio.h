@@ -33,4 +33,9 @@ bool renameOver(const QString& from, const QString& to);
 // Deletes the name itself; true when it is gone afterwards.
 bool removeName(const QString& path);
 
+// Whether the folder lies on a file system of this machine, whose changes the system reports
+// whoever makes them. A network share (SMB, NFS) or a FUSE folder reports only the changes made
+// here, if any: there the folder must be polled.
+bool changesNotified(const QString& dir);
+
 } // namespace sabilot::folderio

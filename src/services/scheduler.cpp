@@ -81,6 +81,7 @@ bool ManualScheduler::runNext(qint64 until) {
         return false;
     auto node = m_tasks.extract(m_tasks.begin());
     m_now = node.key().due;
+    ++m_ran;
     node.mapped()();
     return true;
 }

@@ -88,6 +88,8 @@ public:
     // task. Returns whether stop() ended it.
     bool runUntil(const std::function<bool()>& stop, qint64 limitMs);
     std::size_t pending() const { return m_tasks.size(); }
+    // Tasks run so far: each a wakeup of the program in real time.
+    std::size_t ran() const { return m_ran; }
 
 private:
     struct Key {
@@ -99,6 +101,7 @@ private:
     std::map<Key, std::function<void()>> m_tasks;
     qint64 m_now = 0;
     TaskId m_next = 1;
+    std::size_t m_ran = 0;
 };
 
 } // namespace sabilot

@@ -29,7 +29,8 @@ void WindowPause::release() {
 }
 
 WindowPause WindowPauses::hold() {
-    ++m_held;
+    if (++m_held == 1)
+        emit paused();
     return WindowPause(*this);
 }
 

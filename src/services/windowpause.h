@@ -38,6 +38,8 @@ public:
     bool dialogOpen() const { return m_held > 0; }
 
 signals:
+    // The first pause has begun.
+    void paused();
     // The last pause has ended.
     void resumed();
 

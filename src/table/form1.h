@@ -49,7 +49,6 @@ public:
     // The drawing surface below the menu, at its classic and smallest size.
     static constexpr int SurfaceWidth = TableScale::Classic.width();
     static constexpr int SurfaceHeight = TableScale::Classic.height();
-    static constexpr int TickMs = TableFlow::TickMs;
 
     Form1(Scheduler& scheduler, MessageBoxes& messages, RandomSource& random, LinkOpener& links,
           QWidget* parent = nullptr);

@@ -18,6 +18,13 @@
 
 namespace sabilot {
 
+namespace {
+
+constexpr int TickMs = 50;
+constexpr int TicksPerSecond = 20;
+
+} // namespace
+
 // The person at this table: the move comes from Drop, Pass or the turn clock.
 class TableFlow::LocalSeat final : public SeatPlayer {
 public:
@@ -50,11 +57,13 @@ TableFlow::TableFlow(GameState& g, ProgramContext& module, TableView& view)
     , m_local(std::make_unique<LocalSeat>(*this)) {
     m_windowsClosed =
         QObject::connect(&module.windows, &WindowPauses::resumed, [this] { windowsClosed(); });
-    restartTick();
+    m_windowsOpened =
+        QObject::connect(&module.windows, &WindowPauses::paused, [this] { pauseClock(); });
 }
 
 TableFlow::~TableFlow() {
     QObject::disconnect(m_windowsClosed);
+    QObject::disconnect(m_windowsOpened);
     stop();
 }
 
@@ -132,6 +141,7 @@ void TableFlow::cancelChain() {
     m_stepTask = 0;
     m_wait = Wait::None;
     ++m_token;
+    stopClock();
     m_heldMove.reset();
     m_localReply = nullptr;
     m_strong.discard();
@@ -145,6 +155,7 @@ void TableFlow::windowsClosed() {
     m_tasks.after(0, [this] {
         if (m_module.windows.dialogOpen())
             return;
+        runClock();
         if (m_pendingResult)
             std::exchange(m_pendingResult, nullptr)();
         if (m_heldMove && m_wait == Wait::OtherMove) {
@@ -277,8 +288,6 @@ bool TableFlow::resumeGame(const SavedGame& saved) {
     if (m_strongDeal)
         m_strongSeat.setSeed(m_strongSeed);
     resetForDeal(g, d.backDesign);
-    if (!m_tickTask)
-        restartTick();
     m_deck = d.deck;
     m_dealt = true;
     m_undoUsed = d.undoUsed;
@@ -328,7 +337,7 @@ void TableFlow::scheduleStep(int ms, std::function<void()> task) {
 void TableFlow::paceStep(int ms, std::function<void()> task) {
     scheduleStep(ms, [this, task = std::move(task)] {
         if (m_view.speechPending()) {
-            paceStep(TickMs, task);
+            paceStep(SpeechLookMs, task);
             return;
         }
         task();
@@ -362,8 +371,6 @@ void TableFlow::beginInit(std::function<void()> dealt) {
     resetForDeal(m_g, m_cardBack != 0 ? static_cast<std::uint8_t>(m_cardBack) : drawn);
     m_moved = false;
     m_view.showBuenaMano(false);
-    if (!m_tickTask)
-        restartTick();
     m_view.showCountdown(std::nullopt);
     m_dealt = false;
     shuffleAndDeal([this, dealt = std::move(dealt)] {
@@ -568,6 +575,7 @@ void TableFlow::makeMove(const Move& move) {
         g.clock.countdown = NoCard;
     }
     if (seat == g.nYou) {
+        stopClock();
         // The refusal belonged to the turn that has just ended.
         closeRefusal();
         m_view.showMoveButtons(false, false);
@@ -671,36 +679,53 @@ void TableFlow::scoreDeal() {
 
 // Clock, remarks and speech
 
-void TableFlow::restartTick() {
-    m_tasks.cancel(m_tickTask);
-    m_tickTask = m_tasks.after(TickMs, [this] {
-        m_tickTask = 0;
-        restartTick();
-        Timer_Timer();
-    });
-}
-
 void TableFlow::startTurnClock() {
     // Whole seconds from the start of the turn: the automatic pass comes 21 s after it.
     m_g.clock.countdown = 0;
     m_g.clock.tickCount = 0;
-    restartTick();
+    runClock();
+}
+
+// A second is twenty ticks of 50 ms, as the clock has always counted; it wakes the program
+// once, at its end, and nothing wakes it while the clock is stopped.
+void TableFlow::runClock() {
+    stopClock();
+    // While another window or a box of the table is open the clock stands still.
+    if (m_g.clock.countdown == NoCard || m_module.windows.dialogOpen())
+        return;
+    m_secondFrom = m_tasks.now() - m_g.clock.tickCount * TickMs;
+    m_tickTask = m_tasks.after((TicksPerSecond - m_g.clock.tickCount) * TickMs, [this] {
+        m_tickTask = 0;
+        Timer_Timer();
+    });
+}
+
+void TableFlow::stopClock() {
+    m_tasks.cancel(m_tickTask);
+    m_tickTask = 0;
+}
+
+void TableFlow::pauseClock() {
+    if (!m_tickTask)
+        return;
+    stopClock();
+    const qint64 ticks = (m_tasks.now() - m_secondFrom) / TickMs;
+    m_g.clock.tickCount =
+        static_cast<std::uint8_t>(std::clamp<qint64>(ticks, 0, TicksPerSecond - 1));
 }
 
 void TableFlow::Timer_Timer() {
-    // While another window or a box of the table is open the clock stands still.
-    if (m_module.windows.dialogOpen())
-        return;
     GameState& g = m_g;
-    if (++g.clock.tickCount < 20)
-        return;
     g.clock.tickCount = 0;
+    // The clock was stopped where its tick was not cancelled.
+    if (g.clock.countdown == NoCard)
+        return;
     // The opening turn of the local player has remarks instead of a clock.
-    const bool opening = g.deal.opening();
-    if (g.clock.countdown < NoCard && opening)
+    if (g.deal.opening())
         idleRemarkSecond();
-    if (g.clock.countdown != NoCard && !opening)
+    else
         turnClockSecond();
+    runClock();
 }
 
 void TableFlow::idleRemarkSecond() {

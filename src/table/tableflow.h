@@ -31,8 +31,8 @@ struct SavedGame;
 // earlier deal does nothing.
 class TableFlow {
 public:
-    static constexpr int TickMs = 50;
-
+    // How often a move held back for the words still being said looks whether they have ended.
+    static constexpr int SpeechLookMs = 50;
     TableFlow(GameState& g, ProgramContext& module, TableView& view);
     ~TableFlow();
     TableFlow(const TableFlow&) = delete;
@@ -96,7 +96,7 @@ public:
     // The local player's Drop and Pass; they count only on the local turn.
     void drop();
     void pass();
-    // The 50 ms tick: the idle remarks and the local turn clock, once a second.
+    // The tick, once a second while the local turn clock or the idle remarks run.
     void Timer_Timer();
 
     // Shows cMsg in a seat's speech box (aRand 0: the box of turnSeat; 1, 2, 3: top, left,
@@ -144,7 +144,12 @@ private:
     // The idle remarks and the turn clock, each once a second.
     void idleRemarkSecond();
     void turnClockSecond();
-    void restartTick();
+    // Schedules the rest of the running second, while the clock runs and no window is open.
+    void runClock();
+    // The turn has ended: no tick is left.
+    void stopClock();
+    // A window has opened over the table: the second stands still where it is.
+    void pauseClock();
     QString turnCaption() const;
     void refusalClosed();
     void closeRefusal();
@@ -178,6 +183,7 @@ private:
     quint64 m_token = 0;
     Scheduler::TaskId m_stepTask = 0;
     Scheduler::TaskId m_tickTask = 0;
+    qint64 m_secondFrom = 0; // when the running second began, less the ticks counted before
     Scheduler::TaskId m_remarkTask = 0;
     // A remote move that came while another window was open: taken once it closes.
     std::optional<Move> m_heldMove;
@@ -186,6 +192,7 @@ private:
     // The result of the deal, waiting for the windows open over the table to close.
     std::function<void()> m_pendingResult;
     QMetaObject::Connection m_windowsClosed;
+    QMetaObject::Connection m_windowsOpened;
 
     bool m_strongWanted = false;
     int m_turnSeconds = DefaultTurnSeconds;

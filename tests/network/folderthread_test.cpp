@@ -3,9 +3,13 @@
 #include "slowfolder.h"
 
 #include "cards/deck.h"
+#include "network/filebytes.h"
+#include "network/foldergame.h"
+#include "network/folderio.h"
 #include "network/folderlink.h"
 #include "network/folderworker.h"
 #include "network/gamefiles.h"
+#include "rules/seatview.h"
 #include "services/programcontext.h"
 
 #include <QCoreApplication>
@@ -185,6 +189,53 @@ TEST_F(FolderThreadTest, TheGamesSignalsComeBackToTheWindowThread) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !stalled.isEmpty(); }, 5000));
     EXPECT_TRUE(stalled.contains(QStringLiteral("has replaced this one"))) << stalled.toStdString();
     EXPECT_TRUE(onWindowThread);
+}
+
+// Where the folder reports its changes, a move is taken on the report: the poll and the
+// heartbeats, whose files would wake the tables too, are set far beyond the test's time. Both
+// ways a move file comes: renamed over it by a table of ours, and rewritten in place by a peer
+// that writes only the game's files.
+TEST(NotifiedFolderTest, AMoveIsTakenOnTheFoldersReportWithoutAPoll) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    if (!folderio::changesNotified(dir.path()))
+        GTEST_SKIP() << "the temporary folder does not report its changes";
+    QtScheduler scheduler;
+    const GameFileNames files(
+        QDir::toNativeSeparators(QDir(dir.path()).filePath(QStringLiteral("Ann"))));
+    FolderTiming noPoll;
+    noPoll.notifiedPollMs = noPoll.heartbeatMs = 3600 * 1000;
+    FolderGame reader(realFolder(), scheduler, files, 1, noPoll);
+    FolderGame writer(realFolder(), scheduler, files, 2, noPoll);
+    for (FolderGame* f : {&reader, &writer})
+        f->exchangeDeck(emptyDeck(), [](const Deck&) {});
+    reader.writeMove(1, Move::play({2}));
+    writer.writeMove(1, Move::play({2}));
+
+    // A pass is a valid move of the seat on turn once the deal has begun.
+    auto onTurn = [](Seat seat) {
+        SeatView seen;
+        seen.seat = seat;
+        seen.playedCards = std::uint64_t{1} << 2;
+        return Deal(seen, emptyHands());
+    };
+    std::optional<Move> got;
+    const Deal second = onTurn(2);
+    reader.awaitMove(second, [&](const Move& m) { got = m; });
+    writer.writeMove(2, Move::pass());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, 5000));
+    EXPECT_TRUE(got->isPass());
+
+    reader.writeMove(2, Move::pass());
+    got.reset();
+    const Deal third = onTurn(3);
+    reader.awaitMove(third, [&](const Move& m) { got = m; });
+    QFile peer(files.move());
+    ASSERT_TRUE(peer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    peer.write(toBytes(gamefiles::writeMoveFile({3, true, {}})));
+    peer.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, 5000));
+    EXPECT_TRUE(got->isPass());
 }
 
 } // namespace

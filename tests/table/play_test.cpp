@@ -306,6 +306,43 @@ TEST_F(PlayTest, ADialogStopsTheClockWhereItStood) {
     EXPECT_EQ(moves.back().at, t + 5000 + 60000 + 16000);
 }
 
+TEST_F(PlayTest, AWindowKeepsThePartOfTheSecondThatHadRun) {
+    startSingle(clubsDeck());
+    bot->clickSlot(slotOf("3C"));
+    bot->pressDrop();
+    ASSERT_TRUE(runToMyTurn());
+    scheduler.advance(1400);
+    EXPECT_EQ(table->lblCountDown->text(), QStringLiteral(" 20"));
+    table->mnuScore->trigger();
+    scheduler.advance(5000);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->inherits("sabilot::frmScore"))
+            w->close();
+    }
+    ASSERT_FALSE(table->module().windows.dialogOpen());
+    scheduler.advance(599);
+    EXPECT_EQ(table->lblCountDown->text(), QStringLiteral(" 20"));
+    scheduler.advance(1);
+    EXPECT_EQ(table->lblCountDown->text(), QStringLiteral(" 19"));
+}
+
+// A task run is a wakeup of the program: nothing runs before a game, one a second on the local
+// turn, none while the result box waits.
+TEST_F(PlayTest, OnlyTheClockWakesAnIdleTable) {
+    std::size_t ran = scheduler.ran();
+    scheduler.advance(60000);
+    EXPECT_EQ(scheduler.ran(), ran);
+    EXPECT_EQ(scheduler.pending(), 0u);
+
+    startSingle(clubsDeck());
+    bot->clickSlot(slotOf("3C"));
+    bot->pressDrop();
+    ASSERT_TRUE(runToMyTurn());
+    ran = scheduler.ran();
+    scheduler.advance(15000);
+    EXPECT_EQ(scheduler.ran() - ran, 15u);
+}
+
 TEST_F(PlayTest, ClosingTheAboutBoxLeavesTheClockStoppedWhileHelpIsOpen) {
     // The about box leaves the menu usable, so help can be opened over it.
     startSingle(clubsDeck());
@@ -437,9 +474,9 @@ TEST_F(PlayTest, BotDealsMatchTheEngineAndScoreZeroSum) {
                 result.points[p]);
         }
         EXPECT_EQ(sum, 0);
-        // Only the result box's answer and the clock are pending.
+        // Only the result box's answer is pending: no clock runs while it shows.
         EXPECT_TRUE(table->chainBusy());
-        EXPECT_EQ(scheduler.pending(), 2u);
+        EXPECT_EQ(scheduler.pending(), 1u);
     }
 }
 
@@ -497,7 +534,7 @@ TEST_F(PlayTest, ManyDealsInARowThroughTheResultBox) {
                 EXPECT_EQ(g().scores.aPlayerPoints[p][q], -g().scores.aPlayerPoints[q][p]);
         }
         EXPECT_EQ(total, 0);
-        EXPECT_EQ(scheduler.pending(), 2u) << "only the box's answer and the clock";
+        EXPECT_EQ(scheduler.pending(), 1u) << "only the box's answer, no clock";
     }
     EXPECT_EQ(bot->refusals(), 0);
 }

@@ -254,9 +254,9 @@ TEST_F(TableFlowTest, EachMoveWaitsWhileTheTableIsStillBeingHeard) {
     scheduler.advance(5000);
     EXPECT_EQ(view.moves.size(), 1u) << "a play went on while its words were said";
     view.speaking = false;
-    scheduler.advance(TableFlow::TickMs);
+    scheduler.advance(TableFlow::SpeechLookMs);
     ASSERT_EQ(view.moves.size(), 2u);
-    EXPECT_EQ(view.moves[1].at - view.moves[0].at, 5000 + TableFlow::TickMs);
+    EXPECT_EQ(view.moves[1].at - view.moves[0].at, 5000 + TableFlow::SpeechLookMs);
     // A pass stays in its box as long.
     for (int guard = 0; guard < 200 && !view.moves.back().pass; ++guard) {
         if (localTurn())
@@ -271,7 +271,7 @@ TEST_F(TableFlowTest, EachMoveWaitsWhileTheTableIsStillBeingHeard) {
     EXPECT_EQ(view.entries("clear").size(), view.entries("say ").size() - 1);
     EXPECT_EQ(view.moves.size(), passed);
     view.speaking = false;
-    scheduler.advance(TableFlow::TickMs);
+    scheduler.advance(TableFlow::SpeechLookMs);
     EXPECT_EQ(view.entries("clear").size(), view.entries("say ").size());
 }
 

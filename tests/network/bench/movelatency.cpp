@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Prints the delay from writeMove on one instance to the move being taken by another instance
-// that awaits it as the table does, on a local folder: once woken by the folder watcher, once
-// by the 50 ms poll alone.
+// that awaits it as the table does, on a local folder: once woken by the folder's reports of its
+// changes (a look a second besides), once by the 50 ms poll alone.
 //
 //   sabilot-movelatency [moves] [folder]
 #include "network/folderfs.h"
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int moves = argc > 1 ? std::max(10, atoi(argv[1])) : 300;
     const char* folder = argc > 2 ? argv[2] : nullptr;
-    measure(app, realFolder(), moves, folder, "folder watcher and 50 ms poll");
+    measure(app, realFolder(), moves, folder, "the folder's reports, a look a second besides");
     PollOnly pollOnly;
     measure(app, pollOnly, moves, folder, "50 ms poll alone");
     return 0;
