@@ -33,6 +33,9 @@ test=(
     pulseaudio
     # A passthrough folder that delays every operation, for the slow-folder deal.
     python3-fusepy
+    # Four machines in network namespaces, each behind a delaying switch, whose folders Syncthing
+    # keeps in step, for the deals on a synced folder.
+    syncthing vde-switch vde-wirefilter iproute2 iputils-ping strace
 )
 
 case "${1:-}" in
