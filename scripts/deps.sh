@@ -33,8 +33,9 @@ test=(
     pulseaudio
     # A passthrough folder that delays every operation, for the slow-folder deal.
     python3-fusepy
-    # A real Samba share in network namespaces, its FUSE client, and a delay on every link.
-    samba smbnetfs fuse3 vde-switch vde-wirefilter iproute2
+    # Machines in network namespaces of the tests' own, each behind a delaying switch: a real
+    # Samba share with its FUSE client, and folders Syncthing keeps in step.
+    samba smbnetfs fuse3 syncthing vde-switch vde-wirefilter iproute2 iputils-ping strace
 )
 
 case "${1:-}" in

@@ -213,7 +213,7 @@ void DealExchange::writeMove(Seat mover, const Move& made) {
         m_game.dropWrite(m_game.files().move());
         m_game.seatMoved(mover);
         // A seat of ours has signed its own record.
-        if (!m_game.keyOf(mover).empty())
+        if (m_game.signs(mover))
             return;
         // A peer that writes only the move file leaves no record of its move; keeping one for
         // it lets an instance of ours that missed the move while it lay there catch up. A
@@ -328,11 +328,19 @@ std::optional<Move> DealExchange::readMove(const Deal& deal) {
         m_game.lookForKey(seat);
     }
     readMoveVersion();
-    std::optional<Move> found = recordedMove(deal);
-    // A seat of ours moves only through its signed record: the move file, which anyone may
-    // write and a share may hand out late, speaks only for peers that sign nothing.
-    if (!found && !m_stopped && m_game.keyOf(seat).empty())
-        found = moveFileMove(deal);
+    std::optional<Move> found;
+    if (m_game.signs(seat)) {
+        // A seat of ours moves only through its signed record: the move file, which anyone
+        // may write and a share may hand out late, speaks only for peers that sign nothing.
+        // Nothing speaks for it until its key is there to check the record.
+        m_game.lookForKey(seat);
+        if (!m_game.keyOf(seat).empty())
+            found = recordedMove(deal);
+    } else {
+        found = recordedMove(deal);
+        if (!found && !m_stopped)
+            found = moveFileMove(deal);
+    }
     if (found && !m_game.stillOurs())
         return std::nullopt;
     if (!found) {

@@ -497,10 +497,18 @@ void FolderGame::lookForKey(int s) {
     if (!m_keys[s].empty())
         return;
     const FileRead r = m_fs.read(m_files.seatKey(s), MaxFileBytes);
-    if (r.status != FileRead::Status::Ok)
+    if (r.status == FileRead::Status::Ok) {
+        if (const std::optional<std::string> key = readSeatKey(bytesView(r.bytes))) {
+            m_keys[s] = *key;
+            return;
+        }
+    }
+    if (m_given[s] || s == 1)
         return;
-    if (const std::optional<std::string> key = readSeatKey(bytesView(r.bytes)))
-        m_keys[s] = *key;
+    const FileRead seat = m_fs.read(m_files.seatClaim(s), MaxFileBytes);
+    const std::optional<SeatGiven> given =
+        seat.status == FileRead::Status::Ok ? readSeatFile(bytesView(seat.bytes)) : std::nullopt;
+    m_given[s] = given && given->line.number == s && !given->token.empty();
 }
 
 QByteArray FolderGame::signedBytes(const std::string& text) const {

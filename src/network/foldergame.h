@@ -172,9 +172,16 @@ private:
     // What we read of the others says nothing while our own folder calls fail or stall.
     void folderBack();
     bool folderTrouble() const;
-    // A seat's key, read until it is known and kept from then on.
+    // A seat's key, read until it is known and kept from then on; while it is not, whether our
+    // host gave the seat on a request.
     void lookForKey(int seat);
     const std::string& keyOf(int seat) const { return m_keys[seat]; }
+    // A seat of ours, which moves only through the records it signs. Its key may come late (a
+    // synced folder hands files out in any order); the seats our host gave, and our host
+    // itself, are known as ours before.
+    bool signs(int seat) const {
+        return !m_keys[seat].empty() || m_given[seat] || (seat == 1 && m_gameId);
+    }
     QByteArray signedBytes(const std::string& text) const;
     // What path holds above its signature, when seat signed it.
     std::optional<std::string> readSigned(int seat, const QString& path);
@@ -244,6 +251,7 @@ private:
     // Our key and the keys of the other seats that have one; empty while unknown.
     SeatKey m_key;
     std::array<std::string, 5> m_keys{};
+    std::array<bool, 5> m_given{}; // by our host, on a request of one of ours
 
     // Our key file, and the host's names, deck and deck mark as it wrote them, kept so until
     // the game ends.

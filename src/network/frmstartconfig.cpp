@@ -121,14 +121,23 @@ void frmStartConfig::buildControls() {
 
     lblFolder = new QLabel(QStringLiteral("&Folder:"), this);
     lblFolder->setObjectName(QStringLiteral("lblFolder"));
-    lblFolder->setGeometry(twips(120, 2400, 570, 255));
+    lblFolder->setGeometry(twips(120, 2400, 540, 255));
     cboFolder = new QComboBox(this);
     cboFolder->setObjectName(QStringLiteral("cboFolder"));
-    cboFolder->setGeometry(twips(660, 2370, 1515, 315));
-    cboFolder->addItem(QStringLiteral("Local or LAN share"));
-    cboFolder->addItem(QStringLiteral("Synced folder (files arrive late)"));
-    // The list is wider than the box, so each choice reads whole.
-    cboFolder->view()->setMinimumWidth(cboFolder->view()->sizeHintForColumn(0) + 8);
+    // Short choices, so the closed box shows them whole beside the network part; what each
+    // means is in its tip.
+    cboFolder->setGeometry(twips(660, 2370, 1740, 315));
+    cboFolder->addItem(QStringLiteral("Local or LAN"));
+    cboFolder->setItemData(0,
+                           QStringLiteral("A folder on this machine or a share on the local "
+                                          "network: files show at once"),
+                           Qt::ToolTipRole);
+    cboFolder->addItem(QStringLiteral("Synced folder"));
+    cboFolder->setItemData(1,
+                           QStringLiteral("A folder a sync program keeps in step on every "
+                                          "machine: files arrive seconds late"),
+                           Qt::ToolTipRole);
+    cboFolder->setAccessibleName(QStringLiteral("Folder"));
     lblFolder->setBuddy(cboFolder);
     connect(cboFolder, &QComboBox::activated, this, [this](int index) {
         m_lobby.chooseFolderKind(index == 1 ? FolderKind::Synced : FolderKind::Local);

@@ -373,6 +373,30 @@ TEST_F(MoveTest, OnlyARecordSignedByItsSeatIsTaken) {
     EXPECT_TRUE(QFileInfo(files().moveRecord(1, 3)).isSymLink());
 }
 
+// A synced folder hands files out in any order: seat 2's move file comes before its key and its
+// record. Our host gave seat 2 on a request, so seat 2 is ours: the move file does not speak for
+// it (a table that took it from there would write seat 2's record too, a second writer whose copy
+// the sync program sets against seat 2's own), nor does its record until the key can check it.
+TEST_F(MoveTest, ASeatOurHostGaveMovesOnlyThroughItsSignedRecordThoughItsKeyComesLate) {
+    writeFile(files().seatClaim(2), qbytes(writeSeatFile(2, "Bob", "d528e421e5c5e533")));
+    fs.hidden << QStringLiteral("Ann._k2") << QStringLiteral("Ann._m1_2");
+    auto seat3 = game(3);
+    seat3->exchangeDeck(deck, [](const Deck&) {});
+    seat3->writeMove(1, Move::pass());
+    writer->writeMove(2, Move::play({highest()}));
+    std::vector<Move> got;
+    seat3->awaitMove(g, [&](const Move& m) { got.push_back(m); });
+    scheduler.advance(3000);
+    EXPECT_TRUE(got.empty()) << "taken from the move file";
+    fs.hidden.remove(QStringLiteral("Ann._m1_2"));
+    scheduler.advance(500);
+    EXPECT_TRUE(got.empty()) << "taken from a record no key has checked";
+    fs.hidden.clear();
+    scheduler.advance(100);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].cards, CardList{highest()});
+}
+
 TEST_F(MoveTest, AMoveMissedInTheMoveFileIsTakenFromAnotherInstancesRecord) {
     // Seat 2 is another program that writes only the move file. Seat 3, ours, read its move;
     // seat 1 looked too late: the next move already lies in the move file.

@@ -15,6 +15,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <sys/stat.h>
 
@@ -342,7 +344,7 @@ TEST_F(LobbyTest, ConflictCopiesAreNoGamesAndShowTheFolderIsSynced) {
                              "Zed (Bob's conflicted copy 2026-12-25)._p2"})
         writeFile(d.filePath(QString::fromLatin1(copy)), "1Zed\r\n");
     lobby->Option2->click();
-    EXPECT_EQ(lobby->cboFolder->currentText(), QStringLiteral("Local or LAN share"));
+    EXPECT_EQ(lobby->cboFolder->currentText(), QStringLiteral("Local or LAN"));
     lobby->txtName->setText(QStringLiteral("Bob"));
     lobby->txtSharedPath->setText(dir.path());
     scheduler.advance(1000);
@@ -350,8 +352,30 @@ TEST_F(LobbyTest, ConflictCopiesAreNoGamesAndShowTheFolderIsSynced) {
     EXPECT_EQ(lobby->lstGame->count(), 0);
     EXPECT_EQ(folderFiles().size(), 2);
     EXPECT_EQ(lobby->model().folderKind(), FolderKind::Synced);
-    EXPECT_EQ(lobby->cboFolder->currentText(), QStringLiteral("Synced folder (files arrive late)"));
+    EXPECT_EQ(lobby->cboFolder->currentText(), QStringLiteral("Synced folder"));
     EXPECT_FALSE(lobby->cboFolder->isEnabled());
+}
+
+// The closed Folder box shows each choice whole, beside its caption and left of the network
+// part, and a reader says its caption.
+TEST_F(LobbyTest, TheFolderBoxShowsEachChoiceWhole) {
+    lobby->Option2->click();
+    QComboBox* box = lobby->cboFolder;
+    EXPECT_FALSE(lobby->lblFolder->geometry().intersects(box->geometry()));
+    EXPECT_LT(box->geometry().right(), lobby->Shape1->x());
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, box);
+    for (int i = 0; i < box->count(); ++i)
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(i)), field.width())
+            << box->itemText(i).toStdString();
+    // On Linux a reader takes a box's name from the label it is labelled by.
+    bool labelled = false;
+    for (const auto& [other, relation] :
+         QAccessible::queryAccessibleInterface(box)->relations(QAccessible::Label))
+        labelled = labelled || other->object() == lobby->lblFolder;
+    EXPECT_TRUE(labelled);
 }
 
 TEST_F(LobbyTest, ASyncedFolderIsRecognisedByItsMarksOrChosen) {

@@ -306,13 +306,14 @@ TEST_F(NetworkGameTest, AnOutageThatBringsBackOldFilesTakesNoMoveTwice) {
     }
 }
 
-// Dan's table cannot read Cat's key, so it takes Cat's moves from the move file, as a file-only
-// peer's. A pass of Cat's there that Cat never made splits Dan's table from the others. The
+// Dan's table can read neither Cat's key nor the seat our host gave Cat, so it takes Cat's moves
+// from the move file, as a file-only peer's. A pass of Cat's there that Cat never made splits Dan's table from the others. The
 // table that finds it stops the deal, and through its stop mark so does every other table: all
 // say the same, and the deal is scored nowhere.
 TEST_F(NetworkGameTest, ATableThatStopsADealStopsItEverywhereAndNothingIsScored) {
     FaultyFolder dansView;
     dansView.hidden.insert(QStringLiteral("Ann._k3"));
+    dansView.hidden.insert(QStringLiteral("Ann._s3"));
     four.openLobby(0, &fs)->cmdPlay->click();
     for (int i = 1; i < 4; ++i) {
         four.openLobby(i, i == 3 ? static_cast<FolderFs*>(&dansView) : &fs);

@@ -10,7 +10,8 @@
 // --real-boxes MS shows real message boxes and presses Return on each MS ms after it is shown
 // (Yes on a question); a box that goes before is logged as closed by itself, and the run fails.
 // --log FILE writes what the table went through, one line each with the wall clock in ms:
-// every move applied, every status text, lost seat, stall and message box.
+// every move applied, every status text, lost seat, stall and message box, and the lobby's Folder
+// choice each time it changes.
 #include "cards/random.h"
 #include "network/foldergame.h"
 #include "network/frmstartconfig.h"
@@ -22,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
@@ -30,6 +32,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -179,7 +182,8 @@ int main(int argc, char** argv) {
     TableBot bot(table);
 
     table.mnuNewGame_Click();
-    frmStartConfig* lobby = frmStartConfig::of(table);
+    // The lobby closes itself when the game starts.
+    QPointer<frmStartConfig> lobby = frmStartConfig::of(table);
     if (!lobby)
         return 4;
     lobby->txtName->setText(name);
@@ -239,7 +243,12 @@ int main(int argc, char** argv) {
                      [&](int winner) { note(QStringLiteral("scored %1").arg(winner)); });
     GameLink* heard = nullptr;
     qsizetype boxesLogged = 0;
+    QString folderKind;
     auto listen = [&] {
+        if (lobby && lobby->cboFolder->currentText() != folderKind) {
+            folderKind = lobby->cboFolder->currentText();
+            note(QStringLiteral("folder ") + folderKind);
+        }
         if (table.gameLink() != heard && (heard = table.gameLink())) {
             note(QStringLiteral("seat %1").arg(table.state().nYou));
             QObject::connect(heard, &GameLink::status, &table,

@@ -6,7 +6,8 @@
 
 Seats, agreement on moves and scores, the delay of every remote move (the time a table applied
 it less the time the mover did), the false alarms of our tables, and the folder calls per second
-of the host's table when its strace is there.
+of the host's table when its strace is there. Exits with 1 unless all four were seated,
+finished, and agree on every move and the scores.
 """
 import re
 import statistics
@@ -84,12 +85,13 @@ def main():
     setup = (results / "setup").read_text().strip() if (results / "setup").exists() else ""
     print(f"== {setup}")
     seats = {n: t["seat"] for n, t in tables.items()}
-    print("seats:", " ".join(f"{n}={s}" for n, s in seats.items()),
-          "| all four seated:", sorted(s for s in seats.values() if s) == [1, 2, 3, 4])
+    seated = sorted(s for s in seats.values() if s) == [1, 2, 3, 4]
+    print("seats:", " ".join(f"{n}={s}" for n, s in seats.items()), "| all four seated:", seated)
     finished = [n for n in NAMES if tables[n]["points"]]
     print("finished:", " ".join(finished) or "none")
     pts = {tables[n]["points"] for n in finished}
-    print("scores agree:", len(pts) == 1 and len(finished) == 4,
+    agree = len(pts) == 1 and len(finished) == 4
+    print("scores agree:", agree,
           "" if len(pts) <= 1 else "| " + " / ".join(sorted(pts)))
 
     # Moves: matched by deal and place in the deal.
@@ -140,7 +142,8 @@ def main():
             rate, top = calls
             print("host folder calls/s during play: %.1f (%s)" % (
                 rate, ", ".join(f"{k}: {v:.1f}" for k, v in top)))
+    return 0 if seated and agree and disagreements == 0 else 1
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

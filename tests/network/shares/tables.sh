@@ -9,7 +9,8 @@
 # PLAYERS names what sits at seats 1..4: o = a table of ours (the harness), p = the minimal
 # peer, f = the minimal peer moving 100 ms after the move before. Default oooo.
 # SABILOT_BUILD names the build folder (default build/test of this checkout); JOIN_GAP_S the
-# seconds between two joiners (default 1.5; 4 on a synced folder); HARNESS_ARGS more options of
+# seconds between two joiners (default 1.5; 4 on a synced folder; 0: all at the same moment);
+# HOST_SEED the host's seed, which decides the decks (default 11); HARNESS_ARGS more options of
 # our tables (--real-boxes 2000: real message boxes, OK pressed after 2 s).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -34,8 +35,12 @@ for n in 1 2 3 4; do
     who=${players:n-1:1} name=${names[n - 1]}
     folder=$(rig_folder "$n")
     args=(--folder "$folder" --name "$name" --deals "$deals" --out "$results/$name.out"
-        --log "$results/$name.log" --seed $((10 + n)))
-    ((n == 1)) && args+=(--create)
+        --log "$results/$name.log")
+    if ((n == 1)); then
+        args+=(--create --seed "${HOST_SEED:-11}")
+    else
+        args+=(--seed $((10 + n)))
+    fi
     if [ "$who" = o ]; then
         # shellcheck disable=SC2206 # options, split on blanks
         cmd=("$harness" "${args[@]}" --timeout "$limit" ${HARNESS_ARGS:-})
