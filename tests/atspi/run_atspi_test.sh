@@ -46,6 +46,10 @@ export XDG_RUNTIME_DIR="$dir/run" HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.c
 export GSETTINGS_BACKEND=memory QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 dbus-run-session -- true 2>/dev/null || skip "the session bus does not start"
 if [ -n "$seed" ]; then
+    # The table's own reading is checked here, at the normal pace; the deal by keys below plays
+    # at the pace a reader gets.
+    mkdir -p "$XDG_CONFIG_HOME/Sabilot"
+    printf '[General]\nrelaxedPace=false\n' > "$XDG_CONFIG_HOME/Sabilot/Sabilot.conf"
     dbus-run-session -- /usr/bin/python3 "$here/table_atspi.py" --log "$dir/deal.log" \
         "$app" "$seed" "$dir/deal.log"
 else
