@@ -165,7 +165,14 @@ QString topicText(int position) {
         return QStringLiteral("Game -> Speak Moves reads every move, your turn and the result of a "
                               "deal aloud, for a player without a screen reader; a screen reader "
                               "hears them anyway. It is off at first and remembered, and is there "
-                              "when the program was built with speech.");
+                              "when the program was built with speech.") +
+               Break + Break +
+               QStringLiteral("Game -> Pace sets how fast the computer seats move. Normal keeps "
+                              "the table's usual rhythm; Relaxed lets each move wait until what "
+                              "was said of the move before has been heard. With Speak Moves every "
+                              "move waits for its words. When a screen reader is running the first "
+                              "deal chooses Relaxed, and Turn Time No Limit, unless you chose "
+                              "otherwise; the choice is remembered.");
     case 16:
         return QStringLiteral("View -> Last Plays opens a panel at the right of the table with "
                               "every move of the deal and each Buena Mano in order. The choice is "
