@@ -267,7 +267,19 @@ void DealExchange::folderChanged() {
         readMoveVersion();
 }
 
+bool DealExchange::moveFileSpeaks() const {
+    for (Seat s = 1; s <= 4; ++s) {
+        if (s != m_game.seat() && !m_game.signs(s))
+            return true;
+    }
+    return false;
+}
+
 void DealExchange::readMoveVersion() {
+    // Only a peer that signs nothing moves through the move file: while every other seat
+    // signs, its versions need no look, a round trip saved at every look on a share.
+    if (!moveFileSpeaks())
+        return;
     const FileRead r = m_game.readFile(m_game.files().move());
     const bool first = !m_versionRead;
     m_versionRead = true;

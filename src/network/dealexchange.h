@@ -75,6 +75,8 @@ private:
     // fast never overwrites a move unread.
     void startMoveWatch();
     void moveTick();
+    // Some other seat signs nothing, so its moves come through the move file.
+    bool moveFileSpeaks() const;
     void readMoveVersion();
     void noteApplied(const gamefiles::MoveRecord& move);
     void takeAwaited();
