@@ -307,9 +307,9 @@ TEST_F(NetworkGameTest, AnOutageThatBringsBackOldFilesTakesNoMoveTwice) {
 }
 
 // Dan's table can read neither Cat's key nor the seat our host gave Cat, so it takes Cat's moves
-// from the move file, as a file-only peer's. A pass of Cat's there that Cat never made splits Dan's table from the others. The
-// table that finds it stops the deal, and through its stop mark so does every other table: all
-// say the same, and the deal is scored nowhere.
+// from the move file, as a file-only peer's. A pass of Cat's there that Cat never made splits Dan's
+// table from the others. The table that finds it stops the deal, and through its stop mark so does
+// every other table: all say the same, and the deal is scored nowhere.
 TEST_F(NetworkGameTest, ATableThatStopsADealStopsItEverywhereAndNothingIsScored) {
     FaultyFolder dansView;
     dansView.hidden.insert(QStringLiteral("Ann._k3"));
