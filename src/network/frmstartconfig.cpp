@@ -116,6 +116,9 @@ void frmStartConfig::buildControls() {
     Option2->setObjectName(QStringLiteral("Option2"));
     Option2->setGeometry(twips(240, 840, 1575, 375));
     Option2->setFont(plain);
+    // A reader says what to do next as the game type is chosen.
+    Option1->setAccessibleDescription(Lobby::instruction(Lobby::GameType::Single));
+    Option2->setAccessibleDescription(Lobby::instruction(Lobby::GameType::Network));
     connect(Option1, &QRadioButton::clicked, this, [this] { Option1_Click(); });
     connect(Option2, &QRadioButton::clicked, this, [this] { Option2_Click(); });
 
@@ -315,6 +318,8 @@ void frmStartConfig::showModel() {
         m_lobby.folderRecognised() ? QStringLiteral("Recognised as a synced folder") : QString());
     cmdPlay->setText(single ? PlayNow : stage == Lobby::Stage::Searching ? Create : CloseCaption);
     lblMsg->setText(messageMarkup(m_lobby.message()));
+    // Read with the window's title as the lobby opens.
+    setAccessibleDescription(m_lobby.message());
     if (txtName->text() != m_lobby.name())
         txtName->setText(m_lobby.name());
     if (txtSharedPath->text() != m_lobby.path())

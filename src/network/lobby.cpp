@@ -210,6 +210,10 @@ void Lobby::setMessage(const QString& text) {
     emit changed();
 }
 
+QString Lobby::instruction(GameType type) {
+    return type == GameType::Single ? SingleText : NetworkText;
+}
+
 void Lobby::chooseSingle() {
     m_type = GameType::Single;
     m_stage = Stage::Single;

@@ -94,6 +94,9 @@ public:
     void CreateGame();
     void ConnectGame(std::function<void()> then = {});
 
+    // What the message line first says for a game type: how to go on.
+    static QString instruction(GameType type);
+
     GameType gameType() const { return m_type; }
     Stage stage() const { return m_stage; }
     State state() const { return m_state; }

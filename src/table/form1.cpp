@@ -12,6 +12,7 @@
 #include "services/linkopener.h"
 #include "services/messageboxes.h"
 #include "services/settings.h"
+#include "table/altchord.h"
 #include "table/announcer.h"
 #include "table/lastplays.h"
 #include "table/savedgame.h"
@@ -149,6 +150,7 @@ void Form1::connectMenu() {
         if (!cmdHit->isHidden())
             m_surface->setFocus(Qt::OtherFocusReason);
     });
+    new AltChordGuard(*menuBar(), *m_surface);
     // An open menu stops the clock as an open window does.
     for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
         auto pause = std::make_shared<WindowPause>();

@@ -98,6 +98,23 @@ TEST_F(LobbyTest, AReaderNamesEachBoxAndListByItsCaption) {
     }
 }
 
+// The message line's instruction is read with the window as it opens, and with each game type
+// as the keys reach it.
+TEST_F(LobbyTest, AReaderHearsWhatToDoAsTheLobbyOpensAndWithEachGameType) {
+    const auto description = [](QWidget* w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+    };
+    EXPECT_EQ(description(lobby), QStringLiteral("Click PLAY NOW"));
+    EXPECT_EQ(description(lobby->Option1), QStringLiteral("Click PLAY NOW"));
+    lobby->Option2->click();
+    const QString network = shownText(lobby->lblMsg);
+    EXPECT_TRUE(network.startsWith(QStringLiteral("Network Game. Required 4 players.")));
+    EXPECT_EQ(description(lobby->Option2), network);
+    EXPECT_EQ(description(lobby), network);
+    lobby->Option1->click();
+    EXPECT_EQ(description(lobby), QStringLiteral("Click PLAY NOW"));
+}
+
 TEST_F(LobbyTest, OpensInTheSingleLayout) {
     Form1& t = *one.table;
     EXPECT_FALSE(t.isEnabled());

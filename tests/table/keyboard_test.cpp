@@ -7,6 +7,7 @@
 #include "rules/playdeal.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QTest>
 
 namespace sabilot::test {
@@ -211,6 +212,38 @@ TEST_F(KeyboardTest, TheFocusFrameIsNotTheMarkAndLeavesThePictureAlone) {
     EXPECT_TRUE(g().choice.selected[2]);
     EXPECT_NE(table->tablePixmap().toImage(), before);
     EXPECT_EQ(table->surface()->grab().toImage().pixelColor(edge), QColor(255, 255, 0));
+}
+
+// Alt+P passes and leaves the keys in the hand, also when a screen reader's bridge hands the
+// Alt key back only after the pass, as it does when the reader answers late.
+TEST_F(KeyboardTest, AltPPassesAndLeavesTheKeysInTheHand) {
+    startSingle(deckWithOpener(103, 2));
+    ASSERT_TRUE(runToMyTurn());
+    ASSERT_TRUE(table->cmdPass->isVisible());
+    const std::size_t before = moves.size();
+    QWidget* hand = table->surface();
+    QTest::keyPress(hand, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyPress(hand, Qt::Key_P, Qt::AltModifier);
+    QTest::keyRelease(hand, Qt::Key_P, Qt::AltModifier);
+    QTest::keyRelease(hand, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_EQ(focused(), hand);
+    QCoreApplication::postEvent(hand,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier));
+    QCoreApplication::postEvent(hand,
+                                new QKeyEvent(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(focused(), hand);
+    EXPECT_FALSE(table->menuBar()->activeAction());
+    // The button's click comes a moment after its shortcut.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moves.size() > before; }, 1000));
+    EXPECT_TRUE(moves[before].pass);
+    EXPECT_EQ(moves[before].seat, 1);
+
+    // After another key, Alt alone opens the menu bar to the keys again.
+    key(Qt::Key_Right);
+    QTest::keyPress(focused(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(focused(), Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_TRUE(table->menuBar()->hasFocus());
 }
 
 } // namespace
