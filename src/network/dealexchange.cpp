@@ -341,19 +341,24 @@ std::optional<Move> DealExchange::readMove(const Deal& deal) {
     }
     readMoveVersion();
     std::optional<Move> found;
+    bool signedMove = false;
     if (m_game.signs(seat)) {
         // A seat of ours moves only through its signed record: the move file, which anyone
         // may write and a share may hand out late, speaks only for peers that sign nothing.
         // Nothing speaks for it until its key is there to check the record.
         m_game.lookForKey(seat);
-        if (!m_game.keyOf(seat).empty())
+        if (!m_game.keyOf(seat).empty()) {
             found = recordedMove(deal);
+            signedMove = found.has_value();
+        }
     } else {
         found = recordedMove(deal);
         if (!found && !m_stopped)
             found = moveFileMove(deal);
     }
-    if (found && !m_game.stillOurs())
+    // A record its seat signed names this game: only a move from elsewhere needs the
+    // identity read again, a round trip on a share.
+    if (found && !signedMove && !m_game.stillOurs())
         return std::nullopt;
     if (!found) {
         m_game.checkSlowWait(60000);

@@ -320,7 +320,6 @@ void Form1::mnuHint_Click() {
         m_announcer->announce(hint.isPass() ? text
                                             : QStringLiteral("Hint: drop ") +
                                                   cards.join(QStringLiteral(", ")));
-        notifyHandMark(m_surface, m_surface->focusSlot());
     });
 }
 

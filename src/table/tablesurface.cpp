@@ -10,8 +10,10 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+
 #include <QPen>
 #include <QRegion>
+#include <utility>
 
 #include <algorithm>
 #include <iterator>
@@ -109,8 +111,17 @@ void TableSurface::drawTable() {
             }
         }
     }
+    tellMarks();
     update();
     emit painted();
+}
+
+void TableSurface::tellMarks() {
+    for (int slot = 0; slot < HandSlots; ++slot) {
+        const bool marked = shownMarked(m_g, slot);
+        if (marked != std::exchange(m_toldMarked[slot], marked))
+            notifyHandMark(this, slot);
+    }
 }
 
 void TableSurface::paintHands(QPainter& p) {
@@ -281,7 +292,6 @@ bool TableSurface::handKey(int key) {
         if (m_focusSlot >= 0)
             toggleLocalSlot(m_g, m_focusSlot);
         drawTable();
-        notifyHandMark(this, m_focusSlot);
         if (m_focusSlot >= 0)
             emit markToggled(m_focusSlot);
         return true;

@@ -84,6 +84,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // Tells a screen reader of every card whose mark changed since it was last told, whatever
+    // changed it: a click, Space, Hint, or the marks cleared as a turn ends.
+    void tellMarks();
     // The pixmap's pixels for each classic pixel: the scale on top of the screen's own.
     qreal pixelRatio() const;
     void ensurePixmap();
@@ -100,6 +103,8 @@ private:
     QPixmap m_pixmap;
     std::array<QLabel*, 4> m_seatLabels{};
     int m_focusSlot = -1;
+    // Which cards a screen reader was last told are marked.
+    std::array<bool, HandSlots> m_toldMarked{};
     // The focus frame shows once the keyboard moves on the hand, until the next click.
     bool m_keyboardHand = false;
 };
