@@ -32,6 +32,10 @@ LastPlays::LastPlays(QWidget* parent)
     m_list->setAccessibleName(QStringLiteral("Last Plays"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setMinimumWidth(190);
+    // A five-card row is wider than the panel: it wraps rather than hide behind a scroll bar.
+    m_list->setWordWrap(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
     // The window's palette is the table's green; the panel keeps the system's colours.
     QPalette pal = palette();
     for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base,

@@ -141,18 +141,20 @@ void TableControls::buildControls(TableSurface& surface) {
     lblMsg->setAttribute(Qt::WA_TransparentForMouseEvents);
     surface.tableLayout().spanBottom(lblMsg);
 
+    // The bubbles stand clear of the name plates, the local hand and Drop and Pass: the top,
+    // left and right ones below their plates, the bottom one above the hand.
     speech[0] =
-        new SpeechBox(s, twips(3240, 120, 2055, 855), twipPoint(3285, 885), twipPoint(3135, 945),
-                      twips(3360, 240, 1815, 615), QStringLiteral("lblMsgTop"));
+        new SpeechBox(s, twips(3240, 330, 2055, 855), twipPoint(3285, 1095), twipPoint(3135, 1155),
+                      twips(3360, 450, 1815, 615), QStringLiteral("lblMsgTop"));
     speech[1] =
-        new SpeechBox(s, twips(840, 720, 2055, 855), twipPoint(960, 1485), twipPoint(720, 1590),
-                      twips(960, 840, 1815, 615), QStringLiteral("lblMsgLeft"));
+        new SpeechBox(s, twips(840, 930, 2055, 855), twipPoint(960, 1695), twipPoint(720, 1800),
+                      twips(960, 1050, 1815, 615), QStringLiteral("lblMsgLeft"));
     speech[2] =
-        new SpeechBox(s, twips(4920, 720, 2055, 855), twipPoint(7035, 1560), twipPoint(6795, 1500),
-                      twips(5040, 840, 1815, 615), QStringLiteral("lblMsgRight"));
+        new SpeechBox(s, twips(4920, 930, 2055, 855), twipPoint(7035, 1770), twipPoint(6795, 1710),
+                      twips(5040, 1050, 1815, 615), QStringLiteral("lblMsgRight"));
     speech[3] =
-        new SpeechBox(s, twips(6000, 4560, 2055, 855), twipPoint(6090, 5325), twipPoint(5865, 5460),
-                      twips(6120, 4680, 1815, 615), QStringLiteral("lblMsgBottom"));
+        new SpeechBox(s, twips(6000, 4200, 2055, 855), twipPoint(6090, 4965), twipPoint(5865, 5100),
+                      twips(6120, 4320, 1815, 615), QStringLiteral("lblMsgBottom"));
     speech[0]->setObjectName(QStringLiteral("BoxTop"));
     speech[1]->setObjectName(QStringLiteral("BoxLeft"));
     speech[2]->setObjectName(QStringLiteral("boxRight"));

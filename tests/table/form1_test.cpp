@@ -149,10 +149,10 @@ TEST_F(LoadTest, EveryControlAtItsPlace) {
         EXPECT_EQ(w->geometry(), c.rect) << c.name;
     }
     // Speech labels sit at their places on the table, whatever box widget holds them.
-    const ControlPlace labels[] = {{"lblMsgTop", {224, 16, 121, 41}},
-                                   {"lblMsgLeft", {64, 56, 121, 41}},
-                                   {"lblMsgRight", {336, 56, 121, 41}},
-                                   {"lblMsgBottom", {408, 312, 121, 41}}};
+    const ControlPlace labels[] = {{"lblMsgTop", {224, 30, 121, 41}},
+                                   {"lblMsgLeft", {64, 70, 121, 41}},
+                                   {"lblMsgRight", {336, 70, 121, 41}},
+                                   {"lblMsgBottom", {408, 288, 121, 41}}};
     for (const ControlPlace& c : labels) {
         auto* w = table->surface()->findChild<QLabel*>(QString::fromLatin1(c.name));
         ASSERT_TRUE(w) << c.name;

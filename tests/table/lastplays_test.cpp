@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 namespace sabilot::test {
@@ -151,6 +153,28 @@ TEST_F(LastPlaysTest, SwitchedInTheViewMenuAndRememberedTheTableKeepsItsSizeWith
     EXPECT_EQ(table->size(), classic);
     Form1 again(scheduler, messages, random, links);
     EXPECT_FALSE(again.lastPlays()->shownAction()->isChecked());
+}
+
+TEST_F(LastPlaysTest, AFiveCardRowReadsWholeAtTheClassicSizeWithoutAHorizontalScrollBar) {
+    table->lastPlays()->shownAction()->trigger();
+    QTest::qWait(0);
+    ASSERT_EQ(table->surface()->size(), QSize(545, 485));
+    const CardList five = {card("TH"), card("TD"), card("TC"), card("TS"), card("QH")};
+    table->lastPlays()->addMove(Names[2], false, five);
+    table->lastPlays()->addMove(Names[3], true, {});
+    QTest::qWait(0);
+    EXPECT_FALSE(list()->horizontalScrollBar()->isVisible());
+    const int margin = list()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    for (int i = 0; i < list()->count(); ++i) {
+        const QListWidgetItem* row = list()->item(i);
+        const QRect shown = list()->visualItemRect(row);
+        EXPECT_LT(shown.right(), list()->viewport()->width()) << i;
+        // The text laid out in the row's width, wrapped at words, fits in the row's height.
+        const QRect text = list()->fontMetrics().boundingRect(
+            QRect(0, 0, shown.width() - 2 * margin, 10000), Qt::TextWordWrap, row->text());
+        EXPECT_LE(text.width(), shown.width() - 2 * margin) << row->text().toStdString();
+        EXPECT_LE(text.height(), shown.height()) << row->text().toStdString();
+    }
 }
 
 TEST_F(LastPlaysTest, AGrownTableKeepsItsScaleWhenThePanelOpensAndCloses) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tablefixture.h"
 
+#include "table/handlayout.h"
 #include "table/tablescale.h"
+#include "table/tablestory.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -140,7 +142,7 @@ TEST_P(ScaledTableTest, WidgetsAndScreenReadersFollowTheTable) {
     QWidget* label = table->speech[1]->label();
     EXPECT_NEAR(label->font().pointSizeF(), 12 * f, 0.05);
     const QRect placed(label->mapTo(table->surface(), QPoint()), label->size());
-    const QRect classic = scale.toSurface(QRect(64, 56, 121, 41));
+    const QRect classic = scale.toSurface(QRect(64, 70, 121, 41));
     EXPECT_LE((placed.topLeft() - classic.topLeft()).manhattanLength(), 2);
     EXPECT_LE(std::abs(placed.width() - classic.width()) +
                   std::abs(placed.height() - classic.height()),
@@ -209,6 +211,54 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScaledTableTest,
                              return std::to_string(info.param.width()) + "x" +
                                     std::to_string(info.param.height());
                          });
+
+using SpeechBubbleTest = TableTest;
+
+// A bubble, tail and all, covers no name plate, no card of the local hand whatever its size,
+// and neither Drop nor Pass: at the classic size, at twice that and over the whole screen.
+TEST_F(SpeechBubbleTest, NoBubbleCoversANamePlateTheLocalHandOrTheButtons) {
+    startSingle(deckWithOpener(5, 1));
+    ASSERT_TRUE(runToMyTurn());
+    QWidget* surface = table->surface();
+    const auto waitForSurface = [&](auto done) {
+        for (int i = 0; i < 100 && !done(); ++i)
+            QApplication::processEvents();
+    };
+    const QSize extra = table->size() - surface->size();
+    const QSize sizes[] = {TableScale::Classic, 2 * TableScale::Classic, QSize()};
+    for (const QSize& size : sizes) {
+        if (size.isValid()) {
+            table->resize(size + extra);
+            waitForSurface([&] { return surface->size() == size; });
+            ASSERT_EQ(surface->size(), size);
+        } else {
+            table->showMaximized();
+            waitForSurface([&] { return surface->width() > 2 * TableScale::Classic.width(); });
+            ASSERT_GT(table->tableScale().factor(), 2.0);
+        }
+        const TableScale& scale = table->tableScale();
+        QRect hand;
+        for (int held = 1; held <= 13; ++held)
+            hand |= HandLayout::of(g(), g().nYou, held).handRect();
+        std::vector<std::pair<QString, QRect>> kept = {
+            {QStringLiteral("local hand"), scale.toSurface(hand)},
+            {QStringLiteral("Drop"), table->cmdHit->geometry()},
+            {QStringLiteral("Pass"), table->cmdPass->geometry()}};
+        for (int place = 0; place < 4; ++place) {
+            kept.emplace_back(table->lblPName[place]->text(), table->lblPName[place]->geometry());
+            QLabel* plate = table->story().plate(place);
+            kept.emplace_back(plate->text(), plate->geometry());
+        }
+        for (SpeechBox* bubble : table->speech) {
+            bubble->say(QStringLiteral("PASS"), 18);
+            for (const auto& [name, rect] : kept)
+                EXPECT_FALSE(bubble->geometry().intersects(rect))
+                    << bubble->objectName().toStdString() << " over " << name.toStdString()
+                    << " at " << surface->width() << "x" << surface->height();
+            bubble->clear();
+        }
+    }
+}
 
 using WindowSizeTest = TableTest;
 
