@@ -92,6 +92,17 @@ public:
         }
         return true;
     }
+    // Every table plays until the host's table has seen moves moves of the deal under way;
+    // true when it did.
+    bool playUntilHostSaw(std::size_t moves, qint64 limitMs = 120000) {
+        return m_scheduler.runUntil(
+            [&] {
+                for (auto& bot : bots)
+                    bot->playIfMyTurn();
+                return history[0].moves.back().size() >= moves;
+            },
+            limitMs);
+    }
     // Plays until every table has scored deals deals; true when they did.
     bool play(int deals, qint64 limitMs,
               const std::array<bool, 4>& playing = {true, true, true, true}) {

@@ -125,13 +125,7 @@ TEST_F(NetworkGameTest, SeveralDealsAgreeOnEveryTable) {
 TEST_F(NetworkGameTest, ASeatThatStopsIsNamedOnEveryOtherTableAndTheGameCanBeLeft) {
     four.seatAll(&fs);
     four.connectStatus();
-    ASSERT_TRUE(scheduler.runUntil(
-        [&] {
-            for (auto& bot : four.bots)
-                bot->playIfMyTurn();
-            return four.history[0].moves.back().size() >= 6;
-        },
-        120000));
+    ASSERT_TRUE(four.playUntilHostSaw(6));
     // Cat's program stops in the middle of the deal.
     four.bots[2].reset();
     four.instances[2]->table.reset();
@@ -158,13 +152,7 @@ TEST_F(NetworkGameTest, ASeatThatStopsIsNamedOnEveryOtherTableAndTheGameCanBeLef
 // A new game under the same name replaces this one: every table says so and can leave.
 TEST_F(NetworkGameTest, ATableWhoseGameWasReplacedSaysSoAndCanBeLeft) {
     four.seatAll(&fs);
-    ASSERT_TRUE(scheduler.runUntil(
-        [&] {
-            for (auto& bot : four.bots)
-                bot->playIfMyTurn();
-            return four.history[0].moves.back().size() >= 4;
-        },
-        120000));
+    ASSERT_TRUE(four.playUntilHostSaw(4));
     const GameFileNames files(QDir::toNativeSeparators(path("Ann")));
     ASSERT_TRUE(deleteGameFiles(fs, files).isEmpty());
     FolderGame newHost(fs, scheduler, files, 1);

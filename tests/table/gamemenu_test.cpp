@@ -24,6 +24,15 @@ protected:
                 scheduler.runUntil([&] { return bot->myTurn() || up(); }, end - scheduler.now());
         ASSERT_TRUE(up()) << "the deal did not end";
     }
+    // The local seat opens with the 3 of clubs and is on turn again, its clock 2 s in.
+    void toATimedTurnAt19() {
+        startSingle(deckWithOpener(4, 1));
+        bot->clickSlot(slotOf("3C"));
+        bot->pressDrop();
+        ASSERT_TRUE(runToMyTurn());
+        scheduler.advance(2000);
+        ASSERT_EQ(table->lblCountDown->text(), QStringLiteral(" 19"));
+    }
     bool scoresZero() {
         for (const auto& row : g().scores.aPlayerPoints)
             for (int p : row)
@@ -101,12 +110,7 @@ TEST_F(GameMenuTest, StartOverOverAnOpenResultDealsOnceAndTheOldResultStartsNoth
 
 TEST_F(GameMenuTest, TheClockStandsStillWhileStartOverIsAsked) {
     messages.answerDelayMs = -1;
-    startSingle(deckWithOpener(4, 1));
-    bot->clickSlot(slotOf("3C"));
-    bot->pressDrop();
-    ASSERT_TRUE(runToMyTurn());
-    scheduler.advance(2000);
-    ASSERT_EQ(table->lblCountDown->text(), QStringLiteral(" 19"));
+    ASSERT_NO_FATAL_FAILURE(toATimedTurnAt19());
     const std::size_t before = moves.size();
     table->mnuStartOver->trigger();
     scheduler.advance(60000);
@@ -192,12 +196,7 @@ TEST_F(GameMenuTest, AChosenCardBackIsEveryDealsAndLeavesTheDealAsItWas) {
 }
 
 TEST_F(GameMenuTest, TheClockStandsStillWhileAMenuIsOpenAndNoLimitTakesItAway) {
-    startSingle(deckWithOpener(4, 1));
-    bot->clickSlot(slotOf("3C"));
-    bot->pressDrop();
-    ASSERT_TRUE(runToMyTurn());
-    scheduler.advance(2000);
-    ASSERT_EQ(table->lblCountDown->text(), QStringLiteral(" 19"));
+    ASSERT_NO_FATAL_FAILURE(toATimedTurnAt19());
     QMenu* turnTime =
         table->mnuTurnTime[0]->associatedObjects().isEmpty()
             ? nullptr

@@ -7,6 +7,7 @@
 #   rig_folder N      the shared folder as machine N (1..4) sees it
 #   rig_exec N CMD    runs CMD in machine N's network namespace
 #   rig_samba_stop, rig_samba_start    takes the Samba server away and brings it back
+#   rig_runnable TOOL...    exits 77 (a test skipped) with the reason where the rig cannot run
 #
 # Addresses: 10.231.7.1 the server, 10.231.7.1N machine N; nothing leaves the namespaces.
 
@@ -21,6 +22,23 @@ RIG_KIND=""
 RIG_SMBD=""
 
 rig_log() { echo "rig: $*" >&2; }
+
+# A test on the rig needs root, its programs and network namespaces; where one is missing it is
+# skipped, saying why.
+rig_runnable() {
+    local tool probe=sbr$$-probe
+    rig_skip() {
+        echo "SKIPPED: $*"
+        exit 77
+    }
+    [ "$(id -u)" -eq 0 ] || rig_skip "the rig of network namespaces needs root"
+    for tool in nsenter ip vde_switch wirefilter "$@"; do
+        command -v "$tool" >/dev/null || rig_skip "$tool is not installed (scripts/deps.sh test)"
+    done
+    [ -c /dev/net/tun ] || rig_skip "no /dev/net/tun for the delaying switches"
+    ip netns add "$probe" 2>/dev/null || rig_skip "network namespaces cannot be made here"
+    ip netns del "$probe"
+}
 
 # Waits at most $1 tenths of a second for the command behind it to succeed.
 rig_wait() {

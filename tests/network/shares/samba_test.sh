@@ -17,20 +17,9 @@ delay=40
 seed=103833
 outage_s=8
 
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
-[ "$(id -u)" -eq 0 ] || skip "network namespaces need root"
-for tool in smbd smbpasswd smbnetfs vde_switch wirefilter nsenter ip fusermount; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/deps.sh test)"
-done
-[ -c /dev/fuse ] || skip "no /dev/fuse on this machine"
-probe=sbr-probe-$$
-ip netns add "$probe" 2>/dev/null || skip "network namespaces cannot be made here"
-ip netns del "$probe"
-
 source "$here/rig.sh"
+rig_runnable smbd smbpasswd smbnetfs fusermount
+[ -c /dev/fuse ] || { echo "SKIPPED: no /dev/fuse on this machine"; exit 77; }
 rig_up samba "$delay" 0 || { echo "the Samba rig did not come up"; exit 1; }
 out=$RIG_TMP/tables
 mkdir -p "$out"

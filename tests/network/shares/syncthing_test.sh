@@ -11,18 +11,8 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1
 
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
-[ "$(id -u)" -eq 0 ] || skip "the rig of network namespaces needs root"
-for tool in syncthing nsenter ip vde_switch wirefilter strace ping python3; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/deps.sh test)"
-done
-[ -c /dev/net/tun ] || skip "no /dev/net/tun for the delaying switches"
-probe=sbr$$-probe
-ip netns add "$probe" 2>/dev/null || skip "network namespaces cannot be made here"
-ip netns del "$probe"
+source "$here/rig.sh"
+rig_runnable syncthing strace ping python3
 
 results=$(mktemp -d /tmp/sabilot-syncthing.XXXXXX)
 trap 'rm -rf "$results"' EXIT

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Known faults of network play, each shown by a case that fails today. They are DISABLED_
-// until the fix lands; run them with --gtest_also_run_disabled_tests. A fix enables its case.
+// What other users and programs leave in the shared folder, or take from it: files that are
+// no live game, and a game's files deleted in the middle of a deal.
 #include "fourtables.h"
 
 #include "network/foldergame.h"
@@ -10,7 +10,7 @@
 namespace sabilot::test {
 namespace {
 
-class KnownFaultsTest : public testing::Test {
+class ForeignFilesTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override { flushDeletes(); }
@@ -34,7 +34,7 @@ protected:
 // A join file that is no live game: another program's game abandoned a day ago (its files write
 // no heartbeat and have not changed since), or a stray file whose join line names another
 // creator than its name. Nobody plays there, so a joiner must not sit down in it.
-TEST_F(KnownFaultsTest, AJoinFileThatIsNoLiveGameSeatsNobody) {
+TEST_F(ForeignFilesTest, AJoinFileThatIsNoLiveGameSeatsNobody) {
     const struct {
         const char* file;
         QByteArray content;
@@ -61,16 +61,10 @@ TEST_F(KnownFaultsTest, AJoinFileThatIsNoLiveGameSeatsNobody) {
 
 // Another user deletes the game's files in the middle of a deal. Every table says that the files
 // are gone, blames no player who did nothing, lets the player leave and writes nothing more.
-TEST_F(KnownFaultsTest, GameFilesDeletedInADealAreSaidSoAndBlameNoPlayer) {
+TEST_F(ForeignFilesTest, GameFilesDeletedInADealAreSaidSoAndBlameNoPlayer) {
     four.seatAll(&fs);
     four.connectStatus();
-    ASSERT_TRUE(scheduler.runUntil(
-        [&] {
-            for (auto& bot : four.bots)
-                bot->playIfMyTurn();
-            return four.history[0].moves.back().size() >= 6;
-        },
-        120000));
+    ASSERT_TRUE(four.playUntilHostSaw(6));
     for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("Ann.*")}, QDir::Files))
         ASSERT_TRUE(QFile::remove(path(name.toLatin1().constData())));
     four.play(99, 30000);
