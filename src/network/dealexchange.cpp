@@ -150,7 +150,7 @@ void DealExchange::exchangeDeck(const Deck& deck, std::function<void(const Deck&
     startMoveWatch();
     // Every seat has applied every move of the deal before last.
     for (const auto& [path, beside] : std::exchange(m_oldRecords, std::move(m_records)))
-        m_game.queueWrite(path, std::nullopt, true, beside);
+        m_game.queueWrite(path, std::nullopt, FolderGame::WriteKind::Replace, beside);
     m_records.clear();
     if (m_game.seat() == 1) {
         const std::string file = writeDeckFile(deck);
@@ -228,15 +228,18 @@ void DealExchange::writeMove(Seat mover, const Move& made) {
                 historiesDiffer(record);
         } else if (r.status == FileRead::Status::Missing || r.status == FileRead::Status::Ok) {
             m_records.emplace_back(record, beside);
-            m_game.queueWrite(record, toBytes(content));
+            m_game.queueWrite(record, toBytes(content), FolderGame::WriteKind::New);
         }
         return;
     }
     // Only the seat that made a move writes its record, signed: no other table and no third
     // party can put a move of this seat there.
     m_records.emplace_back(record, beside);
-    m_game.queueWrite(record, m_game.signedBytes(content), true, beside);
-    m_game.queueWrite(m_game.files().move(), toBytes(writeMoveFile(move)));
+    m_game.queueWrite(record, m_game.signedBytes(content), FolderGame::WriteKind::New, beside);
+    // The move file is for peers that read nothing else: where none plays, it costs a share
+    // a rename at every move for nobody.
+    if (moveFileSpeaks())
+        m_game.queueWrite(m_game.files().move(), toBytes(writeMoveFile(move)));
 }
 
 void DealExchange::startMoveWatch() {
@@ -385,6 +388,10 @@ std::optional<Move> DealExchange::recordedMove(const Deal& deal) {
     }
     if (record.status != FileRead::Status::Ok)
         return std::nullopt;
+    // Its writer makes a record in place: one that ends inside a line may still be on its way,
+    // and only one that stays so is refused.
+    if (!record.bytes.endsWith('\n') && stillWritten(name, record.bytes))
+        return std::nullopt;
     const std::optional<MoveRecordFile> r = readMoveRecord(bytesView(record.bytes));
     const std::string& key = m_game.keyOf(deal.turn());
     if (r && !key.empty() &&
@@ -402,6 +409,14 @@ std::optional<Move> DealExchange::recordedMove(const Deal& deal) {
     else
         refuseRecord(name, record.bytes);
     return std::nullopt;
+}
+
+bool DealExchange::stillWritten(const QString& path, const QByteArray& bytes) {
+    const quint32 sum = checksum(bytesView(bytes));
+    const qint64 now = m_game.m_tasks.now();
+    if (m_partRecord.path != path || m_partRecord.checksum != sum)
+        m_partRecord = {path, sum, now};
+    return now - m_partRecord.since < m_game.m_t.partWrittenMs;
 }
 
 std::optional<Move> DealExchange::moveFileMove(const Deal& deal) {

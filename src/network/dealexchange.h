@@ -67,6 +67,9 @@ private:
     void historiesDiffer(const QString& path);
     // The awaited move in its record, when there is one that follows this table's moves.
     std::optional<Move> recordedMove(const Deal& deal);
+    // Whether path, read as bytes cut inside a line, may still be being written: until the
+    // same bytes have stood a while.
+    bool stillWritten(const QString& path, const QByteArray& bytes);
     // The awaited move of a seat that signs nothing, from the versions of the move file.
     std::optional<Move> moveFileMove(const Deal& deal);
     void checkMissed(Seat seat, bool later);
@@ -108,6 +111,11 @@ private:
     quint32 m_chain = gamefiles::ChainStart; // of this deal's moves so far
     QSet<QString> m_refused;                 // records refused, by name and content
     bool m_refusedShown = false;
+    struct PartRecord {
+        QString path;
+        quint32 checksum = 0;
+        qint64 since = 0;
+    } m_partRecord; // the record last read part written, and since when it reads so
     bool m_stopped = false;
     bool m_over = false; // this table has ended the deal
     std::function<void()> m_endDone;

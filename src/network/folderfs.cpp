@@ -67,36 +67,33 @@ FileRead RealFolder::read(const QString& path, qint64 limit) {
     return r;
 }
 
+bool RealFolder::failed(WriteStep step, const QString& path) const {
+    const int e = fault ? fault(step, path) : 0;
+    if (e)
+        errno = e;
+    return e != 0;
+}
+
 bool RealFolder::write(const QString& path, const QByteArray& bytes) {
-    return replace(path, bytes, true);
+    return replace(path, bytes);
 }
 
-bool RealFolder::writeUnsynced(const QString& path, const QByteArray& bytes) {
-    return replace(path, bytes, false);
-}
-
-bool RealFolder::replace(const QString& path, const QByteArray& bytes, bool sync) {
+bool RealFolder::replace(const QString& path, const QByteArray& bytes) {
     if (const NameKind k = folderio::nameKind(path);
         k == NameKind::Foreign || k == NameKind::Failed)
         return false;
-    const auto failed = [&](WriteStep step) {
-        const int e = fault ? fault(step, path) : 0;
-        if (e)
-            errno = e;
-        return e != 0;
-    };
     const QString tmp = temporaryName(path);
-    if (failed(WriteStep::Create))
+    if (failed(WriteStep::Create, path))
         return false;
     const int fd = folderio::createExclusive(tmp);
     if (fd < 0)
         return false;
     // Every step is checked: a full disk may take the bytes and fail only at the flush.
-    bool ok = !failed(WriteStep::Write) && folderio::writeAll(fd, bytes);
-    ok = ok && (!sync || (!failed(WriteStep::Sync) && folderio::syncFile(fd)));
-    ok = folderio::closeFile(fd) && ok && !failed(WriteStep::Close);
+    bool ok = !failed(WriteStep::Write, path) && folderio::writeAll(fd, bytes);
+    ok = ok && !failed(WriteStep::Sync, path) && folderio::syncFile(fd);
+    ok = folderio::closeFile(fd) && ok && !failed(WriteStep::Close, path);
     // A link planted under the name since the look above is replaced, not written through.
-    ok = ok && !failed(WriteStep::Rename) && folderio::renameOver(tmp, path);
+    ok = ok && !failed(WriteStep::Rename, path) && folderio::renameOver(tmp, path);
     if (!ok) {
         const int e = errno;
         folderio::removeName(tmp);
@@ -105,16 +102,46 @@ bool RealFolder::replace(const QString& path, const QByteArray& bytes, bool sync
     return ok;
 }
 
-bool RealFolder::createNew(const QString& path, const QByteArray& bytes) {
+bool RealFolder::makeNew(const QString& path, const QByteArray& bytes) {
+    if (failed(WriteStep::Create, path))
+        return false;
     const int fd = folderio::createExclusive(path);
     if (fd < 0)
         return false;
-    bool ok = folderio::writeAll(fd, bytes) && folderio::syncFile(fd);
-    ok = folderio::closeFile(fd) && ok;
-    // Half a claim must not hold the name.
-    if (!ok)
+    bool ok = !failed(WriteStep::Write, path) && folderio::writeAll(fd, bytes);
+    ok = ok && !failed(WriteStep::Sync, path) && folderio::syncFile(fd);
+    ok = folderio::closeFile(fd) && ok && !failed(WriteStep::Close, path);
+    // Half a file must not hold the name.
+    if (!ok) {
+        const int e = errno;
         folderio::removeName(path);
+        errno = e;
+    }
     return ok;
+}
+
+bool RealFolder::writeNew(const QString& path, const QByteArray& bytes) {
+    if (makeNew(path, bytes))
+        return true;
+    // Only a regular file is replaced: a link or a FIFO under the name stays as it is.
+    return errno == EEXIST && folderio::nameKind(path) == NameKind::Regular && replace(path, bytes);
+}
+
+bool RealFolder::rewrite(const QString& path, const QByteArray& bytes) {
+    NameKind kind = NameKind::Failed;
+    qint64 size = 0;
+    const int fd = folderio::openRegularForWrite(path, kind, &size);
+    if (fd < 0)
+        return kind == NameKind::Missing && makeNew(path, bytes);
+    bool ok = !failed(WriteStep::Write, path) && folderio::writeAll(fd, bytes);
+    // The counter only grows: a shorter content is rare, and only then is the rest cut.
+    ok = ok && (size <= bytes.size() || folderio::truncateFile(fd, bytes.size()));
+    ok = folderio::closeFile(fd) && ok && !failed(WriteStep::Close, path);
+    return ok;
+}
+
+bool RealFolder::createNew(const QString& path, const QByteArray& bytes) {
+    return makeNew(path, bytes);
 }
 
 bool RealFolder::remove(const QString& path) {

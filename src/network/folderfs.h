@@ -29,9 +29,16 @@ public:
     // False unless every step reached the folder; a name that is not a regular file is left
     // as it is.
     virtual bool write(const QString& path, const QByteArray& bytes) = 0;
-    // The same checks without waiting for the bytes to reach the disk: for a file whose loss
-    // in a crash costs nothing (a heartbeat), on a share where every sync is a round trip.
-    virtual bool writeUnsynced(const QString& path, const QByteArray& bytes) {
+    // A file that should be new (a move record): made in place where the name is free, since
+    // on a share a rename costs several round trips, so a reader may see it part written for
+    // a moment; a regular file already under the name is replaced as write does.
+    virtual bool writeNew(const QString& path, const QByteArray& bytes) {
+        return write(path, bytes);
+    }
+    // Writes over the file in place, without waiting for the disk: for a file that is only
+    // ever a sign of life (a heartbeat), which a reader may see part written and whose loss
+    // costs nothing. A name that is not a regular file is left as it is.
+    virtual bool rewrite(const QString& path, const QByteArray& bytes) {
         return write(path, bytes);
     }
     // Creates the file only if no file of that name exists.
@@ -56,7 +63,8 @@ public:
 
     FileRead read(const QString& path, qint64 limit) override;
     bool write(const QString& path, const QByteArray& bytes) override;
-    bool writeUnsynced(const QString& path, const QByteArray& bytes) override;
+    bool writeNew(const QString& path, const QByteArray& bytes) override;
+    bool rewrite(const QString& path, const QByteArray& bytes) override;
     bool createNew(const QString& path, const QByteArray& bytes) override;
     bool remove(const QString& path) override;
     std::optional<QStringList> list(const QString& dir, const QStringList& patterns) override;
@@ -64,7 +72,11 @@ public:
     bool withLock(const QString& path, const std::function<void()>& f) override;
 
 private:
-    bool replace(const QString& path, const QByteArray& bytes, bool sync);
+    // A step of a write that a test makes fail.
+    bool failed(WriteStep step, const QString& path) const;
+    bool replace(const QString& path, const QByteArray& bytes);
+    // Creates path and writes it whole, or leaves no file; errno EEXIST when the name was taken.
+    bool makeNew(const QString& path, const QByteArray& bytes);
 };
 
 // The real folder layer holds no state: one serves the whole program, and outlives every game.

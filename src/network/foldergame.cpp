@@ -86,6 +86,8 @@ void FolderGame::leave() {
 FolderGame::GameCheck FolderGame::checkGame() {
     if (m_replaced)
         return GameCheck::Replaced;
+    if (m_t.fewCalls && m_oursAt && m_tasks.now() - m_oursAt < m_t.identityServesMs)
+        return GameCheck::Ours;
     const FileRead r = m_fs.read(m_files.gameId(), MaxFileBytes);
     const std::optional<quint32> id =
         r.status == FileRead::Status::Ok ? readGameId(bytesView(r.bytes)) : std::nullopt;
@@ -104,6 +106,7 @@ FolderGame::GameCheck FolderGame::checkGame() {
         if (*id == *m_gameId) {
             if (std::exchange(m_goneSince, 0))
                 folderBack();
+            m_oursAt = m_tasks.now();
             return GameCheck::Ours;
         }
     }
@@ -226,7 +229,7 @@ bool FolderGame::pending(const QString& path) const {
                        [&](const PendingWrite& w) { return w.path == path; });
 }
 
-void FolderGame::queueWrite(const QString& path, std::optional<QByteArray> content, bool sync,
+void FolderGame::queueWrite(const QString& path, std::optional<QByteArray> content, WriteKind kind,
                             std::optional<QString> beside) {
     if (m_left)
         return;
@@ -236,7 +239,7 @@ void FolderGame::queueWrite(const QString& path, std::optional<QByteArray> conte
     if (it != m_writes.end() && it != m_writes.begin())
         it->bytes = std::move(content);
     else
-        m_writes.push_back({path, std::move(content), sync, 0, std::move(beside)});
+        m_writes.push_back({path, std::move(content), kind, 0, std::move(beside)});
     if (!m_writeTask)
         flushWrites();
 }
@@ -261,9 +264,10 @@ void FolderGame::flushWrites() {
                 return;
             }
         }
-        const bool ok = !w.bytes ? m_fs.remove(w.path)
-                        : w.sync ? m_fs.write(w.path, *w.bytes)
-                                 : m_fs.writeUnsynced(w.path, *w.bytes);
+        const bool ok = !w.bytes                       ? m_fs.remove(w.path)
+                        : w.kind == WriteKind::New     ? m_fs.writeNew(w.path, *w.bytes)
+                        : w.kind == WriteKind::Rewrite ? m_fs.rewrite(w.path, *w.bytes)
+                                                       : m_fs.write(w.path, *w.bytes);
         if (ok) {
             m_writes.pop_front();
             continue;
@@ -307,6 +311,7 @@ void FolderGame::watchFolder() {
     m_watcher->addPath(m_files.folder());
     // A share reports at most the changes made on this machine: a hint to look sooner there.
     m_notified = folderio::changesNotified(m_files.folder());
+    m_t.fewCalls = m_t.fewCalls || !m_notified;
     QObject::connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
                      [this] { folderChanged(); });
     // A peer that rewrites a file in place changes no entry of the folder.
@@ -387,14 +392,24 @@ void FolderGame::beat() {
         return;
     // The write checks the game's identity first: nothing goes into a game that replaced ours.
     ++m_beat;
-    queueWrite(m_files.heartbeat(m_you), toBytes(writeHeartbeat(m_beat)), false);
+    queueWrite(m_files.heartbeat(m_you), toBytes(writeHeartbeat(m_beat)), WriteKind::Rewrite);
     m_beatSteps.clear();
+    std::vector<int> others;
     for (int s = 1; s <= 4; ++s) {
         if (s != m_you)
-            m_beatSteps.push_back([this, s] { watchSeat(s); });
+            others.push_back(s);
     }
-    for (auto it = m_published.cbegin(); it != m_published.cend(); ++it)
-        m_beatSteps.push_back([this, path = it.key()] { checkPublished(path); });
+    QStringList published = m_published.keys();
+    published.sort();
+    if (m_t.fewCalls) {
+        others = {others[m_beat % others.size()]};
+        if (!published.isEmpty())
+            published = {published[m_beat % published.size()]};
+    }
+    for (int s : others)
+        m_beatSteps.push_back([this, s] { watchSeat(s); });
+    for (const QString& path : published)
+        m_beatSteps.push_back([this, path] { checkPublished(path); });
     // A listing is a round trip on a share: conflict copies can wait a few beats.
     if (m_you == 1 && m_beat % 5 == 1)
         m_beatSteps.push_back([this] { removeConflictCopies(); });

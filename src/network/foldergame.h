@@ -39,6 +39,8 @@ struct FolderTiming {
     // A later seat's move in the move file and none of the awaited seat's this long: the
     // awaited move was overwritten before anyone of ours read it.
     int missedAfterMs = 2000;
+    // A move record that does not read whole this long is not one still being written.
+    int partWrittenMs = 1500;
     int stallMs = 60000; // a game without progress this long offers a way out
     // The identity, join and names files missing this long: the game's files were deleted.
     int filesGoneMs = 5000;
@@ -49,6 +51,12 @@ struct FolderTiming {
     // A game whose host writes no identity is joined its way once it has been seen this long:
     // on a synced folder our host's identity may arrive after its join file.
     int foreignHostAfterMs = 0;
+    // On a share that must be polled every call is a round trip, and one call waits on the one
+    // before: a heartbeat round looks at one other seat and one published file in turn, and
+    // the game's identity, once read, serves for identityServesMs. Set by the game itself
+    // where its folder does not report changes.
+    bool fewCalls = false;
+    int identityServesMs = 2000;
 };
 
 // Where the shared folder lives. A synced folder (each machine its own copy, a sync program
@@ -102,10 +110,12 @@ private:
     friend class DealExchange;
     friend class ReadyHandshake;
 
+    // How a file is written: FolderFs's write, writeNew or rewrite.
+    enum class WriteKind { Replace, New, Rewrite };
     struct PendingWrite {
         QString path;
         std::optional<QByteArray> bytes; // nothing = delete
-        bool sync = true;
+        WriteKind kind = WriteKind::Replace;
         int failures = 0;
         // Where it goes instead when the name is not a regular file.
         std::optional<QString> beside;
@@ -113,7 +123,8 @@ private:
     enum class GameCheck { Ours, Unknown, Replaced };
 
     FileRead readFile(const QString& path);
-    void queueWrite(const QString& path, std::optional<QByteArray> bytes, bool sync = true,
+    void queueWrite(const QString& path, std::optional<QByteArray> bytes,
+                    WriteKind kind = WriteKind::Replace,
                     std::optional<QString> beside = std::nullopt);
     // A write not made yet that must not be made any more.
     void dropWrite(const QString& path);
@@ -247,6 +258,7 @@ private:
     qint64 m_folderBackAt = 0; // when our own calls last came back from a fault or a stall
     qint64 m_lastBeatStepAt = 0;
     qint64 m_goneSince = 0; // when the identity was first found missing
+    qint64 m_oursAt = 0;    // when the identity last read as ours
 
     // Our key and the keys of the other seats that have one; empty while unknown.
     SeatKey m_key;

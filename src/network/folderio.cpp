@@ -29,16 +29,20 @@ NameKind nameKind(const QString& path) {
     return S_ISREG(st.st_mode) ? NameKind::Regular : NameKind::Foreign;
 }
 
-int openRegular(const QString& path, NameKind& kind, qint64* modifiedMs) {
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+namespace {
+
+// Opens path with flags, keeping the descriptor only when it is a regular file; st gets its
+// stat.
+int openRegularWith(const QString& path, int flags, NameKind& kind, struct stat& st) {
+    const int fd =
+        ::open(native(path).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        // ELOOP: the name is a link.
-        kind = errno == ENOENT                    ? NameKind::Missing
-               : errno == ELOOP || errno == ENXIO ? NameKind::Foreign
-                                                  : NameKind::Failed;
+        // ELOOP: the name is a link; ENXIO: a FIFO nobody reads; EISDIR: a folder, to write.
+        kind = errno == ENOENT                                       ? NameKind::Missing
+               : errno == ELOOP || errno == ENXIO || errno == EISDIR ? NameKind::Foreign
+                                                                     : NameKind::Failed;
         return -1;
     }
-    struct stat st {};
     const bool stated = ::fstat(fd, &st) == 0;
     if (!stated || !S_ISREG(st.st_mode)) {
         // A stat that fails says nothing of what the name is: on a network folder the file may
@@ -48,8 +52,24 @@ int openRegular(const QString& path, NameKind& kind, qint64* modifiedMs) {
         return -1;
     }
     kind = NameKind::Regular;
-    if (modifiedMs)
+    return fd;
+}
+
+} // namespace
+
+int openRegular(const QString& path, NameKind& kind, qint64* modifiedMs) {
+    struct stat st {};
+    const int fd = openRegularWith(path, O_RDONLY, kind, st);
+    if (fd >= 0 && modifiedMs)
         *modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return fd;
+}
+
+int openRegularForWrite(const QString& path, NameKind& kind, qint64* size) {
+    struct stat st {};
+    const int fd = openRegularWith(path, O_WRONLY, kind, st);
+    if (fd >= 0 && size)
+        *size = st.st_size;
     return fd;
 }
 
@@ -78,6 +98,10 @@ bool writeAll(int fd, const QByteArray& bytes) {
 
 bool syncFile(int fd) {
     return ::fsync(fd) == 0;
+}
+
+bool truncateFile(int fd, qint64 size) {
+    return ::ftruncate(fd, size) == 0;
 }
 
 bool closeFile(int fd) {

@@ -22,9 +22,14 @@ int openRegular(const QString& path, NameKind& kind, qint64* modifiedMs = nullpt
 // Creates a new regular file for writing; -1 (errno set) when the name exists in any form.
 int createExclusive(const QString& path);
 
+// Opens an existing regular file for writing in place, under the same guards as openRegular;
+// size, when given, gets its size.
+int openRegularForWrite(const QString& path, NameKind& kind, qint64* size = nullptr);
+
 // Each true only when the whole step reached the file; errno set otherwise.
 bool writeAll(int fd, const QByteArray& bytes);
 bool syncFile(int fd);
+bool truncateFile(int fd, qint64 size);
 bool closeFile(int fd);
 qint64 readSome(int fd, char* into, qint64 size);
 

@@ -39,11 +39,13 @@ public:
         return m_real.read(path, limit);
     }
     bool write(const QString& path, const QByteArray& bytes) override {
-        ++writes;
-        if (unreadable || consumeFailure(path))
-            return false;
-        log << path + QLatin1Char('=') + QString::fromLatin1(bytes);
-        return m_real.write(path, bytes);
+        return written(path, bytes) && m_real.write(path, bytes);
+    }
+    bool writeNew(const QString& path, const QByteArray& bytes) override {
+        return written(path, bytes) && m_real.writeNew(path, bytes);
+    }
+    bool rewrite(const QString& path, const QByteArray& bytes) override {
+        return written(path, bytes) && m_real.rewrite(path, bytes);
     }
     bool createNew(const QString& path, const QByteArray& bytes) override {
         if (unreadable)
@@ -67,6 +69,14 @@ public:
     }
 
 private:
+    // Whether a write may go on to the real folder; logged when it does.
+    bool written(const QString& path, const QByteArray& bytes) {
+        ++writes;
+        if (unreadable || consumeFailure(path))
+            return false;
+        log << path + QLatin1Char('=') + QString::fromLatin1(bytes);
+        return true;
+    }
     const QString* match(const QSet<QString>& set, const QString& path) const {
         for (const QString& s : set) {
             if (path.endsWith(s))

@@ -338,6 +338,27 @@ TEST_F(MoveTest, AMoveFileWrittenLateAfterNewerMovesIsNoNewMove) {
     EXPECT_FALSE(reader->readMove(turn)) << "seat 2's old pass was taken as its next move";
 }
 
+// A record is made in place, so it may be read before its writer is done: cut inside a line, it
+// is neither taken nor refused until it has read so for a while; the whole record then counts.
+TEST_F(MoveTest, ARecordReadPartWrittenIsWaitedForAndOnlyThenRefused) {
+    QSignalSpy status(reader.get(), &GameLink::status);
+    std::vector<Move> got;
+    reader->awaitMove(g, [&](const Move& m) { got.push_back(m); });
+    writeFile(files().moveRecord(1, 2), "");
+    scheduler.advance(1000);
+    writeFile(files().moveRecord(1, 2), "1\r\n2\r");
+    scheduler.advance(1000);
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(status.count(), 0) << "refused while it may still be written";
+    scheduler.advance(1000);
+    ASSERT_EQ(status.count(), 1);
+    EXPECT_TRUE(status.last().at(0).toString().contains(QStringLiteral("does not follow")));
+    writer->writeMove(2, Move::play({highest()}));
+    scheduler.advance(100);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].cards, CardList{highest()});
+}
+
 // A record of seat 2's move that seat 2 did not sign (a third party's, written the moment the
 // move before appeared) is refused and named; seat 2's own record then counts. A link planted on
 // the name of seat 2's next record does not stop the game: the record is written beside it.

@@ -129,6 +129,8 @@ TEST_F(HostileFolderTest, ANameThatIsNoRegularFileIsLeftAlone) {
         plant(kind, p);
         EXPECT_EQ(real.read(p, MaxFileBytes).status, FileRead::Status::Foreign);
         EXPECT_FALSE(real.write(p, "1Zed\r\n"));
+        EXPECT_FALSE(real.writeNew(p, "1Zed\r\n"));
+        EXPECT_FALSE(real.rewrite(p, "1Zed\r\n"));
         EXPECT_FALSE(real.createNew(p, "1Zed\r\n"));
         EXPECT_FALSE(real.remove(p));
         EXPECT_EQ(kindOf(p), mode);
@@ -172,6 +174,30 @@ TEST_F(HostileFolderTest, AWriteFailingAtAnyStepIsNotBelieved) {
     real.fault = nullptr;
     EXPECT_TRUE(real.write(p, "new"));
     EXPECT_EQ(readAll(p), "new");
+}
+
+// A record made in place that fails at any step leaves no file under its name; made whole, it
+// is there, and a file already under the name is replaced. A heartbeat rewritten in place with
+// a shorter content holds just that.
+TEST_F(HostileFolderTest, AFileMadeOrRewrittenInPlaceIsWholeOrNotThere) {
+    RealFolder real;
+    const QString p = path(QStringLiteral("Ann._m1_2"));
+    for (Step failing : {Step::Create, Step::Write, Step::Sync, Step::Close}) {
+        SCOPED_TRACE(int(failing));
+        real.fault = [failing](Step step, const QString&) { return step == failing ? ENOSPC : 0; };
+        EXPECT_FALSE(real.writeNew(p, "record"));
+        EXPECT_FALSE(QFileInfo::exists(p));
+    }
+    real.fault = nullptr;
+    EXPECT_TRUE(real.writeNew(p, "record"));
+    EXPECT_EQ(readAll(p), "record");
+    EXPECT_TRUE(real.writeNew(p, "the writer's own"));
+    EXPECT_EQ(readAll(p), "the writer's own");
+    const QString beat = path(QStringLiteral("Ann._h1"));
+    EXPECT_TRUE(real.rewrite(beat, "1000\r\n"));
+    EXPECT_TRUE(real.rewrite(beat, "7\r\n"));
+    EXPECT_EQ(readAll(beat), "7\r\n");
+    EXPECT_TRUE(leftovers(share.path()).isEmpty());
 }
 
 // Links planted as the heartbeat, the next move records and the move file: a whole game's
@@ -248,7 +274,7 @@ TEST_F(HostileFolderTest, AFolderFaultStaysOnTheStatusLineOverALostSeatAndAStall
     host->exchangeDeck(shuffleDeck(random), [](const Deck&) {});
     bool full = true;
     fs.stepFault() = [&](Step step, const QString&) {
-        return full && step == Step::Rename ? ENOSPC : 0;
+        return full && step == Step::Write ? ENOSPC : 0;
     };
     const auto shown = [&] { return status.last().at(0).toString(); };
     scheduler.advance(17000);

@@ -252,7 +252,7 @@ TEST_F(NetworkGameTest, ASeatWhoseKeyFileHoldsAnotherKeyStopsAndSaysSo) {
 }
 
 // The share goes away for 30 s in a deal (every call fails) and comes back with older copies of
-// the move file and the heartbeats, as a server restarted from what it had some moves before:
+// the heartbeats and a move file, as a server restarted from what it had some moves before:
 // the move file holds a pass of a seat that has moved since. That seat takes its time over its
 // next move. No move is taken twice or from the old copies: the tables play on and agree on
 // every move and every score.
@@ -265,12 +265,15 @@ TEST_F(NetworkGameTest, AnOutageThatBringsBackOldFilesTakesNoMoveTwice) {
         [&] {
             for (auto& bot : four.bots)
                 bot->playIfMyTurn();
-            oldPass = gamefiles::readMoveFile(bytesView(readAll(path("Ann.pmv"))));
-            return four.history[0].moves.back().size() >= 4 && oldPass && oldPass->isPass;
+            const std::vector<MoveSeen>& moves = four.history[0].moves.back();
+            if (moves.size() >= 4 && moves.back().pass)
+                oldPass = gamefiles::MoveRecord{Seat(moves.back().seat), true, {}};
+            return oldPass.has_value();
         },
         120000));
     QHash<QString, QByteArray> old;
-    for (const char* name : {"Ann.pmv", "Ann._h1", "Ann._h2", "Ann._h3", "Ann._h4"})
+    old.insert(path("Ann.pmv"), toBytes(gamefiles::writeMoveFile(*oldPass)));
+    for (const char* name : {"Ann._h1", "Ann._h2", "Ann._h3", "Ann._h4"})
         old.insert(path(name), readAll(path(name)));
     four.play(99, 3000);
     faulty.unreadable = true;
@@ -360,7 +363,7 @@ TEST_F(NetworkGameTest, AFolderFaultStaysOnTheTableOverALostSeat) {
     four.play(99, 3000);
     bool full = true;
     faulty.stepFault() = [&](RealFolder::WriteStep step, const QString& p) {
-        return full && step == RealFolder::WriteStep::Rename && p.endsWith(QStringLiteral("._h1"))
+        return full && step == RealFolder::WriteStep::Write && p.endsWith(QStringLiteral("._h1"))
                    ? ENOSPC
                    : 0;
     };
