@@ -67,8 +67,14 @@ bool looksSynced(FolderFs& fs, const QString& path) {
     QString dir = QDir::cleanPath(QDir::fromNativeSeparators(path));
     for (int level = 0; level < 8 && !dir.isEmpty(); ++level) {
         const std::optional<QStringList> found = fs.list(dir, marks);
-        if ((found && !found->isEmpty()) || fs.dirExists(dir + QStringLiteral("/.stfolder")) ||
-            fs.dirExists(dir + QStringLiteral("/.dropbox.cache")))
+        if (found && !found->isEmpty())
+            return true;
+        // A share client's own levels (its hosts and shares) answer every name as a folder:
+        // a mark counts only where a made-up name does not.
+        const auto hasDir = [&](const char* name) {
+            return fs.dirExists(dir + QLatin1Char('/') + QLatin1String(name));
+        };
+        if ((hasDir(".stfolder") || hasDir(".dropbox.cache")) && !hasDir(".sabilot-no-such-dir"))
             return true;
         const QString up = QFileInfo(dir).path();
         if (up == dir)

@@ -37,11 +37,17 @@ public:
     std::optional<QStringList> list(const QString& d, const QStringList& pt) override {
         return ++looks, real.list(d, pt);
     }
-    bool dirExists(const QString& d) override { return ++looks, real.dirExists(d); }
+    bool dirExists(const QString& d) override {
+        ++looks;
+        return (!madeUpDirs.isEmpty() && d.startsWith(madeUpDirs + QLatin1Char('/'))) ||
+               real.dirExists(d);
+    }
     bool withLock(const QString& p, const std::function<void()>& f) override {
         return real.withLock(p, f);
     }
     RealFolder real;
+    // Under it every name is a folder, as on a share client's level of hosts.
+    QString madeUpDirs;
     int looks = 0;
     int writes = 0;
 };
@@ -418,6 +424,16 @@ TEST_F(LobbyTest, ASyncedFolderIsRecognisedByItsMarksOrChosen) {
     scheduler.advance(1000);
     EXPECT_EQ(lobby->model().folderKind(), FolderKind::Synced);
     EXPECT_TRUE(lobby->model().folderRecognised());
+
+    // A share client that answers every name under a host as a folder marks nothing.
+    ASSERT_TRUE(QDir(QDir(dir.path()).filePath(QStringLiteral(".stfolder"))).removeRecursively());
+    const QString host = QDir(dir.path()).filePath(QStringLiteral("mnt/host"));
+    ASSERT_TRUE(QDir().mkpath(host + QStringLiteral("/share")));
+    fs.madeUpDirs = host;
+    lobby->txtSharedPath->setText(host + QStringLiteral("/share"));
+    scheduler.advance(1000);
+    EXPECT_FALSE(lobby->model().folderRecognised());
+    EXPECT_EQ(lobby->model().folderKind(), FolderKind::Local);
 }
 
 // Two players who both left the name empty are both "You": the second Create must not delete
