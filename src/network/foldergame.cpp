@@ -392,8 +392,17 @@ void FolderGame::beat() {
         return;
     // The write checks the game's identity first: nothing goes into a game that replaced ours.
     ++m_beat;
+    m_beatAt = m_tasks.now();
     queueWrite(m_files.heartbeat(m_you), toBytes(writeHeartbeat(m_beat)), WriteKind::Rewrite);
     m_beatSteps.clear();
+    // Read here before it is due, the identity seldom costs a move's write a round trip.
+    if (m_t.fewCalls)
+        m_beatSteps.push_back([this] {
+            if (m_tasks.now() - m_oursAt >= m_t.identityServesMs / 2) {
+                m_oursAt = 0;
+                checkGame();
+            }
+        });
     std::vector<int> others;
     for (int s = 1; s <= 4; ++s) {
         if (s != m_you)
@@ -428,8 +437,10 @@ void FolderGame::nextBeatStep() {
     m_lastBeatStepAt = now;
     if (m_beatSteps.empty()) {
         checkStall();
+        // A round that took its time on a slow share does not stretch the beat.
         if (!m_left)
-            m_beatTask = m_tasks.after(m_t.heartbeatMs, [this] { beat(); });
+            m_beatTask = m_tasks.after(std::max<qint64>(0, m_beatAt + m_t.heartbeatMs - now),
+                                       [this] { beat(); });
         return;
     }
     const std::function<void()> step = std::move(m_beatSteps.front());
@@ -442,7 +453,10 @@ void FolderGame::nextBeatStep() {
 void FolderGame::watchSeat(int s) {
     lookForKey(s);
     checkDealStop(s);
-    m_exchange.checkEnd(s);
+    // A table that ended the deal before us shows here as a wait for its next move: on a
+    // share where each read is a round trip, its end is read only then.
+    if (!m_t.fewCalls || (!m_waitWhat.isEmpty() && m_tasks.now() - m_waitSince >= m_t.slowWaitMs))
+        m_exchange.checkEnd(s);
     const qint64 now = m_tasks.now();
     SeatWatch& w = m_watch[s];
     const FileRead r = m_fs.read(m_files.heartbeat(s), MaxFileBytes);

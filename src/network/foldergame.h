@@ -56,7 +56,7 @@ struct FolderTiming {
     // the game's identity, once read, serves for identityServesMs. Set by the game itself
     // where its folder does not report changes.
     bool fewCalls = false;
-    int identityServesMs = 2000;
+    int identityServesMs = 5000;
 };
 
 // Where the shared folder lives. A synced folder (each machine its own copy, a sync program
@@ -245,6 +245,7 @@ private:
     // Heartbeats
     Scheduler::TaskId m_beatTask = 0;
     quint32 m_beat = 0;
+    qint64 m_beatAt = 0;                           // when the round began
     std::deque<std::function<void()>> m_beatSteps; // what is left of this round
     struct SeatWatch {
         std::optional<quint32> counter;

@@ -698,5 +698,25 @@ TEST_F(FolderGameTest, AStoppedSeatIsReportedByName) {
         EXPECT_EQ(call.at(0).toInt(), 2);
 }
 
+// On a share where every call is a round trip a heartbeat round reads one other seat at a time:
+// a seat that stops is still named a few beats after the limit, and the seats that answer never.
+TEST_F(FolderGameTest, OnAShareOfFewCallsAStoppedSeatIsStillReported) {
+    FolderTiming few;
+    few.fewCalls = true;
+    std::array<std::unique_ptr<FolderGame>, 3> seats;
+    for (int i = 0; i < 3; ++i)
+        seats[i] = std::make_unique<FolderGame>(fs, scheduler, files(), i + 1, few);
+    QSignalSpy lost(seats[0].get(), &GameLink::seatLost);
+    scheduler.advance(30000);
+    EXPECT_EQ(lost.count(), 0);
+    seats[1].reset();
+    scheduler.advance(14000);
+    EXPECT_EQ(lost.count(), 0);
+    scheduler.advance(5000);
+    ASSERT_GE(lost.count(), 1);
+    for (const QList<QVariant>& call : lost)
+        EXPECT_EQ(call.at(0).toInt(), 2);
+}
+
 } // namespace
 } // namespace sabilot::test
