@@ -113,6 +113,10 @@ frmScore::frmScore(GameState& g, ProgramContext& m, QWidget* mainWindow)
         place(caption, 8, 248 + 24 * i, 97, 19);
         boxes[i] = new QLineEdit(submission);
         place(boxes[i], 112, 248 + 24 * i, 161, 19);
+        // A box never given a text reports its first caret as a move when Tab brings the focus,
+        // told before the focus itself: a reader then takes the box as focused already and
+        // says nothing of it. Placing the caret now keeps that move out of the Tab.
+        boxes[i]->setCursorPosition(0);
         // A reader names the box by its caption.
         caption->setBuddy(boxes[i]);
     }

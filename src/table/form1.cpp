@@ -518,7 +518,11 @@ void Form1::clearHint() {
 
 void Form1::localTurnBegun() {
     m_surface->showFocusFrame();
-    m_surface->setFocus(Qt::OtherFocusReason);
+    // A window over the table keeps the keys, and a reader is not told that the hand has them:
+    // the hand takes them as the last window closes.
+    const bool handTakesKeys = !m_module.windows.dialogOpen();
+    if (handTakesKeys)
+        m_surface->setFocus(Qt::OtherFocusReason);
 
     const GameState& g = m_g;
     QString what;
@@ -534,7 +538,8 @@ void Form1::localTurnBegun() {
     if (!g.deal.opening() && m_flow.turnSeconds() > 0)
         what += QStringLiteral("; %1 seconds").arg(m_flow.turnSeconds());
     m_announcer->announce(what);
-    notifyHandFocus(m_surface, m_surface->focusSlot());
+    if (handTakesKeys)
+        notifyHandFocus(m_surface, m_surface->focusSlot());
     playSound(Sound::YourTurn);
 }
 

@@ -13,11 +13,13 @@
 
 #include "services/statistics.h"
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace sabilot {
@@ -98,6 +100,21 @@ TEST_F(AccessibilityTest, TextBoxesAreNamedByTheirCaptionsAndReadWhole) {
                   ->textInterface()
                   ->textAtOffset(9, QAccessible::WordBoundary, &start, &end),
               QStringLiteral("words"));
+}
+
+TEST_F(AccessibilityTest, TabIntoAnEmptyBoxMovesNoCaret) {
+    // Qt tells a reader of a caret move as the focus arrives, before the focus itself; the
+    // reader then takes the box as focused already and says nothing of it.
+    frmScore* b = open<frmScore>(g);
+    b->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    b->txtNameSubmit->setFocus(Qt::TabFocusReason);
+    for (QLineEdit* box : {b->txtemailSubmit, b->txtCountrySubmit}) {
+        QSignalSpy moved(box, &QLineEdit::cursorPositionChanged);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(moved.count(), 0) << name(box).toStdString();
+    }
 }
 
 TEST_F(AccessibilityTest, TheScoreBoardReadsRowByRowWithItsHeadersThenTheTotal) {
