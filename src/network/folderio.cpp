@@ -60,6 +60,18 @@ int openRegularWith(const QString& path, int flags, NameKind& kind, struct stat&
 int openRegular(const QString& path, NameKind& kind, qint64* modifiedMs) {
     struct stat st {};
     const int fd = openRegularWith(path, O_RDONLY, kind, st);
+#ifdef Q_OS_LINUX
+    // A share client keeps what it last heard of a file for a moment: one seen empty as its
+    // writer made it would read empty until then, so an empty file's size is asked afresh.
+    if (fd >= 0 && st.st_size == 0) {
+        struct statx fresh {};
+        if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE | STATX_MTIME,
+                    &fresh) == 0) {
+            st.st_mtim.tv_sec = fresh.stx_mtime.tv_sec;
+            st.st_mtim.tv_nsec = fresh.stx_mtime.tv_nsec;
+        }
+    }
+#endif
     if (fd >= 0 && modifiedMs)
         *modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     return fd;
