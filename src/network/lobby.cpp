@@ -2,6 +2,7 @@
 #include "network/lobby.h"
 
 #include "network/filebytes.h"
+#include "network/folderio.h"
 #include "rules/gamestate.h"
 #include "services/programcontext.h"
 
@@ -315,6 +316,7 @@ void Lobby::checkOldGame(const GameFileNames& files, const QString& game) {
         Heartbeats beats;
         qint64 changedMs = 0; // the newest change of the five game files
         bool synced = false;
+        bool polled = false; // a share whose heartbeat rounds take their time
     };
     FolderFs& fs = m_fs;
     const QString path = m_path;
@@ -323,7 +325,8 @@ void Lobby::checkOldGame(const GameFileNames& files, const QString& game) {
             if (!fs.dirExists(path))
                 return std::nullopt;
             // The game's timing is decided before its seat is taken.
-            Found found{readHeartbeats(fs, files), 0, looksSynced(fs, path)};
+            Found found{readHeartbeats(fs, files), 0, looksSynced(fs, path),
+                        !folderio::changesNotified(path)};
             for (const QString& f :
                  {files.join(), files.names(), files.deck(), files.move(), files.ready()}) {
                 const FileRead r = fs.read(f, gamefiles::MaxFileBytes);
@@ -356,7 +359,10 @@ void Lobby::checkOldGame(const GameFileNames& files, const QString& game) {
             case OldGame::WatchBeats:
                 break;
             }
-            m_tasks.after(2 * timingFor(folderKind()).heartbeatMs + 500,
+            // On a share each call of a heartbeat round is a round trip: a live game's beat
+            // may come only seconds apart there.
+            const FolderTiming t = timingFor(folderKind());
+            m_tasks.after(found->polled ? t.goneAfterMs / 2 : 2 * t.heartbeatMs + 500,
                           [this, files, before = found->beats, refused] {
                               if (m_type != GameType::Network) {
                                   m_state = State::Unseated;
