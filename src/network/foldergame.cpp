@@ -27,6 +27,8 @@ FolderTiming timingFor(FolderKind kind) {
         t.slowWaitMs = 15000;
         t.namesSettleMs = 13000;
         t.missedAfterMs = 12000;
+        // A sync program may hand out a record caught half made before the whole of it.
+        t.partWrittenMs = 12000;
         t.stallMs = 90000;
         t.liveFilesMs = 90000;
         t.foreignHostAfterMs = 12000;
