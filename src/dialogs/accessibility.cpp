@@ -3,12 +3,15 @@
 
 #include "dialogs/clicklabel.h"
 #include "dialogs/dialogwindow.h"
+#include "services/linklabel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTextDocumentFragment>
 
 namespace sabilot {
 
@@ -194,6 +197,80 @@ private:
     ClickLabel* link() const { return static_cast<ClickLabel*>(widget()); }
 };
 
+// The link inside a LinkLabel, as a child a reader can focus and press. It has no object of
+// its own: its label's interface makes it and removes it.
+class AccessibleLink final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    AccessibleLink(LinkLabel* label, QAccessibleInterface* parent)
+        : m_label(label)
+        , m_parent(parent) {}
+
+    bool isValid() const override { return !m_label.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return m_parent; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && m_label ? m_label->linkText() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return m_parent->rect(); }
+    QAccessible::Role role() const override { return QAccessible::Link; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.focusable = true;
+        s.focused = m_label && m_label->linkFocused();
+        s.invisible = !m_label || !m_label->isVisible();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && m_label)
+            m_label->followLink();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<LinkLabel> m_label;
+    QAccessibleInterface* m_parent;
+};
+
+// A label read as its plain text, with its link as its one child.
+class AccessibleLinkLabel final : public QAccessibleWidget {
+public:
+    explicit AccessibleLinkLabel(LinkLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+        , m_link(QAccessible::registerAccessibleInterface(new AccessibleLink(label, this))) {}
+    ~AccessibleLinkLabel() override { QAccessible::deleteAccessibleInterface(m_link); }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return QTextDocumentFragment::fromHtml(label()->text()).toPlainText();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return label()->linkText().isEmpty() ? 0 : 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && childCount() == 1 ? link() : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child == link() ? 0 : -1;
+    }
+    QAccessibleInterface* focusChild() const override {
+        return label()->linkFocused() ? link() : nullptr;
+    }
+
+private:
+    LinkLabel* label() const { return static_cast<LinkLabel*>(widget()); }
+    QAccessibleInterface* link() const { return QAccessible::accessibleInterface(m_link); }
+    QAccessible::Id m_link;
+};
+
 QAccessibleInterface* dialogFactory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType())
         return nullptr;
@@ -203,6 +280,8 @@ QAccessibleInterface* dialogFactory(const QString& className, QObject* object) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
     if (className == QLatin1String("sabilot::ClickLabel"))
         return new AccessibleClickLabel(static_cast<ClickLabel*>(object));
+    if (className == QLatin1String("sabilot::LinkLabel"))
+        return new AccessibleLinkLabel(static_cast<LinkLabel*>(object));
     return nullptr;
 }
 

@@ -146,7 +146,7 @@ void frmStartConfig::buildControls() {
         m_lobby.chooseFolderKind(index == 1 ? FolderKind::Synced : FolderKind::Local);
     });
 
-    lblMsg = new QLabel(this);
+    lblMsg = new LinkLabel(this);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->setGeometry(twips(120, 2880, 3615, 495));
     lblMsg->setTextFormat(Qt::RichText);

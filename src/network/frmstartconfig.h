@@ -4,6 +4,7 @@
 #include "network/folderfs.h"
 #include "network/lobby.h"
 #include "network/lobbytable.h"
+#include "services/linklabel.h"
 #include "services/scheduler.h"
 #include "services/windowpause.h"
 
@@ -56,7 +57,7 @@ public:
     QGroupBox* Frame1 = nullptr;
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;
-    QLabel* lblMsg = nullptr;
+    LinkLabel* lblMsg = nullptr;
     QPushButton* cmdPlay = nullptr;
     QPushButton* cmdAbort = nullptr;
     QLabel* lblSharePath = nullptr;

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -175,6 +176,36 @@ TEST_F(LobbyTest, ReadHelpLeadsToTheSharedFolderTopic) {
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_TRUE(help->isEnabled());
+    EXPECT_EQ(help->lstContents->currentRow(), frmHelp::SharedFolderTopic);
+    help->close();
+}
+
+// Qt moves the keys onto a label's link without a word to a reader: the link is a child of its
+// own that takes the focus and can be pressed.
+TEST_F(LobbyTest, AReaderIsToldWhenTabReachesTheHelpLinkAndCanPressIt) {
+    QAccessibleInterface* msg = QAccessible::queryAccessibleInterface(lobby->lblMsg);
+    EXPECT_EQ(msg->childCount(), 0) << "single play's message has no link";
+    lobby->Option2->click();
+    EXPECT_EQ(msg->text(QAccessible::Name), shownText(lobby->lblMsg));
+    ASSERT_EQ(msg->childCount(), 1);
+    QAccessibleInterface* link = msg->child(0);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name), QStringLiteral("Read help for more info"));
+    EXPECT_EQ(link->parent(), msg);
+
+    lobby->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(lobby));
+    lobby->lblMsg->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(link->state().focused) << "the label first, then its link";
+    QTest::keyClick(lobby->lblMsg, Qt::Key_Tab);
+    EXPECT_TRUE(lobby->lblMsg->hasFocus());
+    EXPECT_TRUE(link->state().focused);
+    EXPECT_EQ(msg->focusChild(), link);
+
+    ASSERT_TRUE(link->actionInterface());
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    auto* help = lobby->findChild<frmHelp*>();
+    ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->lstContents->currentRow(), frmHelp::SharedFolderTopic);
     help->close();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cards/random.h"
+#include "dialogs/accessibility.h"
 #include "network/folderfs.h"
 #include "network/frmstartconfig.h"
 #include "services/linkopener.h"
@@ -44,6 +45,8 @@ struct Instance {
 
     // What New Game does, with the lobby on the given folder layer (null: the real one).
     frmStartConfig* openLobby(FolderFs* fs) {
+        // As the program does before its first window.
+        installDialogAccessibility();
         if (!fs) {
             table->mnuNewGame_Click();
             lobby = frmStartConfig::of(*table);
