@@ -147,11 +147,8 @@ void Form1::connectMenu() {
     m_flow.setCardBack(m_menu->cardBack());
     // On the local turn the keyboard goes back to the hand when the last window over it closes.
     connect(&m_module.windows, &WindowPauses::resumed, this, [this] {
-        if (cmdHit->isHidden())
-            return;
-        m_surface->setFocus(Qt::OtherFocusReason);
-        // A reader says the card under the frame, as at the start of the turn.
-        notifyHandFocus(m_surface, m_surface->focusSlot());
+        if (!cmdHit->isHidden())
+            m_surface->setFocus(Qt::OtherFocusReason);
     });
     new AltChordGuard(*menuBar(), *m_surface);
     // An open menu stops the clock as an open window does.

@@ -13,6 +13,7 @@
 
 #include <QPen>
 #include <QRegion>
+#include <QTimer>
 #include <utility>
 
 #include <algorithm>
@@ -317,6 +318,15 @@ void TableSurface::focusInEvent(QFocusEvent* e) {
     QWidget::focusInEvent(e);
     if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason)
         m_keyboardHand = true;
+    // Back in the window (a window over it closed, or the player came back to it), a reader
+    // says the card under the frame, once the window is active and can be heard.
+    if (e->reason() == Qt::ActiveWindowFocusReason && !focusRect().isNull()) {
+        // After Qt has told the reader of the table itself.
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus())
+                notifyHandFocus(this, m_focusSlot);
+        });
+    }
     update();
 }
 

@@ -106,6 +106,23 @@ class Heard:
         return None
 
 
+class Focused:
+    """Every object that took the focus, by role and name, with the wall-clock time."""
+
+    def __init__(self):
+        self.seen = []
+        self.listener = Atspi.EventListener.new(self.on_event)
+        self.listener.register("object:state-changed:focused")
+
+    def on_event(self, event):
+        if event.detail1 == 1:
+            self.seen.append((time.time() * 1000.0, safe(event.source.get_role_name),
+                              safe(event.source.get_name, "")))
+
+    def since(self, start_ms, role):
+        return [name for t, r, name in self.seen if t >= start_ms and r == role]
+
+
 PACE_MS = 30
 
 
@@ -196,6 +213,7 @@ def main():
     PACE_MS = args.pace
 
     heard = Heard()
+    focused = Focused()
     proc = subprocess.Popen(args.app)
     failures = []
     checked = set()
@@ -255,6 +273,22 @@ def main():
             done, text = found[0] + 1, found[1]
             hand, cards = hand_names(app)
             cards = [c.removesuffix(", marked") for c in cards]
+            if "window" not in checked:
+                # A window opened and closed on the turn gives the keys back to the hand, and
+                # the card under the frame is said.
+                checked.add("window")
+                keys("F1", window=wid[0])
+                if not pump(lambda: find(app, "dialog", "Sabilot Help")
+                            or find(app, "frame", "Sabilot Help"), 10):
+                    failures.append("F1 opened no Help window")
+                keys("Escape")
+                closed_at = time.time() * 1000.0
+                subprocess.run(["xdotool", "windowfocus", "--sync", wid[0]], check=True)
+                items = pump(lambda: focused.since(closed_at, "list item"), 5)
+                if not items:
+                    failures.append("after Help closed no card of the hand took the focus")
+                else:
+                    print("after Help closed the focus went to", items[0])
             slot = choose(text, cards, table_play(app))
             if slot is None:
                 keys("alt+p", window=wid[0])
@@ -295,7 +329,7 @@ def main():
                 if not left:
                     failures.append(f"after a play the hand holds {len(hand_names(app)[1])}")
         # The scripted deal calls for each; a deal of chance may, rarely, not.
-        for c in ("mark", "play", "pass"):
+        for c in ("window", "mark", "play", "pass"):
             if c not in checked:
                 if args.log:
                     failures.append(f"the deal never called for a {c}")
