@@ -78,6 +78,13 @@ bool RealFolder::write(const QString& path, const QByteArray& bytes) {
     return replace(path, bytes);
 }
 
+bool RealFolder::fill(int fd, const QString& path, const QByteArray& bytes, bool sync) const {
+    // Every step is checked: a full disk may take the bytes and fail only at the flush.
+    bool ok = !failed(WriteStep::Write, path) && folderio::writeAll(fd, bytes);
+    ok = ok && (!sync || (!failed(WriteStep::Sync, path) && folderio::syncFile(fd)));
+    return folderio::closeFile(fd) && ok && !failed(WriteStep::Close, path);
+}
+
 bool RealFolder::replace(const QString& path, const QByteArray& bytes) {
     if (const NameKind k = folderio::nameKind(path);
         k == NameKind::Foreign || k == NameKind::Failed)
@@ -88,12 +95,9 @@ bool RealFolder::replace(const QString& path, const QByteArray& bytes) {
     const int fd = folderio::createExclusive(tmp);
     if (fd < 0)
         return false;
-    // Every step is checked: a full disk may take the bytes and fail only at the flush.
-    bool ok = !failed(WriteStep::Write, path) && folderio::writeAll(fd, bytes);
-    ok = ok && !failed(WriteStep::Sync, path) && folderio::syncFile(fd);
-    ok = folderio::closeFile(fd) && ok && !failed(WriteStep::Close, path);
     // A link planted under the name since the look above is replaced, not written through.
-    ok = ok && !failed(WriteStep::Rename, path) && folderio::renameOver(tmp, path);
+    const bool ok = fill(fd, path, bytes, true) && !failed(WriteStep::Rename, path) &&
+                    folderio::renameOver(tmp, path);
     if (!ok) {
         const int e = errno;
         folderio::removeName(tmp);
@@ -102,16 +106,14 @@ bool RealFolder::replace(const QString& path, const QByteArray& bytes) {
     return ok;
 }
 
-bool RealFolder::makeNew(const QString& path, const QByteArray& bytes) {
+bool RealFolder::createNew(const QString& path, const QByteArray& bytes) {
     if (failed(WriteStep::Create, path))
         return false;
     const int fd = folderio::createExclusive(path);
     if (fd < 0)
         return false;
-    bool ok = !failed(WriteStep::Write, path) && folderio::writeAll(fd, bytes);
-    ok = ok && !failed(WriteStep::Sync, path) && folderio::syncFile(fd);
-    ok = folderio::closeFile(fd) && ok && !failed(WriteStep::Close, path);
     // Half a file must not hold the name.
+    const bool ok = fill(fd, path, bytes, true);
     if (!ok) {
         const int e = errno;
         folderio::removeName(path);
@@ -121,7 +123,7 @@ bool RealFolder::makeNew(const QString& path, const QByteArray& bytes) {
 }
 
 bool RealFolder::writeNew(const QString& path, const QByteArray& bytes) {
-    if (makeNew(path, bytes))
+    if (createNew(path, bytes))
         return true;
     // Only a regular file is replaced: a link or a FIFO under the name stays as it is.
     return errno == EEXIST && folderio::nameKind(path) == NameKind::Regular && replace(path, bytes);
@@ -132,16 +134,10 @@ bool RealFolder::rewrite(const QString& path, const QByteArray& bytes) {
     qint64 size = 0;
     const int fd = folderio::openRegularForWrite(path, kind, &size);
     if (fd < 0)
-        return kind == NameKind::Missing && makeNew(path, bytes);
-    bool ok = !failed(WriteStep::Write, path) && folderio::writeAll(fd, bytes);
+        return kind == NameKind::Missing && createNew(path, bytes);
     // The counter only grows: a shorter content is rare, and only then is the rest cut.
-    ok = ok && (size <= bytes.size() || folderio::truncateFile(fd, bytes.size()));
-    ok = folderio::closeFile(fd) && ok && !failed(WriteStep::Close, path);
-    return ok;
-}
-
-bool RealFolder::createNew(const QString& path, const QByteArray& bytes) {
-    return makeNew(path, bytes);
+    const bool cut = size <= bytes.size() || folderio::truncateFile(fd, bytes.size());
+    return fill(fd, path, bytes, false) && cut;
 }
 
 bool RealFolder::remove(const QString& path) {

@@ -74,9 +74,9 @@ public:
 private:
     // A step of a write that a test makes fail.
     bool failed(WriteStep step, const QString& path) const;
+    // Writes bytes through fd, synced if asked, and closes it; true when every step did.
+    bool fill(int fd, const QString& path, const QByteArray& bytes, bool sync) const;
     bool replace(const QString& path, const QByteArray& bytes);
-    // Creates path and writes it whole, or leaves no file; errno EEXIST when the name was taken.
-    bool makeNew(const QString& path, const QByteArray& bytes);
 };
 
 // The real folder layer holds no state: one serves the whole program, and outlives every game.
